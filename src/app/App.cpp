@@ -1,0 +1,105 @@
+#include "app/App.h"
+
+#include "app/Report.h"
+#include "host/core/Game.h"
+#include "host/core/Log.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+namespace app {
+
+namespace {
+
+/// Adds the host services the game runs on. Each service chooses its real or headless backend
+/// from the options.
+void addServices(host::Game& game, const Options& options) {
+  (void)game;
+  (void)options;
+}
+
+std::string defaultAssets() {
+  // Next to the executable first (an installed or copied build), then the source tree.
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    auto beside = exe.parent_path() / "assets";
+    if (std::filesystem::exists(beside / "project.json")) return beside.string();
+  }
+  return SKOKAN_DEFAULT_ASSETS;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = parseOptions(args, error);
+  if (!options) {
+    std::fprintf(stderr, "skokan: %s\n%s", error.c_str(), usageText());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(usageText(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("skokan %s\n", SKOKAN_VERSION);
+    return 0;
+  }
+  return run(*options);
+}
+
+int run(const Options& o) {
+  const std::string assets = o.assets.empty() ? defaultAssets() : o.assets;
+  std::unique_ptr<host::Game> game;
+  try {
+    game = std::make_unique<host::Game>(host::Project::load(assets));
+  } catch (const host::LoadError& e) {
+    std::fprintf(stderr, "skokan: %s\n", e.what());
+    return 2;
+  }
+  try {
+    addServices(*game, o);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "skokan: %s\n", e.what());
+    return 2;
+  }
+
+  std::string start = o.scene.value_or("");
+  if (start.empty()) {
+    if (game->project().buildOrder.empty()) {
+      std::fprintf(stderr, "skokan: %s/project.json: buildOrder: empty, and no --scene given\n", assets.c_str());
+      return 2;
+    }
+    start = game->project().buildOrder[0];
+  }
+  try {
+    game->loadSceneNow(start);
+  } catch (const host::LoadError& e) {
+    std::fprintf(stderr, "skokan: %s\n", e.what());
+    return 2;
+  }
+
+  const bool fixedStep = o.headless || o.dt.has_value();
+  const float dt = static_cast<float>(o.dt.value_or(1.0 / 60.0));
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (long n = 0; !o.frames || n < *o.frames; ++n) {
+    float frameDt = dt;
+    if (!fixedStep) {
+      auto now = Clock::now();
+      frameDt = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+    game->frame(frameDt);
+    if (game->quitRequested()) break;
+  }
+
+  if (o.report) std::printf("%s\n", buildReport(*game).dump(2).c_str());
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,93 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+
+const char* usageText() {
+  return R"(usage: skokan [options]
+  --scene NAME          start at this scene (default: build index 0)
+  --headless            no window, no sound device
+  --frames N            run N frames, then exit
+  --dt SECONDS          fixed frame time (headless default 1/60)
+  --input FILE          scripted input: "FRAME +KEY", "FRAME -KEY", "FRAME click ENTITY"
+  --record FILE         record the keys and clicks of this session to FILE
+  --settings FILE       the settings store to use
+  --screenshot FILE.png write the last frame as a PNG
+  --window WxH          window (or off-screen) size in pixels, default 960x540
+  --fullscreen          start fullscreen (F11 toggles)
+  --debug-draw          draw colliders, rays and debug lines (F3 toggles)
+  --report              print one JSON object describing the run at exit
+  --assets DIR          run from another assets folder
+  --help, --version
+)";
+}
+
+namespace {
+bool parseLong(const std::string& s, long& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+bool parseDouble(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size();
+}
+}  // namespace
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--headless") o.headless = true;
+    else if (a == "--report") o.report = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--debug-draw") o.debugDraw = true;
+    else if (a == "--scene") { if (!value(v)) return {}; o.scene = v; }
+    else if (a == "--assets") { if (!value(v)) return {}; o.assets = v; }
+    else if (a == "--input") { if (!value(v)) return {}; o.input = v; }
+    else if (a == "--record") { if (!value(v)) return {}; o.record = v; }
+    else if (a == "--settings") { if (!value(v)) return {}; o.settings = v; }
+    else if (a == "--screenshot") { if (!value(v)) return {}; o.screenshot = v; }
+    else if (a == "--frames") {
+      long n;
+      if (!value(v)) return {};
+      if (!parseLong(v, n) || n < 0) { error = "--frames needs a whole number of frames, got '" + v + "'"; return {}; }
+      o.frames = n;
+    } else if (a == "--dt") {
+      double d;
+      if (!value(v)) return {};
+      if (!parseDouble(v, d) || !(d > 0 && d <= 1)) { error = "--dt needs seconds between 0 and 1, got '" + v + "'"; return {}; }
+      o.dt = d;
+    } else if (a == "--window") {
+      if (!value(v)) return {};
+      auto x = v.find('x');
+      long w, h;
+      if (x == std::string::npos || !parseLong(v.substr(0, x), w) || !parseLong(v.substr(x + 1), h) || w < 64 ||
+          h < 64 || w > 8192 || h > 8192) {
+        error = "--window needs WIDTHxHEIGHT (64 to 8192 each), got '" + v + "'";
+        return {};
+      }
+      o.windowWidth = static_cast<int>(w);
+      o.windowHeight = static_cast<int>(h);
+    } else {
+      error = "unknown argument '" + a + "'";
+      return {};
+    }
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  std::string assets;                 // --assets DIR
+  std::optional<std::string> scene;   // --scene NAME
+  bool headless = false;              // --headless
+  std::optional<long> frames;         // --frames N
+  std::optional<double> dt;           // --dt SECONDS
+  std::optional<std::string> input;   // --input FILE
+  std::optional<std::string> record;  // --record FILE
+  std::optional<std::string> settings;  // --settings FILE
+  std::optional<std::string> screenshot;  // --screenshot FILE.png
+  int windowWidth = 960, windowHeight = 540;  // --window WxH
+  bool fullscreen = false;            // --fullscreen
+  bool debugDraw = false;             // --debug-draw
+  bool report = false;                // --report
+  bool help = false, version = false;
+};
+
+/// Parses argv; on a bad argument returns nullopt and sets error.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* usageText();
+
+}  // namespace app

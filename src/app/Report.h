@@ -1,0 +1,14 @@
+#pragma once
+#include "host/core/Codec.h"
+
+namespace host {
+class Game;
+}
+
+namespace app {
+
+/// The --report object: active scene, frame, game time, run counters, player position,
+/// health and score, and the faults logged.
+host::Json buildReport(host::Game& game);
+
+}  // namespace app

@@ -1,0 +1,237 @@
+#include "host/core/Codec.h"
+
+#include "host/core/Game.h"
+#include "host/core/Log.h"
+#include "host/core/Registry.h"
+
+#include <cmath>
+
+namespace host {
+
+std::string jsonKindName(const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a bool";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::object: return "an object";
+    default: return "an unreadable value";
+  }
+}
+
+void wrongKind(const Json& v, const char* expected) {
+  throw LoadError(std::string("expected ") + expected + ", got " + jsonKindName(v));
+}
+
+void LoadContext::later(std::function<void()> fn) {
+  fixups.push_back([this, fn = std::move(fn), w = where, s = scope, p = entityPath] {
+    where = w;
+    scope = s;
+    entityPath = p;
+    try {
+      fn();
+    } catch (const LoadError& e) {
+      throw LoadError("entity '" + p + "'" + (w.empty() ? "" : ", " + w) + ": " + e.what());
+    }
+  });
+}
+
+Entity* LoadContext::resolve(const std::string& id) const {
+  for (IdScope* s = scope; s; s = s->parent) {
+    if (auto it = s->ids.find(id); it != s->ids.end()) return it->second;
+    if (auto it = s->nameCounts.find(id); it != s->nameCounts.end()) {
+      if (it->second > 1)
+        fail("'" + id + "' names " + std::to_string(it->second) + " entities; give the one you mean an \"id\"");
+      return s->names.at(id);
+    }
+  }
+  fail("no entity with id or name '" + id + "'");
+}
+
+int LoadContext::layerIndex(const std::string& name) const {
+  int i = project ? project->layerIndex(name) : -1;
+  if (i < 0) fail("unknown layer '" + name + "'");
+  return i;
+}
+
+void LoadContext::fail(const std::string& message) const { throw LoadError(message); }
+
+void Codec<int>::read(const Json& v, int& out, LoadContext&) {
+  if (v.is_number_integer() || v.is_number_unsigned()) {
+    auto x = v.get<long long>();
+    if (x < INT32_MIN || x > INT32_MAX) throw LoadError("integer out of range");
+    out = static_cast<int>(x);
+    return;
+  }
+  if (v.is_number_float()) {
+    double d = v.get<double>();
+    if (std::floor(d) == d && std::fabs(d) < 2147483647.0) {
+      out = static_cast<int>(d);
+      return;
+    }
+  }
+  wrongKind(v, "an integer");
+}
+
+namespace {
+void readFloats(const Json& v, float* out, size_t minCount, size_t maxCount, const char* expected) {
+  if (!v.is_array() || v.size() < minCount || v.size() > maxCount) wrongKind(v, expected);
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (!v[i].is_number()) wrongKind(v[i], "a number");
+    out[i] = v[i].get<float>();
+  }
+}
+}  // namespace
+
+void Codec<Vec2>::read(const Json& v, Vec2& out, LoadContext&) {
+  float f[2];
+  readFloats(v, f, 2, 2, "[x, y]");
+  out = {f[0], f[1]};
+}
+
+void Codec<Vec3>::read(const Json& v, Vec3& out, LoadContext&) {
+  float f[3] = {0, 0, 0};
+  readFloats(v, f, 2, 3, "[x, y, z]");
+  out = {f[0], f[1], f[2]};
+}
+
+void Codec<Color>::read(const Json& v, Color& out, LoadContext&) {
+  if (v.is_string()) {
+    if (!parseColor(v.get<std::string>(), out))
+      throw LoadError("unknown colour \"" + v.get<std::string>() + "\" (a name or #RRGGBB[AA])");
+    return;
+  }
+  float f[4] = {1, 1, 1, 1};
+  readFloats(v, f, 3, 4, "[r, g, b, a], a colour name or #RRGGBB");
+  out = {f[0], f[1], f[2], f[3]};
+}
+
+void Codec<Rect>::read(const Json& v, Rect& out, LoadContext&) {
+  float f[4];
+  readFloats(v, f, 4, 4, "[x, y, width, height]");
+  out = {f[0], f[1], f[2], f[3]};
+}
+
+void Codec<LayerMask>::read(const Json& v, LayerMask& out, LoadContext& ctx) {
+  if (v.is_number_unsigned() || (v.is_number_integer() && v.get<long long>() >= 0)) {
+    auto x = v.get<unsigned long long>();
+    if (x > 0xFFFFFFFFull) throw LoadError("layer mask out of range");
+    out.bits = static_cast<std::uint32_t>(x);
+    return;
+  }
+  if (!v.is_array()) wrongKind(v, "a list of layer names");
+  out.bits = 0;
+  for (const auto& n : v) {
+    if (!n.is_string()) wrongKind(n, "a layer name");
+    out.bits |= 1u << ctx.layerIndex(n.get<std::string>());
+  }
+}
+
+void Codec<TemplateRef>::read(const Json& v, TemplateRef& out, LoadContext& ctx) {
+  if (v.is_null()) {
+    out = {};
+    return;
+  }
+  if (!v.is_string()) wrongKind(v, "a template name");
+  out.name = v.get<std::string>();
+  if (ctx.game) ctx.game->templateDocument(out.name);  // LoadError when missing or damaged
+}
+
+void Codec<Ref<Entity>>::read(const Json& v, Ref<Entity>& out, LoadContext& ctx) {
+  out.reset();
+  if (v.is_null()) return;
+  if (!v.is_string()) wrongKind(v, "an entity id");
+  std::string id = v.get<std::string>();
+  Ref<Entity>* slot = &out;
+  ctx.later([slot, id, &ctx] { *slot = ctx.resolve(id); });
+}
+
+Json Codec<Ref<Entity>>::write(const Ref<Entity>& r) {
+  if (Entity* e = r.get()) return e->name();
+  return nullptr;
+}
+
+Json writeComponentRef(const Component* c) {
+  if (!c) return nullptr;
+  return c->entity().name();
+}
+
+void readComponentRef(const Json& v, LoadContext& ctx, std::function<bool(Entity&)> assign, const char* typeName) {
+  if (v.is_null()) return;
+  if (!v.is_string()) wrongKind(v, "an entity id");
+  std::string id = v.get<std::string>();
+  std::string type = demangledName(typeName);
+  ctx.later([id, type, assign = std::move(assign), &ctx] {
+    Entity* e = ctx.resolve(id);
+    if (!assign(*e)) ctx.fail("entity '" + id + "' has no " + type);
+  });
+}
+
+void Codec<Action>::read(const Json& v, Action& out, LoadContext& ctx) {
+  out.calls.clear();
+  if (v.is_null()) return;
+  const Json list = v.is_array() ? v : Json::array({v});
+  out.calls.resize(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Json& c = list[i];
+    if (!c.is_object()) wrongKind(c, "{\"target\", \"component\", \"method\"}");
+    for (auto it = c.begin(); it != c.end(); ++it)
+      if (it.key() != "target" && it.key() != "component" && it.key() != "method")
+        ctx.fail("unknown key '" + it.key() + "' in a method call");
+    if (!c.contains("target") || !c.contains("component") || !c.contains("method"))
+      ctx.fail("a method call needs \"target\", \"component\" and \"method\"");
+    MethodCall& call = out.calls[i];
+    LoadContext& context = ctx;
+    Codec<std::string>::read(c["component"], call.component, context);
+    Codec<std::string>::read(c["method"], call.method, context);
+    const TypeInfo* type = Registry::find(call.component);
+    if (!type) ctx.fail("unknown component type '" + call.component + "'");
+    const MethodInfo* m = type->findMethod(call.method);
+    if (!m || m->isRoutine) ctx.fail(call.component + " has no method '" + call.method + "'");
+    Codec<Ref<Entity>>::read(c["target"], call.target, ctx);
+    MethodCall* slot = &call;
+    ctx.later([slot, type, &ctx] {
+      Entity* e = slot->target.get();
+      bool found = false;
+      if (e)
+        for (auto& comp : e->components())
+          if (type->isInstance(*comp)) found = true;
+      if (!found) ctx.fail("entity '" + (e ? e->name() : std::string("?")) + "' has no " + type->name);
+    });
+  }
+}
+
+Json Codec<Action>::write(const Action& a) {
+  Json out = Json::array();
+  for (const auto& c : a.calls)
+    out.push_back({{"target", Codec<Ref<Entity>>::write(c.target)}, {"component", c.component}, {"method", c.method}});
+  return out;
+}
+
+void Action::operator()() const {
+  for (const MethodCall& call : calls) {
+    Entity* e = call.target.get();
+    if (!e) {
+      Log::error("method call " + call.component + "." + call.method + ": its target is gone");
+      continue;
+    }
+    const TypeInfo* type = Registry::find(call.component);
+    const MethodInfo* m = type ? type->findMethod(call.method) : nullptr;
+    Component* target = nullptr;
+    for (auto& comp : e->components())
+      if (type && type->isInstance(*comp)) {
+        target = comp.get();
+        break;
+      }
+    if (!target || !m || !m->call) {
+      Log::error("method call " + call.component + "." + call.method + " on '" + e->name() + "': not found");
+      continue;
+    }
+    e->game().callHook(*target, "method call", [&] { m->call(*target); });
+  }
+}
+
+}  // namespace host

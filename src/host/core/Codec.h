@@ -1,0 +1,278 @@
+#pragma once
+// How authored values are read from and written to scene files. Codec<T> exists for every
+// kind a field can have: bool, int, float, string, 2D/3D vectors, colours, rectangles, layer
+// masks, rotations, enums, vectors of any of these, value records, entity and component
+// references, templates and method bindings (Action).
+
+#include "host/core/Math.h"
+#include "host/core/Ref.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace host {
+
+using Json = nlohmann::ordered_json;
+
+class Entity;
+class Component;
+class Game;
+struct Project;
+
+/// A damaged or inconsistent data file. The message names the file and the place.
+class LoadError : public std::runtime_error {
+ public:
+  explicit LoadError(const std::string& what) : std::runtime_error(what) {}
+};
+
+/// Names that references can use, scoped per file and per template instance.
+struct IdScope {
+  std::map<std::string, Entity*, std::less<>> ids;
+  std::map<std::string, int, std::less<>> nameCounts;  // names without explicit ids
+  std::map<std::string, Entity*, std::less<>> names;
+  IdScope* parent = nullptr;
+};
+
+struct LoadContext {
+  std::string file;
+  std::string entityPath;  // "Level/Player"
+  std::string where;       // "Player.moveSpeed"
+  Game* game = nullptr;
+  const Project* project = nullptr;
+  IdScope* scope = nullptr;
+  std::vector<std::function<void()>> fixups;
+
+  /// Runs fn after every entity of the file exists (references are resolved then).
+  void later(std::function<void()> fn);
+  /// The entity an id names; LoadError when it names none or several.
+  Entity* resolve(const std::string& id) const;
+  int layerIndex(const std::string& name) const;
+  [[noreturn]] void fail(const std::string& message) const;
+};
+
+std::string jsonKindName(const Json& v);
+[[noreturn]] void wrongKind(const Json& v, const char* expected);
+
+template <class T, class Enable = void>
+struct Codec;  // no codec: the field's type cannot be authored
+
+template <>
+struct Codec<bool> {
+  static const char* kind() { return "bool"; }
+  static void read(const Json& v, bool& out, LoadContext&) {
+    if (!v.is_boolean()) wrongKind(v, "true or false");
+    out = v.get<bool>();
+  }
+  static Json write(bool v) { return v; }
+};
+
+template <>
+struct Codec<int> {
+  static const char* kind() { return "int"; }
+  static void read(const Json& v, int& out, LoadContext&);
+  static Json write(int v) { return v; }
+};
+
+template <>
+struct Codec<float> {
+  static const char* kind() { return "float"; }
+  static void read(const Json& v, float& out, LoadContext&) {
+    if (!v.is_number()) wrongKind(v, "a number");
+    out = v.get<float>();
+  }
+  static Json write(float v) { return v; }
+};
+
+template <>
+struct Codec<std::string> {
+  static const char* kind() { return "string"; }
+  static void read(const Json& v, std::string& out, LoadContext&) {
+    if (!v.is_string()) wrongKind(v, "a string");
+    out = v.get<std::string>();
+  }
+  static Json write(const std::string& v) { return v; }
+};
+
+template <>
+struct Codec<Vec2> {
+  static const char* kind() { return "2D vector"; }
+  static void read(const Json& v, Vec2& out, LoadContext&);
+  static Json write(Vec2 v) { return Json::array({v.x, v.y}); }
+};
+
+template <>
+struct Codec<Vec3> {
+  static const char* kind() { return "3D vector"; }
+  /// [x, y, z], or [x, y] with z = 0.
+  static void read(const Json& v, Vec3& out, LoadContext&);
+  static Json write(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+};
+
+template <>
+struct Codec<Quat> {
+  static const char* kind() { return "rotation (Euler degrees)"; }
+  static void read(const Json& v, Quat& out, LoadContext& ctx) {
+    Vec3 e;
+    Codec<Vec3>::read(v, e, ctx);
+    out = quatFromEuler(e);
+  }
+  static Json write(Quat q) { return Codec<Vec3>::write(eulerFromQuat(q)); }
+};
+
+template <>
+struct Codec<Color> {
+  static const char* kind() { return "colour"; }
+  /// [r, g, b] or [r, g, b, a] in 0..1, a colour name, or "#RRGGBB" / "#RRGGBBAA".
+  static void read(const Json& v, Color& out, LoadContext&);
+  static Json write(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
+};
+
+template <>
+struct Codec<Rect> {
+  static const char* kind() { return "rectangle"; }
+  static void read(const Json& v, Rect& out, LoadContext&);
+  static Json write(Rect r) { return Json::array({r.x, r.y, r.width, r.height}); }
+};
+
+template <>
+struct Codec<LayerMask> {
+  static const char* kind() { return "layer mask"; }
+  /// A list of layer names, or the mask as an integer.
+  static void read(const Json& v, LayerMask& out, LoadContext&);
+  static Json write(LayerMask m) { return m.bits; }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+  static std::string kindText() { return std::string("list of ") + Codec<T>::kind(); }
+  static const char* kind() {
+    static const std::string k = kindText();
+    return k.c_str();
+  }
+  static void read(const Json& v, std::vector<T>& out, LoadContext& ctx) {
+    if (!v.is_array()) wrongKind(v, "a list");
+    out.clear();
+    out.resize(v.size());  // sized before reading: references fill their slots later
+    std::string where = ctx.where;
+    for (size_t i = 0; i < v.size(); ++i) {
+      ctx.where = where + "[" + std::to_string(i) + "]";
+      Codec<T>::read(v[i], out[i], ctx);
+    }
+    ctx.where = where;
+  }
+  static Json write(const std::vector<T>& v) {
+    Json a = Json::array();
+    for (const auto& x : v) a.push_back(Codec<T>::write(x));
+    return a;
+  }
+};
+
+// --- enums: declare names with HOST_ENUM_NAMES -----------------------------------------
+template <class E>
+struct EnumNames;
+
+template <class E>
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static const char* kind() { return "name"; }
+  static void read(const Json& v, E& out, LoadContext& ctx) {
+    if (!v.is_string()) wrongKind(v, "a name");
+    for (const auto& [value, name] : EnumNames<E>::names)
+      if (v.get<std::string>() == name) {
+        out = value;
+        return;
+      }
+    std::string options;
+    for (const auto& [value, name] : EnumNames<E>::names) options += std::string(options.empty() ? "" : ", ") + name;
+    ctx.fail("unknown name \"" + v.get<std::string>() + "\" (one of: " + options + ")");
+  }
+  static Json write(E e) {
+    for (const auto& [value, name] : EnumNames<E>::names)
+      if (value == e) return name;
+    return nullptr;
+  }
+};
+
+// --- references --------------------------------------------------------------------------
+
+/// A template by name (assets/templates/NAME.json); checked when the file loads.
+struct TemplateRef {
+  std::string name;
+  bool empty() const { return name.empty(); }
+  bool operator==(const TemplateRef&) const = default;
+};
+
+template <>
+struct Codec<TemplateRef> {
+  static const char* kind() { return "template"; }
+  static void read(const Json& v, TemplateRef& out, LoadContext& ctx);
+  static Json write(const TemplateRef& t) { return t.empty() ? Json(nullptr) : Json(t.name); }
+};
+
+/// Entity references are written as the entity's id (or name); null leaves them empty.
+template <>
+struct Codec<Ref<Entity>> {
+  static const char* kind() { return "entity reference"; }
+  static void read(const Json& v, Ref<Entity>& out, LoadContext& ctx);
+  static Json write(const Ref<Entity>& r);
+};
+
+Json writeComponentRef(const Component* c);
+void readComponentRef(const Json& v, LoadContext& ctx, std::function<bool(Entity&)> assign, const char* typeName);
+
+/// Component references name the entity; the first component of the field's type on it is used.
+template <class T>
+struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static const char* kind() { return "component reference"; }
+  static void read(const Json& v, Ref<T>& out, LoadContext& ctx) {
+    out.reset();
+    Ref<T>* slot = &out;
+    readComponentRef(
+        v, ctx,
+        [slot](Entity& e) {
+          T* t = findOn(e);
+          *slot = t;
+          return t != nullptr;
+        },
+        typeid(T).name());
+  }
+  static Json write(const Ref<T>& r) { return writeComponentRef(r.get()); }
+  static T* findOn(Entity& e);
+};
+
+/// A list of method calls bound in the data, run by widget events:
+///   [{"target": "menu", "component": "MenuScript", "method": "PlayGameNextL1"}]
+struct MethodCall {
+  Ref<Entity> target;
+  std::string component;
+  std::string method;
+};
+
+struct Action {
+  std::vector<MethodCall> calls;
+  /// Runs every call in order; each one that faults is logged and the others still run.
+  void operator()() const;
+  bool empty() const { return calls.empty(); }
+};
+
+template <>
+struct Codec<Action> {
+  static const char* kind() { return "method calls"; }
+  static void read(const Json& v, Action& out, LoadContext& ctx);
+  static Json write(const Action& a);
+};
+
+}  // namespace host
+
+/// Declares the names an enum uses in data files:
+///   HOST_ENUM_NAMES(BodyType, {BodyType::Static, "static"}, {BodyType::Dynamic, "dynamic"})
+#define HOST_ENUM_NAMES(E, ...)                                              \
+  template <>                                                                \
+  struct host::EnumNames<E> {                                                \
+    static constexpr std::pair<E, const char*> names[] = {__VA_ARGS__};      \
+  }

@@ -1,0 +1,166 @@
+#pragma once
+// Entities: a name, a tag, a layer, an active flag, a transform and components.
+// The transform holds local position, rotation and scale under an optional parent; world
+// values are derived. Re-parenting keeps the world placement.
+
+#include "host/core/Component.h"
+#include "host/core/Math.h"
+#include "host/core/Ref.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+class Game;
+struct Scene;
+
+enum class Space { Self, World };
+
+class Entity : public Object {
+ public:
+  Entity(Game& game, std::string name);
+  ~Entity() override;
+
+  Game& game() const { return *game_; }
+  Scene* scene() const { return scene_; }
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  /// Exact, case-sensitive comparison.
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  /// Switches the entity on or off; its components get on-enable / on-disable (and on-create
+  /// the first time the entity becomes active in the hierarchy).
+  void setActive(bool on);
+
+  // --- transform ------------------------------------------------------------------------
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p);
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat q);
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s);
+  Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+  void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(quatFromEuler(degrees)); }
+
+  Vec3 position() const;
+  void setPosition(Vec3 p);
+  Quat rotation() const;
+  void setRotation(Quat q);
+  Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+  void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+  /// World scale, ignoring any shear from rotated parents.
+  Vec3 lossyScale() const;
+
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+
+  /// Moves by d: along the entity's own axes (turned by its rotation, not scaled) or the world's.
+  void translate(Vec3 d, Space space = Space::Self);
+  /// Rotates by Euler degrees about the entity's own axes or the world's.
+  void rotate(Vec3 eulerDegrees, Space space = Space::Self);
+  void rotate(Vec3 axis, float degrees, Space space = Space::Self);
+
+  glm::mat4 localToWorld() const;
+  glm::mat4 worldToLocal() const;
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+
+  Entity* parent() const { return parent_; }
+  /// Re-parents; keepWorld keeps the world position, rotation and scale.
+  void setParent(Entity* parent, bool keepWorld = true);
+  const std::vector<Entity*>& children() const { return children_; }
+  /// The first direct child with that name, or nullptr.
+  Entity* findChild(std::string_view name) const;
+  Entity& root();
+
+  /// Bumped each time this entity or an ancestor moves; lets services skip unchanged poses.
+  std::uint64_t transformVersion() const { return transformVersion_; }
+
+  // --- components -----------------------------------------------------------------------
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  template <class T>
+  T* findComponent() const {
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  /// Searches this entity, then its descendants depth first.
+  template <class T>
+  T* findComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = findComponent<T>()) return t;
+    for (Entity* ch : children_)
+      if (auto* t = ch->findComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* findComponentInParent() const {
+    for (const Entity* e = this; e; e = e->parent_)
+      if (auto* t = e->findComponent<T>()) return t;
+    return nullptr;
+  }
+  /// Adds a component of type T (and the companions it declares); on-create runs at once when
+  /// the entity is active.
+  template <class T>
+  T& addComponent();
+  Component& addComponent(const TypeInfo& type);
+
+ private:
+  friend class Game;
+  friend class SceneLoader;
+  void changed();  // transform changed: bump versions of the subtree, tell the services
+  /// Constructs a component of the type (without companions or hooks).
+  Component& attach(const TypeInfo& type);
+  /// Adds the declared companions that are missing; returns the components it added.
+  void attachCompanions(std::vector<Component*>& added);
+
+  Game* game_;
+  Scene* scene_ = nullptr;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool active_ = true;
+  bool destroyed_ = false;
+  bool live_ = false;  // brought to life: its components are registered with the game
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+  Entity* parent_ = nullptr;
+  std::vector<Entity*> children_;
+  std::uint64_t transformVersion_ = 0;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* Component::findComponent() const {
+  return entity_->findComponent<T>();
+}
+
+template <class T>
+T& Component::requireComponent() const {
+  if (T* t = entity_->findComponent<T>()) return *t;
+  fault("entity '" + entity_->name() + "' has no " + demangledName(typeid(T)));
+}
+
+}  // namespace host

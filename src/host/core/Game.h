@@ -1,0 +1,260 @@
+#pragma once
+// The running game: scenes, entities, the services, the clock and the frame loop.
+//
+// One frame (Game::frame):
+//   1. services' beginFrame (input)
+//   2. zero or more physics ticks at the fixed step, each: components' physicsTick, then the
+//      services' physicsStep (the physics world steps and calls trigger and contact hooks)
+//   3. components' frameTick
+//   4. delayed calls and stepped routines that are due
+//   5. components' lateTick
+//   6. the GUI pass (guiPass, between the services' beginGui and endGui), debug drawing
+//   7. services' endFrame (drawing, sound)
+//   8. destroys asked for during the frame, then the scene load asked for, if any
+// Components get on-start before their first tick. Every hook call is guarded: a Fault or any
+// other exception is logged with component, entity and hook, and the frame goes on.
+
+#include "host/core/Component.h"
+#include "host/core/Entity.h"
+#include "host/core/Project.h"
+#include "host/core/Registry.h"
+#include "host/core/Routine.h"
+#include "host/core/Scene.h"
+#include "host/core/System.h"
+#include "host/core/Time.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace host {
+
+class Game {
+ public:
+  explicit Game(Project project);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  /// The most recently created game that still exists.
+  static Game& current();
+  static Game* currentOrNull();
+
+  const Project& project() const { return project_; }
+  const Time& time() const { return time_; }
+  void setTimeScale(float scale) { time_.timeScale = scale; }
+
+  // --- services ---------------------------------------------------------------------------
+  template <class S>
+  S& addSystem(std::unique_ptr<S> system) {
+    S& ref = *system;
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  template <class S>
+  S* findSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    return nullptr;
+  }
+  /// The service of type S; a Fault when the game has none.
+  template <class S>
+  S& system() const {
+    if (S* s = findSystem<S>()) return *s;
+    fault("the game has no " + demangledName(typeid(S)) + " service");
+  }
+
+  // --- scenes -----------------------------------------------------------------------------
+  /// Loads a scene now (at start-up or from tests); LoadError leaves the current scene as it is.
+  void loadSceneNow(const std::string& name);
+  /// Loads a scene by name after the current frame. A scene that fails to load is reported
+  /// and the current one goes on.
+  void loadScene(const std::string& name);
+  /// Loads the scene with this build index after the current frame; an index outside the
+  /// build order is reported and nothing loads.
+  void loadScene(int buildIndex);
+  const std::string& activeSceneName() const { return active_->name; }
+  int activeSceneBuildIndex() const { return active_->buildIndex; }
+  Scene& activeScene() { return *active_; }
+  /// Keeps an entity (and its children) alive across scene loads.
+  void keepAcrossLoads(Entity& e);
+  bool sceneLoadPending() const { return pendingLoad_.has_value(); }
+
+  // --- entities ---------------------------------------------------------------------------
+  /// A new empty entity in the active scene.
+  Entity& createEntity(const std::string& name);
+  /// A copy of a template at a world position and rotation; on-create runs at once.
+  /// A template that does not load is a Fault.
+  Entity& spawn(const TemplateRef& tmpl, Vec3 position, Quat rotation = Quat(1, 0, 0, 0));
+  Entity& spawn(const std::string& templateName, Vec3 position, Quat rotation = Quat(1, 0, 0, 0));
+  /// Destroys at the end of this frame, or after delay seconds (then at the end of that frame).
+  void destroy(Entity& e, float delay = 0);
+  void destroy(Component& c, float delay = 0);
+
+  /// Loops over every entity of the loaded scenes (kept ones first), active or not.
+  template <class F>
+  void forEachEntity(F&& f) const {
+    for (Scene* s : {kept_.get(), active_.get()})
+      for (auto& e : s->entities)
+        if (!e->destroyed_) f(*e);
+  }
+  /// The first entity active in the hierarchy with this tag, or nullptr.
+  Entity* findByTag(std::string_view tag) const;
+  std::vector<Entity*> findAllByTag(std::string_view tag) const;
+  /// The first entity (active or not) with this name, or nullptr.
+  Entity* findByName(std::string_view name) const;
+  /// The first component of type T on an entity active in the hierarchy, kept ones included.
+  template <class T>
+  T* findFirst() const {
+    T* found = nullptr;
+    forEachEntityUntil([&](Entity& e) {
+      if (!e.activeInHierarchy()) return false;
+      found = e.findComponent<T>();
+      return found != nullptr;
+    });
+    return found;
+  }
+  /// Like findFirst, but a Fault when there is none.
+  template <class T>
+  T& require() const {
+    if (T* t = findFirst<T>()) return *t;
+    fault("no active " + demangledName(typeid(T)) + " in the loaded scenes");
+  }
+  template <class T>
+  int count() const {
+    int n = 0;
+    forEachEntity([&](Entity& e) {
+      if (e.activeInHierarchy()) n += static_cast<int>(e.findComponents<T>().size());
+    });
+    return n;
+  }
+  template <class T>
+  std::vector<T*> findAll() const {
+    std::vector<T*> out;
+    forEachEntity([&](Entity& e) {
+      if (e.activeInHierarchy())
+        for (T* t : e.findComponents<T>()) out.push_back(t);
+    });
+    return out;
+  }
+
+  // --- the frame --------------------------------------------------------------------------
+  /// Runs one frame that covers dt seconds.
+  void frame(float dt);
+  void runFrames(int count, float dt);
+  /// Asks the application to quit after this frame.
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  /// Calls fn as the hook `hook` of c, logging any fault. Returns false when it faulted.
+  template <class F>
+  bool callHook(Component& c, const char* hook, F&& fn) {
+    try {
+      fn();
+      return true;
+    } catch (const std::exception& e) {
+      reportFault(c, hook, e.what());
+    } catch (...) {
+      reportFault(c, hook, "unknown exception");
+    }
+    return false;
+  }
+  /// Calls the hook on every component of e that should hear trigger and contact hooks
+  /// (enabled or not) while e is active in the hierarchy.
+  template <class F>
+  void callOnEntity(Entity& e, const char* hook, F&& fn) {
+    if (!e.activeInHierarchy() || e.destroyed_) return;
+    for (size_t i = 0; i < e.components_.size(); ++i) {
+      Component* c = e.components_[i].get();
+      if (c->destroyed_ || !c->created_) continue;
+      callHook(*c, hook, [&] { fn(*c); });
+      if (!e.activeInHierarchy()) return;
+    }
+  }
+  void reportFault(const Component& c, const char* hook, const std::string& what);
+  int faultCount() const { return faultCount_; }
+
+  // --- delayed calls and routines (used through Component) ---------------------------------
+  void invoke(Component& c, std::string_view method, float delay);
+  void cancelInvoke(Component& c, std::string_view method);  // "" for all
+  bool isInvoking(const Component& c, std::string_view method) const;
+  void startRoutine(Component& c, Routine routine);
+  void stopRoutines(Component& c);
+  size_t pendingCalls() const { return calls_.size(); }
+
+  /// Parsed template documents, loaded on first use; LoadError when missing or damaged.
+  const Json& templateDocument(const std::string& name);
+
+  // --- used by Entity and the loader ----------------------------------------------------
+  void entityActivationChanged(Entity& e);
+  void componentEnabledChanged(Component& c);
+  void registerComponent(Component& c);
+  /// A component added to a live entity: registered, and created and enabled when active.
+  void componentAdded(Component& c);
+  void transformChanged(Entity& e);
+  /// Runs on-create (and on-enable) for every entity of a freshly built tree that is active.
+  void bringToLife(const std::vector<Entity*>& entities);
+
+ private:
+  template <class F>
+  void forEachEntityUntil(F&& f) const {
+    for (Scene* s : {kept_.get(), active_.get()})
+      for (auto& e : s->entities)
+        if (!e->destroyed_ && f(*e)) return;
+  }
+  void runStarts();
+  template <class F>
+  void tickAll(const char* hook, F&& fn);
+  void runDue();
+  void flushDestroys();
+  void applyPendingLoad();
+  void destroyNow(Entity& e);
+  void createComponent(Component& c);
+  void enableComponent(Component& c);
+  void disableComponent(Component& c);
+  void replaceActiveScene(std::unique_ptr<Scene> next);
+
+  struct DelayedCall {
+    double due;
+    std::uint64_t order;
+    Ref<Component> target;
+    std::string method;
+  };
+  struct RunningRoutine {
+    Ref<Component> owner;
+    Routine routine;
+    double wakeAt = 0;
+    std::uint64_t wakeFrame = 0;
+  };
+  struct DelayedDestroy {
+    double due;
+    Ref<Entity> entity;
+    Ref<Component> component;
+  };
+
+  Project project_;
+  Time time_;
+  double accumulator_ = 0;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unique_ptr<Scene> kept_;
+  std::unique_ptr<Scene> active_;
+  std::optional<std::string> pendingLoad_;
+  std::vector<Component*> components_;  // every live component, in creation order
+  std::vector<Component*> startQueue_;
+  std::vector<DelayedCall> calls_;
+  std::vector<RunningRoutine> routines_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<Entity*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::map<std::string, Json, std::less<>> templates_;
+  std::uint64_t callOrder_ = 0;
+  int faultCount_ = 0;
+  bool quitRequested_ = false;
+  bool compactNeeded_ = false;
+  Game* previous_ = nullptr;
+};
+
+}  // namespace host

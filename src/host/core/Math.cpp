@@ -1,0 +1,135 @@
+#include "host/core/Math.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace host {
+
+bool parseColor(const std::string& text, Color& out) {
+  if (text == "red") { out = Color::red(); return true; }
+  if (text == "green") { out = Color::green(); return true; }
+  if (text == "yellow") { out = Color::yellow(); return true; }
+  if (text == "white") { out = Color::white(); return true; }
+  if (text == "black") { out = Color::black(); return true; }
+  if (text == "clear") { out = Color::clear(); return true; }
+  if (text.size() != 7 && text.size() != 9) return false;
+  if (text[0] != '#') return false;
+  unsigned v[4] = {0, 0, 0, 255};
+  for (size_t i = 0; i < (text.size() - 1) / 2; ++i) {
+    unsigned byte = 0;
+    for (int k = 0; k < 2; ++k) {
+      char c = text[1 + i * 2 + k];
+      unsigned d;
+      if (c >= '0' && c <= '9') d = c - '0';
+      else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+      else return false;
+      byte = byte * 16 + d;
+    }
+    v[i] = byte;
+  }
+  out = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+  return true;
+}
+
+bool Bounds::overlaps(const Bounds& o) const {
+  Vec2 a0 = min(), a1 = max(), b0 = o.min(), b1 = o.max();
+  return a0.x <= b1.x && b0.x <= a1.x && a0.y <= b1.y && b0.y <= a1.y;
+}
+
+Quat quatAngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * kDeg2Rad, axis); }
+
+Quat quatFromEuler(Vec3 d) {
+  return quatAngleAxis(d.y, {0, 1, 0}) * quatAngleAxis(d.x, {1, 0, 0}) * quatAngleAxis(d.z, {0, 0, 1});
+}
+
+namespace {
+float wrap360(float a) {
+  a = std::fmod(a, 360.0f);
+  if (a < 0) a += 360.0f;
+  if (a >= 360.0f - 1e-4f) a = 0.0f;
+  return a;
+}
+}  // namespace
+
+Vec3 eulerFromQuat(Quat q) {
+  // R = Ry(y) Rx(x) Rz(z). Its row 1, column 2 entry is -sin(x).
+  glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  // glm is column-major: m[col][row].
+  float sx = -m[2][1];
+  sx = clamp(sx, -1.0f, 1.0f);
+  float x = std::asin(sx);
+  float y, z;
+  if (std::fabs(sx) < 0.99999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    // Gimbal lock: put everything in y.
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0;
+  }
+  return {wrap360(x * kRad2Deg), wrap360(y * kRad2Deg), wrap360(z * kRad2Deg)};
+}
+
+int roundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+
+float moveTowards(float current, float target, float maxDelta) {
+  if (std::fabs(target - current) <= maxDelta) return target;
+  return current + sign(target - current) * maxDelta;
+}
+
+Vec2 moveTowards(Vec2 current, Vec2 target, float maxDistance) {
+  Vec2 d = target - current;
+  float len = glm::length(d);
+  if (len <= maxDistance || len == 0.0f) return target;
+  return current + d / len * maxDistance;
+}
+
+Vec3 moveTowards(Vec3 current, Vec3 target, float maxDistance) {
+  Vec3 d = target - current;
+  float len = glm::length(d);
+  if (len <= maxDistance || len == 0.0f) return target;
+  return current + d / len * maxDistance;
+}
+
+float angle(Vec2 from, Vec2 to) {
+  float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
+  if (denom < 1e-15f) return 0.0f;
+  float c = clamp(glm::dot(from, to) / denom, -1.0f, 1.0f);
+  return std::acos(c) * kRad2Deg;
+}
+
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+  smoothTime = std::fmax(0.0001f, smoothTime);
+  float omega = 2.0f / smoothTime;
+  float x = omega * dt;
+  float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  float change = current - target;
+  float temp = (velocity + omega * change) * dt;
+  velocity = (velocity - omega * temp) * e;
+  float result = target + (change + temp) * e;
+  // Never overshoot the target.
+  if ((target - current > 0.0f) == (result > target)) {
+    result = target;
+    velocity = 0.0f;
+  }
+  return result;
+}
+
+Vec3 smoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float dt) {
+  smoothTime = std::fmax(0.0001f, smoothTime);
+  float omega = 2.0f / smoothTime;
+  float x = omega * dt;
+  float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  Vec3 change = current - target;
+  Vec3 temp = (velocity + omega * change) * dt;
+  velocity = (velocity - omega * temp) * e;
+  Vec3 result = target + (change + temp) * e;
+  if (glm::dot(target - current, result - target) > 0.0f) {
+    result = target;
+    velocity = Vec3(0);
+  }
+  return result;
+}
+
+}  // namespace host

@@ -1,0 +1,227 @@
+#pragma once
+// The component registry. Each component type registers itself once, in its .cpp:
+//
+//   HOST_COMPONENT(Player)
+//
+// and describes itself with a static member
+//
+//   static void describe(host::TypeBuilder<Player>& t) {
+//     t.inherit<Base>();                      // the base type's fields and methods first
+//     t.field("moveSpeed", &Player::moveSpeed);
+//     t.method("Restart", &Player::Restart);  // for delayed calls and widget events
+//     t.routine("Patrol", &Player::Patrol);   // stepped routines started by name
+//     t.companion<Controller2D>();            // added with it when missing
+//   }
+//
+// The field table is the one place an authored value is declared: the scene loader applies
+// values through it, and reports and inspectors read through it.
+
+#include "host/core/Codec.h"
+#include "host/core/Component.h"
+#include "host/core/Routine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace host {
+
+class Routine;
+
+struct FieldInfo {
+  std::string name;
+  std::string kind;  // human-readable kind, for messages ("float", "2D vector", ...)
+  std::function<void(void* owner, const Json& value, LoadContext& ctx)> read;
+  std::function<Json(const void* owner)> write;
+};
+
+struct MethodInfo {
+  std::string name;
+  bool isRoutine = false;
+  std::function<void(Component&)> call;       // plain method
+  std::function<Routine(Component&)> start;   // routine
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index cppType = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+  std::function<bool(const Component&)> isInstance;    // this type or derived
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+  std::vector<std::function<const TypeInfo&()>> companions;
+
+  const FieldInfo* findField(std::string_view n) const;
+  const MethodInfo* findMethod(std::string_view n) const;
+};
+
+class Registry {
+ public:
+  template <class T>
+  static bool add(const char* name);
+  /// The type registered under a name, or nullptr.
+  static const TypeInfo* find(std::string_view name);
+  /// The type of a registered C++ class; a Fault when it was never registered.
+  static const TypeInfo& of(std::type_index type);
+  template <class T>
+  static const TypeInfo& of() { return of(typeid(T)); }
+  static std::vector<std::string> names();
+
+ public:
+  struct Entry;
+
+ private:
+  static void addEntry(std::string name, std::type_index type, std::function<void(TypeInfo&)> build);
+};
+
+/// Field accessors receive their owner as void*: a Component* for components (so any base
+/// offset is handled by the cast), a T* for value records.
+template <class T>
+T* ownerAs(void* o) {
+  if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(static_cast<Component*>(o));
+  else return static_cast<T*>(o);
+}
+template <class T>
+const T* ownerAs(const void* o) {
+  if constexpr (std::is_base_of_v<Component, T>) return static_cast<const T*>(static_cast<const Component*>(o));
+  else return static_cast<const T*>(o);
+}
+
+/// Builds the field, method and companion tables of T (component or value record).
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class C, class M>
+  TypeBuilder& field(const char* name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.fields.push_back(FieldInfo{
+        name, Codec<M>::kind(),
+        [member](void* owner, const Json& v, LoadContext& ctx) {
+          Codec<M>::read(v, ownerAs<T>(owner)->*member, ctx);
+        },
+        [member](const void* owner) { return Codec<M>::write(ownerAs<T>(owner)->*member); }});
+    return *this;
+  }
+
+  template <class C>
+  TypeBuilder& method(const char* name, void (C::*fn)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    MethodInfo m;
+    m.name = name;
+    m.call = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+
+  template <class C>
+  TypeBuilder& routine(const char* name, Routine (C::*fn)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    MethodInfo m;
+    m.name = name;
+    m.isRoutine = true;
+    m.start = [fn](Component& c) { return (static_cast<T&>(c).*fn)(); };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+
+  template <class Companion>
+  TypeBuilder& companion() {
+    info_.companions.push_back([] { return std::cref(Registry::of<Companion>()); });
+    return *this;
+  }
+
+  /// Copies the tables of a registered base type.
+  template <class Base>
+  TypeBuilder& inherit() {
+    static_assert(std::is_base_of_v<Base, T>);
+    const TypeInfo& base = Registry::of<Base>();
+    for (const FieldInfo& f : base.fields) {
+      FieldInfo g = f;
+      if constexpr (!std::is_base_of_v<Component, T>) {
+        g.read = [r = f.read](void* owner, const Json& v, LoadContext& ctx) {
+          r(static_cast<Base*>(static_cast<T*>(owner)), v, ctx);
+        };
+        g.write = [w = f.write](const void* owner) {
+          return w(static_cast<const Base*>(static_cast<const T*>(owner)));
+        };
+      }
+      info_.fields.push_back(std::move(g));
+    }
+    for (const MethodInfo& m : base.methods) info_.methods.push_back(m);
+    for (const auto& c : base.companions) info_.companions.push_back(c);
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+template <class T>
+bool Registry::add(const char* name) {
+  addEntry(name, typeid(T), [name](TypeInfo& info) {
+    info.name = name;
+    info.cppType = typeid(T);
+    if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
+    info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    TypeBuilder<T> builder(info);
+    T::describe(builder);
+  });
+  return true;
+}
+
+}  // namespace host
+
+#define HOST_CONCAT_INNER(a, b) a##b
+#define HOST_CONCAT(a, b) HOST_CONCAT_INNER(a, b)
+/// Registers a component type under its class name. Put it in the type's .cpp.
+#define HOST_COMPONENT(Type) HOST_COMPONENT_NAMED(Type, #Type)
+/// Registers a component type under a given name (for types inside a namespace).
+#define HOST_COMPONENT_NAMED(Type, name) \
+  [[maybe_unused]] static const bool HOST_CONCAT(hostRegistered_, __LINE__) = ::host::Registry::add<Type>(name)
+
+#include "host/core/Entity.h"
+
+namespace host {
+
+template <class T>
+T* Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::findOn(Entity& e) {
+  return e.findComponent<T>();
+}
+
+/// Value records (CollisionInfo, Sound, ...) describe their fields like components do:
+///   static void describe(host::TypeBuilder<Sound>& t) { t.field("name", &Sound::name); }
+/// and are authored as JSON objects.
+template <class R>
+concept AuthoredRecord = !std::is_base_of_v<Component, R> && requires(TypeBuilder<R>& b) { R::describe(b); };
+
+const TypeInfo& recordInfo(std::type_index type, const std::function<void(TypeInfo&)>& build);
+void readRecord(const TypeInfo& info, void* owner, const Json& v, LoadContext& ctx);
+Json writeRecord(const TypeInfo& info, const void* owner);
+
+template <AuthoredRecord R>
+struct Codec<R> {
+  static const TypeInfo& info() {
+    static const TypeInfo& i = recordInfo(typeid(R), [](TypeInfo& ti) {
+      ti.name = demangledName(typeid(R));
+      TypeBuilder<R> b(ti);
+      R::describe(b);
+    });
+    return i;
+  }
+  static const char* kind() { return "record"; }
+  static void read(const Json& v, R& out, LoadContext& ctx) { readRecord(info(), &out, v, ctx); }
+  static Json write(const R& r) { return writeRecord(info(), &r); }
+};
+
+}  // namespace host
+
+namespace host {
+template <class T>
+T& Entity::addComponent() {
+  return static_cast<T&>(addComponent(Registry::of<T>()));
+}
+}  // namespace host

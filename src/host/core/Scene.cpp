@@ -1,0 +1,261 @@
+#include "host/core/Scene.h"
+
+#include "host/core/Game.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace host {
+
+Json readJsonFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw LoadError(path.string() + ": cannot be read");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    // Turn the byte offset into a line and column.
+    size_t pos = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < pos; ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        col = 1;
+      } else {
+        ++col;
+      }
+    }
+    std::string what = e.what();
+    if (auto k = what.find("syntax error"); k != std::string::npos) what = what.substr(k);
+    throw LoadError(path.string() + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
+                    ": not valid JSON (" + what + ")");
+  }
+}
+
+Json mergeTemplateInstance(const Json& templateRoot, const Json& instance) {
+  Json out = templateRoot;
+  for (auto it = instance.begin(); it != instance.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "template") continue;
+    if (key == "components" && it.value().is_array() && out.contains("components") && out["components"].is_array()) {
+      std::set<size_t> used;
+      for (const Json& comp : it.value()) {
+        bool merged = false;
+        if (comp.is_object() && comp.contains("type"))
+          for (size_t i = 0; i < out["components"].size(); ++i) {
+            Json& target = out["components"][i];
+            if (used.count(i) || !target.is_object() || target.value("type", Json()) != comp["type"]) continue;
+            for (auto f = comp.begin(); f != comp.end(); ++f) target[f.key()] = f.value();
+            used.insert(i);
+            merged = true;
+            break;
+          }
+        if (!merged) out["components"].push_back(comp);
+      }
+    } else if (key == "children" && it.value().is_array() && out.contains("children") && out["children"].is_array()) {
+      for (const Json& c : it.value()) out["children"].push_back(c);
+    } else {
+      out[key] = it.value();
+    }
+  }
+  return out;
+}
+
+SceneLoader::SceneLoader(Game& game, std::string file) : game_(game) {
+  ctx_.file = std::move(file);
+  ctx_.game = &game;
+  ctx_.project = &game.project();
+}
+
+namespace {
+const std::set<std::string, std::less<>> kEntityKeys = {"id",     "name",     "template", "tag",        "layer", "active",
+                                                        "position", "rotation", "scale",    "components", "children"};
+
+std::string describePlace(const std::string& path, const std::string& where) {
+  return where.empty() ? "entity '" + path + "'" : "entity '" + path + "', " + where;
+}
+
+Vec3 readVec3(const Json& v, LoadContext& ctx, Vec3 fallbackZ) {
+  Vec3 out;
+  Codec<Vec3>::read(v, out, ctx);
+  if (v.size() == 2) out.z = fallbackZ.z;
+  return out;
+}
+}  // namespace
+
+void SceneLoader::loadScene(const Json& doc, Scene& out) {
+  try {
+    if (!doc.is_object()) throw LoadError("top level: expected an object");
+    if (!doc.contains("format") || !doc["format"].is_number_integer() || doc["format"].get<int>() != 1)
+      throw LoadError("format: expected format 1");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "format" && it.key() != "entities") throw LoadError("unknown key '" + it.key() + "'");
+    if (!doc.contains("entities") || !doc["entities"].is_array()) throw LoadError("entities: expected a list");
+    scopes_.push_back(std::make_unique<IdScope>());
+    IdScope& root = *scopes_.back();
+    const Json& list = doc["entities"];
+    for (size_t i = 0; i < list.size(); ++i) build(list[i], nullptr, out, root, "");
+    finish();
+  } catch (const LoadError& e) {
+    throw LoadError(ctx_.file + ": " + e.what());
+  }
+}
+
+Entity* SceneLoader::loadTemplate(const Json& doc, Scene& out) {
+  try {
+    if (!doc.is_object()) throw LoadError("top level: expected an object");
+    if (!doc.contains("format") || !doc["format"].is_number_integer() || doc["format"].get<int>() != 1)
+      throw LoadError("format: expected format 1");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "format" && it.key() != "entity") throw LoadError("unknown key '" + it.key() + "'");
+    if (!doc.contains("entity")) throw LoadError("entity: missing");
+    scopes_.push_back(std::make_unique<IdScope>());
+    Entity* e = build(doc["entity"], nullptr, out, *scopes_.back(), "");
+    finish();
+    return e;
+  } catch (const LoadError& e) {
+    throw LoadError(ctx_.file + ": " + e.what());
+  }
+}
+
+void SceneLoader::finish() {
+  for (size_t i = 0; i < ctx_.fixups.size(); ++i) ctx_.fixups[i]();
+  ctx_.fixups.clear();
+}
+
+Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScope& scope, const std::string& parentPath) {
+  if (!input.is_object()) throw LoadError("entity under '" + parentPath + "': expected an object");
+  Json merged;
+  const Json* desc = &input;
+  IdScope* inner = &scope;
+  if (input.contains("template")) {
+    if (!input["template"].is_string())
+      throw LoadError("entity under '" + parentPath + "': template: expected a template name");
+    const std::string name = input["template"].get<std::string>();
+    const Json& tdoc = game_.templateDocument(name);
+    if (!tdoc.is_object() || !tdoc.contains("entity") || !tdoc["entity"].is_object())
+      throw LoadError("template '" + name + "': expected {\"format\": 1, \"entity\": {...}}");
+    merged = mergeTemplateInstance(tdoc["entity"], input);
+    desc = &merged;
+    scopes_.push_back(std::make_unique<IdScope>());
+    inner = scopes_.back().get();
+    inner->parent = &scope;
+  }
+  const Json& d = *desc;
+  std::string name = d.contains("name") && d["name"].is_string() ? d["name"].get<std::string>() : "Entity";
+  std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  ctx_.where.clear();
+  ctx_.scope = inner;
+  try {
+    ctx_.entityPath = path;
+    for (auto it = d.begin(); it != d.end(); ++it)
+      if (!kEntityKeys.count(it.key())) throw LoadError("unknown key '" + it.key() + "'");
+    if (d.contains("name") && !d["name"].is_string()) throw LoadError("name: expected a string");
+
+    auto owned = std::make_unique<Entity>(game_, name);
+    Entity* e = owned.get();
+    e->scene_ = &out;
+    out.entities.push_back(std::move(owned));
+    if (parent) {
+      e->parent_ = parent;
+      parent->children_.push_back(e);
+    }
+
+    if (d.contains("id")) {
+      if (!d["id"].is_string() || d["id"].get<std::string>().empty()) throw LoadError("id: expected a non-empty string");
+      const std::string id = d["id"].get<std::string>();
+      if (scope.ids.count(id)) throw LoadError("id '" + id + "' is used twice");
+      scope.ids[id] = e;
+    } else {
+      scope.nameCounts[name]++;
+      scope.names[name] = e;
+    }
+    if (d.contains("tag")) {
+      ctx_.where = "tag";
+      std::string tag;
+      Codec<std::string>::read(d["tag"], tag, ctx_);
+      if (!game_.project().hasTag(tag)) throw LoadError("tag: unknown tag '" + tag + "' (add it to project.json)");
+      e->tag_ = tag;
+    }
+    if (d.contains("layer")) {
+      ctx_.where = "layer";
+      const Json& l = d["layer"];
+      if (l.is_string()) e->layer_ = ctx_.layerIndex(l.get<std::string>());
+      else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) e->layer_ = l.get<int>();
+      else throw LoadError("layer: expected a layer name or a number from 0 to 31");
+    }
+    if (d.contains("active")) {
+      ctx_.where = "active";
+      Codec<bool>::read(d["active"], e->active_, ctx_);
+    }
+    if (d.contains("position")) {
+      ctx_.where = "position";
+      e->localPosition_ = readVec3(d["position"], ctx_, Vec3(0));
+    }
+    if (d.contains("rotation")) {
+      ctx_.where = "rotation";
+      const Json& r = d["rotation"];
+      if (r.is_number()) e->localRotation_ = quatFromEuler({0, 0, r.get<float>()});
+      else e->localRotation_ = quatFromEuler(readVec3(r, ctx_, Vec3(0)));
+    }
+    if (d.contains("scale")) {
+      ctx_.where = "scale";
+      const Json& s = d["scale"];
+      if (s.is_number()) e->localScale_ = Vec3(s.get<float>());
+      else e->localScale_ = readVec3(s, ctx_, Vec3(1));
+    }
+    ctx_.where.clear();
+    if (d.contains("components")) applyComponents(*e, d["components"], path);
+    if (d.contains("children")) {
+      if (!d["children"].is_array()) throw LoadError("children: expected a list");
+      for (const Json& c : d["children"]) build(c, e, out, *inner, path);
+    }
+    ctx_.scope = &scope;
+    ctx_.where.clear();
+    return e;
+  } catch (const LoadError& err) {
+    std::string msg = err.what();
+    if (msg.rfind("entity '", 0) == 0) throw;  // already placed by a deeper entity
+    throw LoadError(describePlace(path, ctx_.where) + ": " + msg);
+  }
+}
+
+void SceneLoader::applyComponents(Entity& e, const Json& list, const std::string& path) {
+  if (!list.is_array()) throw LoadError("components: expected a list");
+  std::vector<std::pair<Component*, const Json*>> made;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Json& c = list[i];
+    std::string slot = "components[" + std::to_string(i) + "]";
+    if (!c.is_object()) throw LoadError(slot + ": expected an object");
+    if (!c.contains("type") || !c["type"].is_string()) throw LoadError(slot + ": needs a \"type\"");
+    const std::string type = c["type"].get<std::string>();
+    const TypeInfo* info = Registry::find(type);
+    if (!info) throw LoadError(slot + ": unknown component type '" + type + "'");
+    if (!info->create) throw LoadError(slot + ": component type '" + type + "' cannot be placed on its own");
+    made.emplace_back(&e.attach(*info), &c);
+  }
+  std::vector<Component*> companions;
+  e.attachCompanions(companions);
+  for (auto& [comp, json] : made) {
+    const TypeInfo& info = comp->type();
+    for (auto it = json->begin(); it != json->end(); ++it) {
+      if (it.key() == "type") continue;
+      if (it.key() == "enabled") {
+        ctx_.where = info.name + ".enabled";
+        Codec<bool>::read(it.value(), comp->enabled_, ctx_);
+        continue;
+      }
+      const FieldInfo* f = info.findField(it.key());
+      ctx_.where = info.name + "." + it.key();
+      if (!f) throw LoadError("unknown field of " + info.name);
+      ctx_.entityPath = path;
+      f->read(static_cast<void*>(comp), it.value(), ctx_);
+    }
+  }
+  ctx_.where.clear();
+}
+
+}  // namespace host

@@ -1,0 +1,50 @@
+#pragma once
+// Scenes and templates from data files. The file format is described in docs/scene-format.md.
+
+#include "host/core/Codec.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class Entity;
+class Game;
+
+/// The entities loaded from one scene file (or kept across loads).
+struct Scene {
+  std::string name;
+  int buildIndex = -1;
+  std::vector<std::unique_ptr<Entity>> entities;  // every entity, parents before children
+};
+
+/// Builds entities from scene and template JSON. Every entity and component is constructed and
+/// every value applied before any hook runs; on the first error nothing is kept and LoadError
+/// says file, entity and field.
+class SceneLoader {
+ public:
+  SceneLoader(Game& game, std::string file);
+  /// Builds the entities of a scene document into `out`.
+  void loadScene(const Json& doc, Scene& out);
+  /// Builds one entity tree from a template document; returns its root.
+  Entity* loadTemplate(const Json& doc, Scene& out);
+
+ private:
+  Entity* build(const Json& desc, Entity* parent, Scene& out, IdScope& scope, const std::string& path);
+  void applyComponents(Entity& e, const Json& list, const std::string& path);
+  void finish();
+
+  Game& game_;
+  LoadContext ctx_;
+  std::vector<std::unique_ptr<IdScope>> scopes_;
+};
+
+/// Reads and parses a JSON file; LoadError with the file and line on failure.
+Json readJsonFile(const std::filesystem::path& path);
+
+/// Merges a scene entity that names a template over that template's root entity.
+Json mergeTemplateInstance(const Json& templateRoot, const Json& instance);
+
+}  // namespace host

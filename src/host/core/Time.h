@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+namespace host {
+
+/// The clock of a running game. Read it through Component::time() or Game::time().
+struct Time {
+  /// Seconds covered by the current tick: the fixed step inside a physics tick, otherwise the
+  /// frame's delta (capped at maxFrameDelta, times timeScale).
+  float deltaTime = 0;
+  /// The frame's delta before scaling and capping.
+  float unscaledDeltaTime = 0;
+  /// Seconds per physics tick (from assets/project.json).
+  float fixedStep = 1.0f / 60.0f;
+  /// Seconds of game time since the game started, as of the current frame.
+  double time = 0;
+  /// Multiplies every delta; 0 pauses physics ticks, delayed calls and waits.
+  float timeScale = 1;
+  /// Longest delta one frame may count, so a stall does not cause a burst of physics ticks.
+  float maxFrameDelta = 0.1f;
+  /// Frames completed (1 during the first frame).
+  std::uint64_t frame = 0;
+  /// True while physics ticks and their trigger and contact hooks run.
+  bool inPhysicsTick = false;
+};
+
+}  // namespace host

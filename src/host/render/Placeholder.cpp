@@ -1,0 +1,1 @@
+// Replaced when this service is written.

@@ -1,0 +1,1 @@
+// Replaced when this layer's first component is written.
