@@ -1,5 +1,6 @@
 #include "host/core/Game.h"
 
+#include "host/core/DebugDraw.h"
 #include "host/core/Log.h"
 
 #include <algorithm>
@@ -184,6 +185,7 @@ void Game::frame(float dt) {
   for (auto& s : systems_) s->beginGui(*this);
   tickAll("GUI pass", [](Component& c) { c.guiPass(); });
   for (auto& s : systems_) s->endGui(*this);
+  if (DebugDraw::enabled()) tickAll("debug-draw pass", [](Component& c) { c.debugDrawPass(); });
   for (auto& s : systems_) s->endFrame(*this);
 
   flushDestroys();
