@@ -1,0 +1,301 @@
+#include "menu/MenuScript.h"
+
+#include "flow/ManagerNummers.h"
+#include "flow/SavedProgress.h"
+#include "host/core/Entity.h"
+#include "host/core/Game.h"
+#include "host/render/Button.h"
+#include "host/render/Renderer.h"
+#include "host/render/TextField.h"
+#include "host/render/TextLabel.h"
+#include "host/store/SettingsStore.h"
+
+#include <string>
+
+namespace {
+
+void show(host::Ref<host::Entity>& e) { e->setActive(true); }
+void hide(host::Ref<host::Entity>& e) { e->setActive(false); }
+
+// Locks every button past the level reached; never unlocks one.
+void lockPast(std::vector<host::Ref<host::Button>>& buttons, int levelReached) {
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (static_cast<int>(i) + 1 > levelReached) buttons[i]->interactable = false;
+}
+
+}  // namespace
+
+void MenuScript::describe(host::TypeBuilder<MenuScript>& t) {
+  using M = MenuScript;
+  t.field("PortraitObject", &M::PortraitObject)
+      .field("LandscapeObject", &M::LandscapeObject)
+      .field("cam", &M::cam)
+      .field("AcLevelsB", &M::AcLevelsB)
+      .field("LoadingSceneB", &M::LoadingSceneB)
+      .field("OptionsSceneB", &M::OptionsSceneB)
+      .field("HightScoreSceneB", &M::HightScoreSceneB)
+      .field("NameScene11B", &M::NameScene11B)
+      .field("NameScene22B", &M::NameScene22B)
+      .field("NameScene33B", &M::NameScene33B)
+      .field("NameScene44B", &M::NameScene44B)
+      .field("NameScene55B", &M::NameScene55B)
+      .field("NameScene66B", &M::NameScene66B)
+      .field("Name1B", &M::Name1B)
+      .field("Name2B", &M::Name2B)
+      .field("Name3B", &M::Name3B)
+      .field("Name4B", &M::Name4B)
+      .field("Name5B", &M::Name5B)
+      .field("Name6B", &M::Name6B)
+      .field("StartScene11B", &M::StartScene11B)
+      .field("StartScene22B", &M::StartScene22B)
+      .field("StartScene33B", &M::StartScene33B)
+      .field("StartScene44B", &M::StartScene44B)
+      .field("StartScene55B", &M::StartScene55B)
+      .field("StartScene66B", &M::StartScene66B)
+      .field("levelButtonsB", &M::levelButtonsB)
+      .field("AcLevels", &M::AcLevels)
+      .field("LoadingScene", &M::LoadingScene)
+      .field("AudioManager", &M::AudioManager)
+      .field("AudioLevels", &M::AudioLevels)
+      .field("OptionsScene", &M::OptionsScene)
+      .field("HightScoreScene", &M::HightScoreScene)
+      .field("NameScene11", &M::NameScene11)
+      .field("NameScene22", &M::NameScene22)
+      .field("NameScene33", &M::NameScene33)
+      .field("NameScene44", &M::NameScene44)
+      .field("NameScene55", &M::NameScene55)
+      .field("NameScene66", &M::NameScene66)
+      .field("difficult", &M::difficult)
+      .field("dificults", &M::dificults)
+      .field("Name1", &M::Name1)
+      .field("Name2", &M::Name2)
+      .field("Name3", &M::Name3)
+      .field("Name4", &M::Name4)
+      .field("Name5", &M::Name5)
+      .field("Name6", &M::Name6)
+      .field("StartScene11", &M::StartScene11)
+      .field("StartScene22", &M::StartScene22)
+      .field("StartScene33", &M::StartScene33)
+      .field("StartScene44", &M::StartScene44)
+      .field("StartScene55", &M::StartScene55)
+      .field("StartScene66", &M::StartScene66)
+      .field("Hscore", &M::Hscore)
+      .field("HplayerName", &M::HplayerName)
+      .field("h", &M::h)
+      .field("levelButtons", &M::levelButtons)
+      .field("levelReached", &M::levelReached);
+  t.method("Levels", &M::Levels)
+      .method("Backs", &M::Backs)
+      .method("LoadOptions", &M::LoadOptions)
+      .method("HightScore", &M::HightScore)
+      .method("easy", &M::easy)
+      .method("normal", &M::normal)
+      .method("hard", &M::hard)
+      .method("easyNext", &M::easyNext)
+      .method("normalNext", &M::normalNext)
+      .method("hardNext", &M::hardNext)
+      .method("NameScene1", &M::NameScene1)
+      .method("NameScene2", &M::NameScene2)
+      .method("NameScene3", &M::NameScene3)
+      .method("NameScene4", &M::NameScene4)
+      .method("NameScene5", &M::NameScene5)
+      .method("NameScene6", &M::NameScene6)
+      .method("SStart1", &M::SStart1)
+      .method("SStart2", &M::SStart2)
+      .method("SStart3", &M::SStart3)
+      .method("SStart4", &M::SStart4)
+      .method("SStart5", &M::SStart5)
+      .method("SStart66", &M::SStart66)
+      .method("PlayGameNextDemo", &M::PlayGameNextDemo)
+      .method("PlayGameNextL1", &M::PlayGameNextL1)
+      .method("PlayGameNextL2", &M::PlayGameNextL2)
+      .method("PlayGameNextL3", &M::PlayGameNextL3)
+      .method("PlayGameNextL4", &M::PlayGameNextL4)
+      .method("PlayGameNextL5", &M::PlayGameNextL5)
+      .method("PlayGameNextL6", &M::PlayGameNextL6)
+      .method("resetUdaje", &M::resetUdaje)
+      .method("ExitGame", &M::ExitGame);
+}
+
+void MenuScript::onCreate() {
+  dificults = 1;
+  auto& store = game().system<host::SettingsStore>();
+  score = store.getInt(progress::kPlayerScore, game().require<ManagerNummers>().score);
+  // The best score so far is the stored one: a lower run must not replace a higher record
+  // just because the menu scene was loaded again.
+  highScore = store.getInt(progress::kHighScore, 0);
+}
+
+void MenuScript::Res() {
+  auto& screen = game().system<host::Renderer>();
+  if (screen.screenWidth() <= screen.screenHeight()) {  // a square screen counts as portrait
+    port = true;
+    host::Vec3 p = cam->position();
+    cam->setPosition({p.x, p.y, kPortraitDepth});
+    PortraitObject->setActive(true);
+    LandscapeObject->setActive(false);
+  }
+  if (screen.screenWidth() > screen.screenHeight()) {
+    port = false;
+    host::Vec3 p = cam->position();
+    cam->setPosition({p.x, p.y, kLandscapeDepth});
+    PortraitObject->setActive(false);
+    LandscapeObject->setActive(true);
+  }
+}
+
+void MenuScript::physicsTick() {
+  Res();
+  if (!Name1 || !Name2 || !Name3 || !Name4 || !Name5 || !Name6) return;
+
+  auto& store = game().system<host::SettingsStore>();
+  if (score > highScore) {
+    highScore = score;
+    store.setInt(progress::kHighScore, score);
+    store.setString(progress::kHightScoreName, h);
+  }
+  Hscore->text = std::to_string(store.getInt(progress::kHighScore, highScore));
+  HplayerName->text = store.getString(progress::kHightScoreName, h);
+
+  if (dificults == 3)
+    difficult = difficultHard;
+  else if (dificults == 2)
+    difficult = difficultNormal;
+  else if (dificults == 1)
+    difficult = difficultEasy;
+
+  game().require<ManagerNummers>().resetCounters();
+}
+
+void MenuScript::Levels() {
+  levelReached =
+      game().system<host::SettingsStore>().getInt(progress::kLevelReached, progress::kLevelReachedDefault);
+  lockPast(levelButtons, levelReached);
+  lockPast(levelButtonsB, levelReached);
+  hide(HightScoreScene);
+  hide(OptionsScene);
+  hide(AudioManager);
+  show(AudioLevels);
+  show(AcLevels);
+  hide(HightScoreSceneB);
+  hide(OptionsSceneB);
+  show(AcLevelsB);
+}
+
+void MenuScript::Backs() {
+  hide(HightScoreScene);
+  hide(OptionsScene);
+  show(AudioManager);
+  hide(AudioLevels);
+  hide(AcLevels);
+  hide(HightScoreSceneB);
+  hide(OptionsSceneB);
+  hide(AcLevelsB);
+}
+
+void MenuScript::LoadOptions() {
+  show(OptionsScene);
+  hide(AudioManager);
+  hide(AudioLevels);
+  show(OptionsSceneB);
+}
+
+void MenuScript::HightScore() {
+  show(HightScoreScene);
+  hide(OptionsScene);
+  hide(AudioManager);
+  hide(AudioLevels);
+  show(HightScoreSceneB);
+  hide(OptionsSceneB);
+}
+
+void MenuScript::closePanels() {
+  hide(HightScoreScene);
+  hide(OptionsScene);
+  hide(AudioManager);
+  hide(AudioLevels);
+  hide(AcLevels);
+  hide(HightScoreSceneB);
+  hide(OptionsSceneB);
+  hide(AcLevelsB);
+}
+
+void MenuScript::setDifficulty(float value) {
+  game().require<ManagerNummers>().difficult = value;
+  closePanels();
+}
+
+void MenuScript::easy() { setDifficulty(difficultEasy); }
+void MenuScript::normal() { setDifficulty(difficultNormal); }
+void MenuScript::hard() { setDifficulty(difficultHard); }
+void MenuScript::easyNext() { dificults = 1; }
+void MenuScript::normalNext() { dificults = 2; }
+void MenuScript::hardNext() { dificults = 3; }
+
+void MenuScript::openNameScene(host::Ref<host::Entity>& panel, host::Ref<host::Entity>& twin) {
+  show(panel);
+  hide(HightScoreScene);
+  hide(LoadingScene);
+  hide(AudioManager);
+  hide(AudioLevels);
+  hide(OptionsScene);
+  show(twin);
+  hide(HightScoreSceneB);
+  hide(LoadingSceneB);
+  hide(OptionsSceneB);
+}
+
+void MenuScript::NameScene1() { openNameScene(NameScene11, NameScene11B); }
+void MenuScript::NameScene2() { openNameScene(NameScene22, NameScene22B); }
+void MenuScript::NameScene3() { openNameScene(NameScene33, NameScene33B); }
+void MenuScript::NameScene4() { openNameScene(NameScene44, NameScene44B); }
+void MenuScript::NameScene5() { openNameScene(NameScene55, NameScene55B); }
+void MenuScript::NameScene6() { openNameScene(NameScene66, NameScene66B); }
+
+void MenuScript::openStartScene(host::Ref<host::Entity>& panel, host::Ref<host::Entity>& twin) {
+  show(panel);
+  show(twin);
+}
+
+void MenuScript::SStart1() { openStartScene(StartScene11, StartScene11B); }
+void MenuScript::SStart2() { openStartScene(StartScene22, StartScene22B); }
+void MenuScript::SStart3() { openStartScene(StartScene33, StartScene33B); }
+void MenuScript::SStart4() { openStartScene(StartScene44, StartScene44B); }
+void MenuScript::SStart5() { openStartScene(StartScene55, StartScene55B); }
+void MenuScript::SStart66() { openStartScene(StartScene66, StartScene66B); }
+
+void MenuScript::playLevel(const char* scene) {
+  show(LoadingScene);
+  show(LoadingSceneB);
+  game().require<ManagerNummers>().resetCounters();
+  hide(HightScoreScene);
+  hide(AudioManager);
+  hide(AudioLevels);
+  hide(OptionsScene);
+  hide(HightScoreSceneB);
+  hide(OptionsSceneB);
+  game().loadScene(scene);
+}
+
+void MenuScript::PlayGameNextDemo() { playLevel("Level07"); }
+void MenuScript::PlayGameNextL1() { playLevel("Level01"); }
+void MenuScript::PlayGameNextL2() { playLevel("Level02"); }
+void MenuScript::PlayGameNextL3() { playLevel("Level03"); }
+void MenuScript::PlayGameNextL4() { playLevel("Level04"); }
+void MenuScript::PlayGameNextL5() { playLevel("Level05"); }
+void MenuScript::PlayGameNextL6() { playLevel("Level06"); }
+
+void MenuScript::resetUdaje() {
+  score = 0;
+  highScore = 0;
+  auto& store = game().system<host::SettingsStore>();
+  store.setInt(progress::kLevelReached, progress::kResetLevelReached);
+  store.setInt(progress::kPlayerScore, progress::kResetPlayerScore);
+  store.setInt(progress::kHighScore, progress::kResetHighScore);
+  store.setString(progress::kHightScoreName, progress::kResetHightScoreName);
+  h = progress::kResetHightScoreName;
+}
+
+void MenuScript::ExitGame() { game().quit(); }
+
+HOST_COMPONENT(MenuScript);

@@ -1,0 +1,41 @@
+#include "menu/loadingtext.h"
+
+#include "host/core/Entity.h"
+#include "host/core/Time.h"
+#include "host/render/Image.h"
+#include "host/render/LayoutRect.h"
+#include "host/render/TextLabel.h"
+
+#include <string>
+
+void loadingtext::describe(host::TypeBuilder<loadingtext>& t) {
+  t.field("speed", &loadingtext::speed)
+      .field("text", &loadingtext::text)
+      .field("textNormal", &loadingtext::textNormal);
+}
+
+void loadingtext::onStart() {
+  rectComponent = &requireComponent<host::LayoutRect>();
+  imageComp = &rectComponent->entity().requireComponent<host::Image>();
+  imageComp->setFillAmount(0);
+}
+
+void loadingtext::frameTick() {
+  host::Image& bar = *imageComp;
+  if (bar.fillAmount() == 1.0f) {  // full: empty it, and show that for one frame
+    bar.setFillAmount(0);
+    text->text = "0%";
+    return;
+  }
+  bar.setFillAmount(bar.fillAmount() + time().deltaTime * speed);
+  const int p = static_cast<int>(bar.fillAmount() * 100.0f);
+  if (p >= 1 && p <= 33)
+    textNormal->text = "Loading...";
+  else if (p >= 34 && p <= 67)
+    textNormal->text = "Downloading...";
+  else if (p >= 68 && p <= 100)
+    textNormal->text = "Please wait...";
+  text->text = std::to_string(p) + "%";
+}
+
+HOST_COMPONENT(loadingtext);
