@@ -1,6 +1,7 @@
 #include "menu/loadingtext.h"
 
 #include "host/core/Entity.h"
+#include "host/core/Fault.h"
 #include "host/core/Time.h"
 #include "host/render/Image.h"
 #include "host/render/LayoutRect.h"
@@ -16,7 +17,8 @@ void loadingtext::describe(host::TypeBuilder<loadingtext>& t) {
 
 void loadingtext::onStart() {
   rectComponent = &requireComponent<host::LayoutRect>();
-  imageComp = &rectComponent->entity().requireComponent<host::Image>();
+  imageComp = rectComponent->entity().findComponent<host::Image>();
+  if (!imageComp) host::fault("the loading bar has no Image to fill on its entity");
   imageComp->setFillAmount(0);
 }
 

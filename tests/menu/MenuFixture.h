@@ -55,7 +55,7 @@ struct Menu {
   Menu(int width, int height, Prepare&& prepare, bool withNameFields = true) {
     game = std::make_unique<host::Game>(host::Project::load(dir.path()));
     store = &game->addSystem(std::make_unique<host::SettingsStore>(dir.path() / "settings.json"));
-    renderer = &game->addSystem(host::Renderer::offscreen(width, height));
+    renderer = &game->addSystem(std::make_unique<host::Renderer>(game->project(), host::RendererOptions{true, width, height}));
     game->loadSceneNow("Menu");
     prepare(*store);
 

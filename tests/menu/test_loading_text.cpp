@@ -20,7 +20,7 @@ struct Bar {
 
   explicit Bar(float speed) {
     game = std::make_unique<host::Game>(host::Project::load(dir.path()));
-    game->addSystem(host::Renderer::offscreen(960, 540));
+    game->addSystem(std::make_unique<host::Renderer>(game->project(), host::RendererOptions{true, 960, 540}));
     game->loadSceneNow("Menu");
     percent = &game->createEntity("Percent").addComponent<host::TextLabel>();
     status = &game->createEntity("Status").addComponent<host::TextLabel>();
@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, LoadingBands,
                                          BandCase{0.67f, "67%", "Downloading..."},
                                          BandCase{0.68f, "68%", "Please wait..."},
                                          BandCase{0.999f, "99%", "Please wait..."},
-                                         BandCase{0.005f, "0%", "authored"}));
+                                         BandCase{0.005f, "0%", "authored"}),
+                         [](const auto& p) { return "fill" + std::to_string(static_cast<int>(p.param.fill * 1000)); });
 
 TEST(LoadingText, AFirstFrameWithoutTimeLeavesTheStatusAlone) {
   Bar b(200);
@@ -109,7 +110,7 @@ TEST(LoadingText, SlowBarPassesEveryBandThenStartsAgain) {
 TEST(LoadingText, WithoutItsFillPictureItFaultsAndNothingBreaks) {
   menu_test::TempDir dir;
   host::Game game(host::Project::load(dir.path()));
-  game.addSystem(host::Renderer::offscreen(960, 540));
+  game.addSystem(std::make_unique<host::Renderer>(game.project(), host::RendererOptions{true, 960, 540}));
   game.loadSceneNow("Menu");
   host::Entity& e = game.createEntity("Bar");
   e.addComponent<host::LayoutRect>();

@@ -33,7 +33,10 @@ TEST_P(MenuOrientation, MovesTheCameraAndShowsOneLayout) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuOrientation,
                          testing::Values(ScreenCase{1080, 1920, -15, true}, ScreenCase{1920, 1080, -11, false},
-                                         ScreenCase{1000, 1000, -15, true}));
+                                         ScreenCase{1000, 1000, -15, true}),
+                         [](const auto& p) {
+                           return std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
+                         });
 
 std::vector<bool> interactable(const std::vector<host::Ref<host::Button>>& buttons) {
   std::vector<bool> out;
@@ -68,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Stored, MenuLevels,
                          testing::Values(LockCase{"none", 0, {true, false, false, false, false, false}},
                                          LockCase{"three", 3, {true, true, true, false, false, false}},
                                          LockCase{"beyond", 9, {true, true, true, true, true, true}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MenuLevels, NeverUnlocksAButton) {
   Menu m(1920, 1080, [](host::SettingsStore& s) { s.setInt("levelReached", 2); });
@@ -174,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HighScoreCase{"EqualScoreKeepsTheHolder", 90, 90, "Ada", 90, "Ada", true},
                     HighScoreCase{"NothingSavedShowsTheDefaults", -1, -1, nullptr, 0, "Hopper", false},
                     HighScoreCase{"ZeroScoreWritesNothing", 0, -1, nullptr, 0, "Hopper", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MenuHighScore, WithNoSavedScoreTheRunScoreIsTheCandidate) {
   // "PlayerScore" was never written: the menu takes the run counters' score, which the level
@@ -240,8 +243,10 @@ TEST(MenuPanels, AMissingPanelIsReportedAndTheGameGoesOn) {
   b.onClick();
   EXPECT_TRUE(m.menu->OptionsScene->activeSelf());  // the steps before the missing one ran
   EXPECT_EQ(m.game->faultCount(), 1);
-  m.menu->Backs();  // the next operation works as before
+  b.onClick.calls = {{&m.menu->entity(), "MenuScript", "Backs"}};
+  b.onClick();  // the next operation runs up to the same missing twin
   EXPECT_FALSE(m.menu->OptionsScene->activeSelf());
+  EXPECT_EQ(m.game->faultCount(), 2);
 }
 
 TEST(MenuExit, AsksTheGameToQuit) {
