@@ -1,0 +1,1 @@
+// The sound bank is built once the host has sound sources.
