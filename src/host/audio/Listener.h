@@ -6,6 +6,9 @@
 
 namespace host {
 
+template <class T>
+class TypeBuilder;
+
 class Listener : public Component {
  public:
   float volume = 1;  // master volume 0..1

@@ -10,6 +10,9 @@
 
 namespace host {
 
+template <class T>
+class TypeBuilder;
+
 class SoundClip;
 
 class SoundSource : public Component {
@@ -34,7 +37,6 @@ class SoundSource : public Component {
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
-  void lateTick() override;
 
  private:
   friend class Audio;

@@ -45,6 +45,10 @@ struct Key {
   static std::optional<int> fromName(std::string_view name);
   /// The name of a key code, as scripts write it.
   static std::string name(int code);
+  /// Gamepad buttons travel through scripts as codes of their own ("Pad:a", "Pad:dpleft").
+  static constexpr int kPadBase = 0x20000000;
+  static constexpr int padButton(int sdlButton) { return kPadBase + sdlButton; }
+  static constexpr bool isPadButton(int code) { return code >= kPadBase && code < kPadBase + 64; }
 };
 
 /// How one axis is fed. Keys give -1, 0 or +1; the stick gives its analog value.
@@ -68,12 +72,12 @@ struct ButtonMapping {
 
 /// One line of an input script or recording.
 struct ScriptEvent {
-  enum class Kind { Press, Release, Click, Delta, PointerDown, PointerUp, PointerMove };
+  enum class Kind { Press, Release, Click, Delta, PointerDown, PointerUp, PointerMove, PadAxis };
   std::uint64_t frame = 0;
   Kind kind = Kind::Press;
-  int key = 0;             // Press, Release
+  int key = 0;             // Press, Release (a key code or Key::padButton); PadAxis: the axis
   std::string entity;      // Click
-  float value = 0;         // Delta: the frame's seconds
+  float value = 0;         // Delta: the frame's seconds; PadAxis: -1..1
   Vec2 point{0, 0};        // Pointer*: pixels from the top-left corner
 };
 
@@ -135,15 +139,13 @@ class Input : public System {
   void click(const std::string& entity);
   /// Plays a script: its events are applied at the start of the frames they name.
   void setScript(InputScript script);
-  /// The frame time a script recorded for this frame (a `FRAME dt SECONDS` line), if any: the
-  /// application runs that frame with it, so a session played by hand replays exactly.
+  /// The frame time a script gives for this frame (its last `FRAME dt SECONDS` line at or before
+  /// the frame), if any: the application runs the frame with it, so a session played by hand
+  /// replays exactly. A recording writes the frame time whenever it changes.
   std::optional<float> scriptedDelta(std::uint64_t frame) const;
   /// Records what the player does from now on into a script file (the `--input` format),
   /// flushed each frame. LoadError when the file cannot be written.
   void startRecording(const std::filesystem::path& file);
-  /// Writes the frame time of a frame into the recording (the application calls it before the
-  /// frame runs).
-  void recordDelta(std::uint64_t frame, float seconds);
   /// The frame whose start was last sampled (0 before the first frame).
   std::uint64_t frame() const { return frame_; }
 
@@ -153,25 +155,22 @@ class Input : public System {
   void beginFrame(Game& game) override;
 
  private:
-  struct Pending;
   struct Pad;
-  void sample(float dt);
-  void applyKey(int code, bool down);
-  void applyPadButton(int button, bool down);
-  void record(const std::string& line);
+  void apply(const ScriptEvent& e);
+  void record(const ScriptEvent& e);
   const AxisMapping& axisNamed(std::string_view name) const;
   const ButtonMapping& buttonNamed(std::string_view name) const;
-  float rawValue(const AxisMapping& a) const;
+  float rawValue(const AxisMapping& a, bool& analog) const;
 
   std::vector<AxisMapping> axes_;
   std::vector<ButtonMapping> buttons_;
   std::vector<float> smoothed_, raw_;
 
   // Events that arrived since the last frame, applied at its start in arrival order.
-  std::unique_ptr<Pending> pending_;
-  std::set<int> keysHeld_, keysDown_, keysUp_;
-  std::set<int> padHeld_, padDown_, padUp_;  // buttons of all gamepads together
-  std::map<int, float> padAxes_;             // strongest value per axis over all gamepads
+  std::vector<ScriptEvent> pending_;
+  // Keys and gamepad buttons (all gamepads together, as one).
+  std::set<int> held_, down_, up_;
+  std::map<int, float> padAxes_;  // the last value of each stick axis, any gamepad
   std::vector<std::unique_ptr<Pad>> pads_;
   Vec2 pointer_{0, 0};
   bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
@@ -182,6 +181,7 @@ class Input : public System {
   std::map<std::uint64_t, float> scriptedDeltas_;
   std::unique_ptr<std::ofstream> recording_;
   std::filesystem::path recordingPath_;
+  float recordedDelta_ = -1;
   std::uint64_t frame_ = 0;
   bool devices_ = false;
 };

@@ -33,8 +33,8 @@ class SettingsStore : public System {
   void remove(std::string_view key);
 
   const std::filesystem::path& path() const { return path_; }
-  /// False after a write failed (full disk, read-only folder) or when a damaged file could not
-  /// be moved aside: values then live in memory only, and the file on disk is left alone.
+  /// False when a damaged file could not be moved aside: values then live in memory only, and
+  /// the file on disk is left alone. (A failed write is logged and retried at the next one.)
   bool writable() const { return writable_; }
   /// Where a damaged file was moved, if it was.
   const std::filesystem::path& keptAside() const { return keptAside_; }
