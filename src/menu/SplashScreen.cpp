@@ -1,0 +1,38 @@
+#include "menu/SplashScreen.h"
+
+#include "host/core/Entity.h"
+#include "host/core/Time.h"
+
+#include <cmath>
+
+void SplashScreen::describe(host::TypeBuilder<SplashScreen>& t) {
+  t.field("duration", &SplashScreen::duration)
+      .field("bounceHeight", &SplashScreen::bounceHeight)
+      .field("bouncesPerSecond", &SplashScreen::bouncesPerSecond)
+      .field("logo", &SplashScreen::logo)
+      .field("onFinished", &SplashScreen::onFinished);
+  t.method("Finish", &SplashScreen::Finish);
+}
+
+void SplashScreen::onStart() {
+  if (logo) logoHome_ = logo->position();
+}
+
+void SplashScreen::frameTick() {
+  elapsed_ += time().deltaTime;
+  if (host::Entity* e = logo.get()) {
+    // A hop is half a sine wave: up and down, a short rest on the ground in between.
+    const float phase = std::fmod(elapsed_ * bouncesPerSecond, 1.0f);
+    const float hop = phase < 0.7f ? std::sin(phase / 0.7f * 3.14159265f) : 0.0f;
+    e->setPosition(logoHome_ + host::Vec3(0, hop * bounceHeight, 0));
+  }
+  if (elapsed_ >= duration) Finish();
+}
+
+void SplashScreen::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  onFinished();
+}
+
+HOST_COMPONENT(SplashScreen);

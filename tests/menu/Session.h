@@ -1,0 +1,84 @@
+#pragma once
+// The shipped game run in-process, as `skokan --headless` runs it: the real assets, an
+// off-screen renderer, the loopback sound device, a settings store in a temporary folder, and
+// an input script whose key lines drive the input service and whose click lines tap buttons.
+#include "host/audio/Audio.h"
+#include "host/core/Entity.h"
+#include "host/core/Game.h"
+#include "host/core/Log.h"
+#include "host/input/Input.h"
+#include "host/render/Renderer.h"
+#include "host/store/SettingsStore.h"
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace menu_test {
+
+class Session {
+ public:
+  Session(int width, int height) {
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() / ("skokan-session-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(dir_);
+    game = std::make_unique<host::Game>(host::Project::load(SKOKAN_ASSETS_DIR));
+    input = &game->addSystem(std::make_unique<host::Input>(game->project()));
+    renderer = &game->addSystem(std::make_unique<host::Renderer>(game->project(), host::RendererOptions{true, width, height}));
+    store = &game->addSystem(std::make_unique<host::SettingsStore>(dir_ / "settings.json"));
+    host::Audio::Config sound;
+    sound.sounds = game->project().assets / "sounds";
+    game->addSystem(std::make_unique<host::Audio>(sound));
+  }
+  ~Session() {
+    game.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  void start(const std::string& scene) { game->loadSceneNow(scene); }
+
+  /// Plays an input script file from the tests' folder.
+  void play(const std::string& scriptFile) {
+    script_ = host::InputScript::load(std::filesystem::path(SKOKAN_TEST_DATA_DIR) / scriptFile);
+    input->setScript(script_);
+    next_ = 0;
+  }
+
+  /// Runs frames of 1/60 s, tapping the buttons the script names on their frames.
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      const std::uint64_t frame = game->time().frame + 1;
+      while (next_ < script_.events.size() && script_.events[next_].frame <= frame) {
+        const auto& ev = script_.events[next_++];
+        if (ev.kind == host::ScriptEvent::Kind::Click) renderer->queueClick(ev.entity);
+      }
+      game->frame(1.0f / 60.0f);
+    }
+  }
+
+  /// Runs until the named scene is active or the frame budget is spent.
+  bool runUntilScene(const std::string& scene, int budget) {
+    for (int i = 0; i < budget && game->activeSceneName() != scene; ++i) run(1);
+    return game->activeSceneName() == scene;
+  }
+
+  host::Entity& entity(const std::string& name) const {
+    host::Entity* e = game->findByName(name);
+    if (!e) throw std::runtime_error("no entity named '" + name + "'");
+    return *e;
+  }
+
+  std::unique_ptr<host::Game> game;
+  host::Input* input = nullptr;
+  host::Renderer* renderer = nullptr;
+  host::SettingsStore* store = nullptr;
+
+ private:
+  std::filesystem::path dir_;
+  host::InputScript script_;
+  size_t next_ = 0;
+};
+
+}  // namespace menu_test

@@ -1,0 +1,79 @@
+// The shipped first scene and menus, run as the game runs them.
+#include "Session.h"
+#include "menu/MenuScript.h"
+#include "host/render/Button.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+void shoot(menu_test::Session& s, const std::string& name) {
+  if (const char* dir = std::getenv("SKOKAN_SHOTS")) s.renderer->saveScreenshot(std::string(dir) + "/" + name + ".png");
+}
+
+TEST(FirstScene, OpensTheMainMenuByItself) {
+  menu_test::Session s(960, 540);
+  s.start("Start");
+  s.run(30);
+  shoot(s, "start_landscape");
+  EXPECT_EQ(s.game->activeSceneName(), "Start");
+  EXPECT_TRUE(s.runUntilScene("MainMenu", 200));
+  EXPECT_EQ(s.game->faultCount(), 0);
+}
+
+struct Layout {
+  int width, height;
+  const char* shown;
+  const char* hidden;
+};
+
+class MenuLayouts : public testing::TestWithParam<Layout> {};
+
+TEST_P(MenuLayouts, ShowTheTwinOfTheScreenShape) {
+  const Layout l = GetParam();
+  for (const char* scene : {"MainMenu", "MainMenu1"}) {
+    menu_test::Session s(l.width, l.height);
+    s.start(scene);
+    s.run(3);
+    EXPECT_TRUE(s.entity(l.shown).activeSelf()) << scene;
+    EXPECT_FALSE(s.entity(l.hidden).activeSelf()) << scene;
+    EXPECT_EQ(s.game->faultCount(), 0) << scene;
+    shoot(s, std::string(scene) + "_" + std::to_string(l.width) + "x" + std::to_string(l.height));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuLayouts,
+                         testing::Values(Layout{960, 540, "Landscape", "Portrait"},
+                                         Layout{540, 960, "Portrait", "Landscape"}),
+                         [](const auto& p) { return std::string(p.param.shown); });
+
+TEST(MainMenu, LevelButtonsPastTheSavedLevelAreLocked) {
+  menu_test::Session s(960, 540);
+  s.store->setInt("levelReached", 1);
+  s.start("MainMenu");
+  s.run(2);
+  s.renderer->queueClick("Play Button");
+  s.run(2);
+  EXPECT_TRUE(s.entity("Level Select").activeSelf());
+  EXPECT_TRUE(s.entity("Level 1").findComponent<host::Button>()->interactable);
+  EXPECT_FALSE(s.entity("Level 2").findComponent<host::Button>()->interactable);
+  EXPECT_FALSE(s.entity("Level 6B").findComponent<host::Button>()->interactable);
+  shoot(s, "levels_landscape");
+}
+
+TEST(MainMenu, ScriptedClicksReachTheFirstLevel) {
+  menu_test::Session s(960, 540);
+  s.start("Start");
+  s.play("menu_to_level01.input");
+  ASSERT_TRUE(s.runUntilScene("MainMenu", 200));
+  s.run(275 - static_cast<int>(s.game->time().frame));
+  EXPECT_TRUE(s.entity("Start 1").activeSelf());
+  shoot(s, "start_panel_landscape");
+  s.run(20);
+  EXPECT_TRUE(s.entity("Loading").activeSelf());
+  EXPECT_EQ(s.game->faultCount(), 0);
+}
+
+}  // namespace
