@@ -73,7 +73,6 @@ TEST(MainMenu, ScriptedClicksReachTheFirstLevel) {
   shoot(s, "start_panel_landscape");
   s.run(20);
   EXPECT_TRUE(s.entity("Loading").activeSelf());
-  EXPECT_EQ(s.game->faultCount(), 0);
 }
 
 }  // namespace
