@@ -661,8 +661,20 @@ void Renderer::draw(Game& game) {
           SDL_SetTextureColorMod(tex->tex, byte(c.r), byte(c.g), byte(c.b));
           SDL_SetTextureAlphaMod(tex->tex, byte(c.a));
           SDL_RenderCopyExF(r, tex->tex, &src, &dst, -angle, nullptr, static_cast<SDL_RendererFlip>(flip));
-        } else {
+        } else if (std::abs(angle) < 0.01f) {
           fillRect(r, dst, c);
+        } else {
+          // A plain sprite turned: its four corners as two triangles.
+          SDL_Color col = sdlColor(c);
+          float ca = std::cos(rad), sa = std::sin(rad);
+          SDL_Vertex v[4];
+          const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+          for (int i = 0; i < 4; ++i) {
+            Vec2 q = corners[i] * size;
+            v[i] = SDL_Vertex{SDL_FPoint{centre.x + q.x * ca - q.y * sa, centre.y + q.x * sa + q.y * ca}, col, SDL_FPoint{0, 0}};
+          }
+          const int idx[6] = {0, 1, 2, 0, 2, 3};
+          SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
         }
       } else if (auto* sh = dynamic_cast<Shape*>(d)) {
         auto pts = sh->worldPoints();
