@@ -223,9 +223,9 @@ struct Renderer::State {
   }
 
   void dropUnusedTexts() {
-    // Texts not drawn for a few seconds (counters that changed, closed panels) are let go.
+    // Texts not drawn for half a second (counters that changed, closed panels) are let go.
     for (auto it = texts.begin(); it != texts.end();) {
-      if (drawCount - it->second.lastUse > 300) {
+      if (drawCount - it->second.lastUse > 30) {
         for (auto& l : it->second.lines)
           if (l.tex) SDL_DestroyTexture(l.tex);
         it = texts.erase(it);
@@ -837,7 +837,7 @@ void Renderer::draw(Game& game) {
       }
     }
   }
-  if (s.drawCount % 60 == 0) s.dropUnusedTexts();
+  if (s.drawCount % 30 == 0) s.dropUnusedTexts();
 }
 
 void Renderer::endFrame(Game& game) {
