@@ -67,6 +67,8 @@ class Body2D : public Component {
   Vec2 stepStartPos_{0, 0};
   float stepStartAngle_ = 0;
   bool movedByCode_ = false;
+  Vec2 codeVelocity_{0, 0};  // the velocity code gave it, kept aside while the step sweeps the move
+  float codeAngular_ = 0;    // radians per second
   // The pose the entity and the world last agreed on (radians for the angle).
   Vec2 syncedPos_{0, 0};
   float syncedAngle_ = 0;

@@ -70,9 +70,8 @@ struct World3D::Impl {
 
 World3D::World3D() : impl_(std::make_unique<Impl>()) {}
 
-World3D::~World3D() {
-  for (Collider3D* c : impl_->volumes) c->physics_ = nullptr;
-}
+// The game destroys its components before its services: nothing here may touch them.
+World3D::~World3D() = default;
 
 const std::vector<Collider3D*>& World3D::volumes() const { return impl_->volumes; }
 
@@ -191,7 +190,7 @@ void World3D::physicsStep(Game& game, float) {
     }
 }
 
-void World3D::endFrame(Game&) {
+void World3D::endGui(Game&) {
   if (!DebugDraw::enabled()) return;
   for (Collider3D* c : impl_->volumes) {
     Box3 b = c->worldBox();
