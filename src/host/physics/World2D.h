@@ -96,7 +96,8 @@ class World2D : public System {
   // System
   void physicsStep(Game& game, float step) override;
   void transformChanged(Entity& e) override;
-  void endFrame(Game& game) override;
+  /// Records the colliders' outlines for debug drawing (when it is on).
+  void endGui(Game& game) override;
 
   struct Impl;
 
@@ -111,6 +112,11 @@ class World2D : public System {
   void addJoint(FixedJoint& j);
   void removeJoint(FixedJoint& j);
   void markDirty(Collider& c);
+  void attach(Collider& c, Body2D* body);
+  void detach(Collider& c);
+  void syncBodies(float step);
+  void syncJoints();
+  void writeBack(float step);
 
   std::unique_ptr<Impl> impl_;
 };

@@ -44,7 +44,8 @@ class World3D : public System {
   const std::vector<Collider3D*>& volumes() const;
 
   void physicsStep(Game& game, float step) override;
-  void endFrame(Game& game) override;
+  /// Records the volumes' boxes for debug drawing (when it is on).
+  void endGui(Game& game) override;
 
   struct Impl;
 
