@@ -1,8 +1,11 @@
 #include "app/App.h"
 
 #include "app/Report.h"
+#include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
+#include "host/input/Input.h"
+#include "host/store/SettingsStore.h"
 
 #include <chrono>
 #include <cstdio>
@@ -16,8 +19,14 @@ namespace {
 /// Adds the host services the game runs on. Each service chooses its real or headless backend
 /// from the options.
 void addServices(host::Game& game, const Options& options) {
-  (void)game;
-  (void)options;
+  auto& input = game.addSystem(std::make_unique<host::Input>(game.project(), !options.headless));
+  if (options.input) input.setScript(host::InputScript::load(*options.input));
+  if (options.record) input.startRecording(*options.record);
+  using Output = host::Audio::Output;
+  game.addSystem(std::make_unique<host::Audio>(
+      host::Audio::Config{game.project().assets / "sounds", options.headless ? Output::Loopback : Output::Device}));
+  game.addSystem(std::make_unique<host::SettingsStore>(
+      options.settings ? std::filesystem::path(*options.settings) : host::SettingsStore::defaultPath()));
 }
 
 std::string defaultAssets() {
@@ -94,6 +103,9 @@ int run(const Options& o) {
       frameDt = std::chrono::duration<float>(now - last).count();
       last = now;
     }
+    // A recorded session replays with the frame times it was played with.
+    if (auto* input = game->findSystem<host::Input>())
+      if (auto recorded = input->scriptedDelta(game->time().frame + 1)) frameDt = *recorded;
     game->frame(frameDt);
     if (game->quitRequested()) break;
   }

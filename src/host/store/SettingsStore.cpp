@@ -84,7 +84,9 @@ void SettingsStore::load() {
   std::string problem;
   std::ifstream in(path_, std::ios::binary);
   std::string text;
-  if (!in) {
+  if (!fs::is_regular_file(path_, ec)) {
+    problem = "is not a file";
+  } else if (!in) {
     problem = std::string("cannot be read (") + std::strerror(errno) + ")";
   } else {
     std::ostringstream ss;
