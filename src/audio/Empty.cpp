@@ -1,1 +1,0 @@
-// The sound bank is built once the host has sound sources.
