@@ -5,6 +5,8 @@
 #include "host/core/Game.h"
 #include "host/core/Log.h"
 #include "host/input/Input.h"
+#include "host/physics/World2D.h"
+#include "host/physics/World3D.h"
 #include "host/store/SettingsStore.h"
 
 #include <chrono>
@@ -27,6 +29,8 @@ void addServices(host::Game& game, const Options& options) {
       host::Audio::Config{game.project().assets / "sounds", options.headless ? Output::Loopback : Output::Device}));
   game.addSystem(std::make_unique<host::SettingsStore>(
       options.settings ? std::filesystem::path(*options.settings) : host::SettingsStore::defaultPath()));
+  game.addSystem(std::make_unique<host::World2D>(game.project()));
+  game.addSystem(std::make_unique<host::World3D>());
 }
 
 std::string defaultAssets() {
