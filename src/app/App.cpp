@@ -3,6 +3,8 @@
 #include "app/Report.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
+#include "host/physics/World2D.h"
+#include "host/physics/World3D.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +20,8 @@ namespace {
 void addServices(host::Game& game, const Options& options) {
   (void)game;
   (void)options;
+  game.addSystem(std::make_unique<host::World2D>(game.project()));
+  game.addSystem(std::make_unique<host::World3D>());
 }
 
 std::string defaultAssets() {

@@ -12,6 +12,8 @@
 #include "host/core/Component.h"
 #include "host/core/Math.h"
 
+#include <vector>
+
 class b2Body;
 
 namespace host {
@@ -19,6 +21,7 @@ namespace host {
 template <class T>
 class TypeBuilder;
 
+class Collider;
 class World2D;
 
 enum class BodyType { Static, Kinematic, Dynamic };
@@ -64,7 +67,10 @@ class Body2D : public Component {
   Vec2 stepStartPos_{0, 0};
   float stepStartAngle_ = 0;
   bool movedByCode_ = false;
-  float writtenAngle_ = 0;  // radians, the angle last written to or read from the entity
+  // The pose the entity and the world last agreed on (radians for the angle).
+  Vec2 syncedPos_{0, 0};
+  float syncedAngle_ = 0;
+  std::vector<Collider*> attached_;  // colliders that belong to this body
 };
 
 }  // namespace host

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+class b2Body;
 class b2Fixture;
 
 namespace host {
@@ -64,6 +65,7 @@ class Collider : public Component {
   World2D* physics_ = nullptr;
   Body2D* body_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
+  b2Body* ownBody_ = nullptr;      // the static body of a collider without a Body2D
   std::uint64_t serial_ = 0;       // creation order in the world: fixes the order of hooks
   glm::mat3 shapeKey_{0.0f};       // local-to-body placement the fixtures were built for
   bool dirty_ = false;

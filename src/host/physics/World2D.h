@@ -111,6 +111,11 @@ class World2D : public System {
   void addJoint(FixedJoint& j);
   void removeJoint(FixedJoint& j);
   void markDirty(Collider& c);
+  void attach(Collider& c, Body2D* body);
+  void detach(Collider& c);
+  void syncBodies(float step);
+  void syncJoints();
+  void writeBack(float step);
 
   std::unique_ptr<Impl> impl_;
 };
