@@ -84,7 +84,9 @@ void SettingsStore::load() {
   std::string problem;
   std::ifstream in(path_, std::ios::binary);
   std::string text;
-  if (!in) {
+  if (!fs::is_regular_file(path_, ec)) {
+    problem = "is not a file";
+  } else if (!in) {
     problem = std::string("cannot be read (") + std::strerror(errno) + ")";
   } else {
     std::ostringstream ss;
@@ -141,7 +143,7 @@ int SettingsStore::getInt(std::string_view key, int def) const {
 
 void SettingsStore::setInt(std::string_view key, int value) {
   Json& slot = values_[std::string(key)];
-  if (slot.is_number_integer() && slot.get<long long>() == value) return;  // nothing new to write
+  if (!unsaved_ && slot.is_number_integer() && slot.get<long long>() == value) return;  // nothing new
   slot = value;
   save();
 }
@@ -154,7 +156,7 @@ std::string SettingsStore::getString(std::string_view key, const std::string& de
 
 void SettingsStore::setString(std::string_view key, const std::string& value) {
   Json& slot = values_[std::string(key)];
-  if (slot.is_string() && slot.get_ref<const std::string&>() == value) return;
+  if (!unsaved_ && slot.is_string() && slot.get_ref<const std::string&>() == value) return;
   slot = value;
   save();
 }
@@ -181,6 +183,7 @@ void SettingsStore::save() {
 
   fs::path tmp = path_;
   tmp += ".tmp";
+  unsaved_ = true;
   auto fail = [&](const char* what) {
     Log::error("settings " + path_.string() + ": " + what + " (" + std::strerror(errno) +
                "); the previous file is unchanged");
@@ -206,6 +209,7 @@ void SettingsStore::save() {
     return;
   }
   syncDirectory(dir);
+  unsaved_ = false;
 }
 
 }  // namespace host
