@@ -108,6 +108,13 @@ class Player : public host::Component {
   float XStart = 0;  // start position for the next level, handed over at the level end
   float YStart = 0;
 
+ private:
+  // One death asks the level manager for one restart: the health route would otherwise ask on
+  // every tick until the reload, and each request would cost a life.
+  bool restartAsked = false;
+
+ public:
+
   static void describe(host::TypeBuilder<Player>& t);
 
   // --- hooks --------------------------------------------------------------------------
@@ -135,4 +142,5 @@ class Player : public host::Component {
   void healficonsA();
   void healficonsB();
   void showHealth();
+  void loseLife();
 };
