@@ -139,7 +139,7 @@ TEST_F(LevelManager, LastLifeEndsInTheMainMenuFourSecondsAfterTheFirstGameOverCa
   while (!manager().gameOver() && game().time().time < 5) game().runFrames(1, kDt);
   ASSERT_TRUE(manager().gameOver());
   const double firstCall = game().time().time;
-  EXPECT_NEAR(firstCall, 3.0, 2 * kDt);
+  EXPECT_NEAR(firstCall, 3.0, 3 * kDt);  // the player's first tick after the start
   EXPECT_TRUE(active("Death"));
   EXPECT_TRUE(active("DeathB"));
   EXPECT_FALSE(active("Bank"));
