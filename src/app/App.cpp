@@ -7,7 +7,10 @@
 #include "host/input/Input.h"
 #include "host/physics/World2D.h"
 #include "host/physics/World3D.h"
+#include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
+
+#include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
@@ -31,6 +34,25 @@ void addServices(host::Game& game, const Options& options) {
       options.settings ? std::filesystem::path(*options.settings) : host::SettingsStore::defaultPath()));
   game.addSystem(std::make_unique<host::World2D>(game.project()));
   game.addSystem(std::make_unique<host::World3D>());
+  host::RendererOptions view;
+  view.headless = options.headless;
+  view.width = options.windowWidth;
+  view.height = options.windowHeight;
+  view.fullscreen = options.fullscreen;
+  view.debugDraw = options.debugDraw;
+  game.addSystem(std::make_unique<host::Renderer>(game.project(), view));
+}
+
+/// Hands each pending SDL event to the services that want it; a close request quits.
+void pollEvents(host::Game& game) {
+  auto* renderer = game.findSystem<host::Renderer>();
+  auto* input = game.findSystem<host::Input>();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) game.quit();
+    if (renderer) renderer->handleEvent(e);
+    if (input) input->handleEvent(e);
+  }
 }
 
 std::string defaultAssets() {
@@ -110,8 +132,18 @@ int run(const Options& o) {
     // A recorded session replays with the frame times it was played with.
     if (auto* input = game->findSystem<host::Input>())
       if (auto recorded = input->scriptedDelta(game->time().frame + 1)) frameDt = *recorded;
+    if (!o.headless) pollEvents(*game);
+    if (game->quitRequested()) break;
     game->frame(frameDt);
     if (game->quitRequested()) break;
+  }
+
+  if (o.screenshot) {
+    auto* renderer = game->findSystem<host::Renderer>();
+    if (!renderer || !renderer->saveScreenshot(*o.screenshot)) {
+      std::fprintf(stderr, "skokan: --screenshot %s: the picture could not be written\n", o.screenshot->c_str());
+      return 1;
+    }
   }
 
   if (o.report) std::printf("%s\n", buildReport(*game).dump(2).c_str());

@@ -103,10 +103,8 @@ Audio::~Audio() {
 }
 
 std::shared_ptr<const SoundClip> Audio::clip(const std::string& name) {
-  if (auto it = clips_.find(name); it != clips_.end()) {
-    if (!it->second) fault("sound clip '" + name + "': no " + (sounds_ / name).string() + ".wav or .ogg that decodes");
-    return it->second;
-  }
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  if (auto it = clipErrors_.find(name); it != clipErrors_.end()) fault(it->second);
   if (context_) alcMakeContextCurrent(ctx(context_));
   std::vector<fs::path> candidates;
   fs::path given = sounds_ / name;
@@ -122,12 +120,10 @@ std::shared_ptr<const SoundClip> Audio::clip(const std::string& name) {
       clips_[name] = c;
       return c;
     } catch (const LoadError& e) {
-      clips_[name] = nullptr;
-      fault(std::string("sound clip '") + name + "': " + e.what());
+      fault(clipErrors_[name] = std::string("sound clip '") + name + "': " + e.what());
     }
   }
-  clips_[name] = nullptr;
-  fault("sound clip '" + name + "': no " + given.string() + ".wav or .ogg");
+  fault(clipErrors_[name] = "sound clip '" + name + "': no " + given.string() + ".wav or .ogg");
 }
 
 void Audio::playClipAt(const std::string& name, Vec3 position, float volume) {

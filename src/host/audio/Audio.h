@@ -80,6 +80,7 @@ class Audio : public System {
 
   std::filesystem::path sounds_;
   std::map<std::string, std::shared_ptr<const SoundClip>> clips_;
+  std::map<std::string, std::string> clipErrors_;  // clips that did not load, and why
   std::vector<std::unique_ptr<OneShot>> oneShots_;
   void* device_ = nullptr;   // ALCdevice*
   void* context_ = nullptr;  // ALCcontext*

@@ -223,9 +223,9 @@ struct Renderer::State {
   }
 
   void dropUnusedTexts() {
-    // Texts not drawn for a few seconds (counters that changed, closed panels) are let go.
+    // Texts not drawn for half a second (counters that changed, closed panels) are let go.
     for (auto it = texts.begin(); it != texts.end();) {
-      if (drawCount - it->second.lastUse > 300) {
+      if (drawCount - it->second.lastUse > 30) {
         for (auto& l : it->second.lines)
           if (l.tex) SDL_DestroyTexture(l.tex);
         it = texts.erase(it);
@@ -661,8 +661,20 @@ void Renderer::draw(Game& game) {
           SDL_SetTextureColorMod(tex->tex, byte(c.r), byte(c.g), byte(c.b));
           SDL_SetTextureAlphaMod(tex->tex, byte(c.a));
           SDL_RenderCopyExF(r, tex->tex, &src, &dst, -angle, nullptr, static_cast<SDL_RendererFlip>(flip));
-        } else {
+        } else if (std::abs(angle) < 0.01f) {
           fillRect(r, dst, c);
+        } else {
+          // A plain sprite turned: its four corners as two triangles.
+          SDL_Color col = sdlColor(c);
+          float ca = std::cos(rad), sa = std::sin(rad);
+          SDL_Vertex v[4];
+          const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+          for (int i = 0; i < 4; ++i) {
+            Vec2 q = corners[i] * size;
+            v[i] = SDL_Vertex{SDL_FPoint{centre.x + q.x * ca - q.y * sa, centre.y + q.x * sa + q.y * ca}, col, SDL_FPoint{0, 0}};
+          }
+          const int idx[6] = {0, 1, 2, 0, 2, 3};
+          SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
         }
       } else if (auto* sh = dynamic_cast<Shape*>(d)) {
         auto pts = sh->worldPoints();
@@ -825,7 +837,7 @@ void Renderer::draw(Game& game) {
       }
     }
   }
-  if (s.drawCount % 60 == 0) s.dropUnusedTexts();
+  if (s.drawCount % 30 == 0) s.dropUnusedTexts();
 }
 
 void Renderer::endFrame(Game& game) {
