@@ -1,9 +1,12 @@
 #include "app/App.h"
 
 #include "app/Report.h"
+#include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
+#include "host/input/Input.h"
 #include "host/render/Renderer.h"
+#include "host/store/SettingsStore.h"
 
 #include <SDL.h>
 
@@ -19,6 +22,14 @@ namespace {
 /// Adds the host services the game runs on. Each service chooses its real or headless backend
 /// from the options.
 void addServices(host::Game& game, const Options& options) {
+  auto& input = game.addSystem(std::make_unique<host::Input>(game.project(), !options.headless));
+  if (options.input) input.setScript(host::InputScript::load(*options.input));
+  if (options.record) input.startRecording(*options.record);
+  using Output = host::Audio::Output;
+  game.addSystem(std::make_unique<host::Audio>(
+      host::Audio::Config{game.project().assets / "sounds", options.headless ? Output::Loopback : Output::Device}));
+  game.addSystem(std::make_unique<host::SettingsStore>(
+      options.settings ? std::filesystem::path(*options.settings) : host::SettingsStore::defaultPath()));
   host::RendererOptions view;
   view.headless = options.headless;
   view.width = options.windowWidth;
@@ -30,10 +41,12 @@ void addServices(host::Game& game, const Options& options) {
 
 /// Hands each pending SDL event to the services that want it; a close request quits.
 void pollEvents(host::Game& game) {
+  auto* input = game.findSystem<host::Input>();
   auto* renderer = game.findSystem<host::Renderer>();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) game.quit();
+    if (input) input->handleEvent(e);
     if (renderer) renderer->handleEvent(e);
   }
 }
@@ -114,6 +127,9 @@ int run(const Options& o) {
     }
     if (!o.headless) pollEvents(*game);
     if (game->quitRequested()) break;
+    // A recorded session replays with the frame times it was played with.
+    if (auto* input = game->findSystem<host::Input>())
+      if (auto recorded = input->scriptedDelta(game->time().frame + 1)) frameDt = *recorded;
     game->frame(frameDt);
     if (game->quitRequested()) break;
   }

@@ -3,6 +3,7 @@
 #include "host/core/DebugDraw.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
+#include "host/input/Input.h"
 #include "host/render/Button.h"
 #include "host/render/Camera.h"
 #include "host/render/GuiState.h"
@@ -103,7 +104,8 @@ struct Renderer::State {
     enum Kind { Move, Press, Release } kind;
     Vec2 at;
   };
-  std::deque<PointerEvent> pointerEvents;
+  std::deque<PointerEvent> pointerEvents;     // given by code (tests, on-screen controls)
+  std::deque<PointerEvent> sdlPointerEvents;  // from SDL events, used when the game has no Input
   std::vector<std::string> clicks;
   Vec2 pointer{-1, -1};
   bool down = false;
@@ -377,6 +379,7 @@ void Renderer::setScreenSize(int width, int height) {
 void Renderer::pointerMoved(Vec2 p) { s_->pointerEvents.push_back({State::PointerEvent::Move, p}); }
 void Renderer::pointerPressed(Vec2 p) { s_->pointerEvents.push_back({State::PointerEvent::Press, p}); }
 void Renderer::pointerReleased(Vec2 p) { s_->pointerEvents.push_back({State::PointerEvent::Release, p}); }
+
 Vec2 Renderer::pointerPosition() const { return s_->pointer; }
 bool Renderer::pointerDown() const { return s_->down; }
 void Renderer::queueClick(const std::string& entityName) { s_->clicks.push_back(entityName); }
@@ -418,23 +421,24 @@ void Renderer::handleEvent(const SDL_Event& e) {
       if (TextField* f = s.editing.get()) f->type(e.text.text);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) pointerMoved(toPixels(e.motion.x, e.motion.y));
+      if (e.motion.which != SDL_TOUCH_MOUSEID) s.sdlPointerEvents.push_back({State::PointerEvent::Move, toPixels(e.motion.x, e.motion.y)});
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        pointerPressed(toPixels(e.button.x, e.button.y));
+        s.sdlPointerEvents.push_back({State::PointerEvent::Press, toPixels(e.button.x, e.button.y)});
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        pointerReleased(toPixels(e.button.x, e.button.y));
+        s.sdlPointerEvents.push_back({State::PointerEvent::Release, toPixels(e.button.x, e.button.y)});
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
       Vec2 p(e.tfinger.x * s.width(), e.tfinger.y * s.height());
-      if (e.type == SDL_FINGERDOWN) pointerPressed(p);
-      else if (e.type == SDL_FINGERUP) pointerReleased(p);
-      else pointerMoved(p);
+      auto kind = e.type == SDL_FINGERDOWN ? State::PointerEvent::Press
+                  : e.type == SDL_FINGERUP ? State::PointerEvent::Release
+                                           : State::PointerEvent::Move;
+      s.sdlPointerEvents.push_back({kind, p});
       break;
     }
     default:
@@ -464,6 +468,24 @@ void Renderer::beginFrame(Game& game) {
   if (s.imgui) {
     ImGui::SetCurrentContext(s.imgui);
     guiWantsPointer = ImGui::GetIO().WantCaptureMouse;
+  }
+  // The pointer comes from the game's Input when it has one (it also plays scripted pointer
+  // lines and clicks); otherwise from the SDL events handed to this renderer.
+  if (Input* in = game.findSystem<Input>()) {
+    s.sdlPointerEvents.clear();
+    Vec2 p = in->pointerPosition();
+    if (s.window) {
+      int ww = 1, wh = 1;
+      SDL_GetWindowSize(s.window, &ww, &wh);
+      p *= Vec2(static_cast<float>(s.width()) / std::max(ww, 1), static_cast<float>(s.height()) / std::max(wh, 1));
+    }
+    if (in->pointerDown()) s.pointerEvents.push_back({State::PointerEvent::Press, p});
+    if (in->pointerUp()) s.pointerEvents.push_back({State::PointerEvent::Release, p});
+    if (!in->pointerDown() && !in->pointerUp() && p != s.pointer) s.pointerEvents.push_back({State::PointerEvent::Move, p});
+    for (const std::string& name : in->clicks()) s.clicks.push_back(name);
+  } else {
+    for (auto& ev : s.sdlPointerEvents) s.pointerEvents.push_back(ev);
+    s.sdlPointerEvents.clear();
   }
   while (!s.pointerEvents.empty()) {
     State::PointerEvent ev = s.pointerEvents.front();

@@ -4,6 +4,7 @@
 #include "RenderFixture.h"
 
 #include "host/core/Registry.h"
+#include "host/input/Input.h"
 #include "host/render/Button.h"
 #include "host/render/Image.h"
 #include "host/render/LayoutRect.h"
@@ -204,6 +205,41 @@ TEST_F(Widgets, ButtonRunsItsEventsFromThePointer) {
   EXPECT_TRUE(Log::contains("click: entity 'Menu' has no Button"));
   EXPECT_TRUE(Log::contains("click: the Button on 'Play' is not interactable"));
   EXPECT_EQ(tally.clicks, 3);
+}
+
+TEST_F(Widgets, PointerAndScriptedClicksComeFromInputWhenTheGameHasIt) {
+  // Input is sampled before the renderer, as the application adds them.
+  game = std::make_unique<Game>(Project::defaults(SKOKAN_ASSETS_DIR));
+  auto& input = game->addSystem(std::make_unique<Input>());
+  RendererOptions o;
+  o.width = 100;
+  o.height = 100;
+  renderer = &game->addSystem(std::make_unique<Renderer>(game->project(), o));
+  Entity& host = game->createEntity("Menu");
+  auto& tally = host.addComponent<Tally>();
+  auto& b = widget("Play", {0, 0}, {0.5f, 0.5f}).addComponent<Button>();
+  b.onClick = call(host, "Click");
+
+  input.click("Play");
+  frame();
+  EXPECT_EQ(tally.clicks, 1);
+
+  auto mouse = [&](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    input.handleEvent(e);
+    renderer->handleEvent(e);  // the application hands every event to both: the press counts once
+  };
+  mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+  frame();
+  EXPECT_TRUE(b.pressed());
+  mouse(SDL_MOUSEBUTTONUP, 12, 12);
+  frame();
+  EXPECT_FALSE(b.pressed());
+  EXPECT_EQ(tally.clicks, 2);
 }
 
 TEST_F(Widgets, TopmostButtonTakesThePressAndDrawsItsState) {
