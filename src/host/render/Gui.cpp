@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cfloat>
+#include <cmath>
 
 namespace host::gui {
 
@@ -205,6 +206,8 @@ void endVertical() {
 Rect window(int id, Rect rect, const std::function<void(int)>& content, const std::string& title) {
   auto& f = frame();
   if (!f.open || f.windowDepth > 0) return rect;  // windows do not nest
+  for (float* v : {&rect.x, &rect.y, &rect.width, &rect.height})
+    if (!std::isfinite(*v)) *v = 0;
   detail::WindowState& st = f.windows[id];
   st.dragDelta = Vec2(0, 0);
   ImGui::SetNextWindowPos(ImVec2(rect.x, rect.y), ImGuiCond_Always);

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -112,6 +113,7 @@ struct Renderer::State {
   Ref<Button> held;
   Ref<TextField> editing;
   Game* lastGame = nullptr;
+  std::optional<std::pair<int, int>> pendingSize;
 
   int width() const {
     int w = 0, h = 0;
@@ -246,9 +248,14 @@ struct Renderer::State {
     io.LogFilename = nullptr;
     auto path = assets / "fonts" / "DejaVuSans.ttf";
     ImFont* f = nullptr;
-    if (std::filesystem::exists(path)) f = io.Fonts->AddFontFromFileTTF(path.string().c_str(), 16.0f);
+    // The GUI's font loader trusts its file; SDL_ttf checks it first, so a damaged font is
+    // reported instead of stopping the game.
+    if (TTF_Font* probe = TTF_OpenFont(path.string().c_str(), 16)) {
+      TTF_CloseFont(probe);
+      f = io.Fonts->AddFontFromFileTTF(path.string().c_str(), 16.0f);
+    }
     if (!f) {
-      Log::warning("gui: font " + path.string() + " is missing; the GUI uses its built-in font");
+      Log::warning("gui: font " + path.string() + " cannot be used; the GUI uses its built-in font");
       f = io.Fonts->AddFontDefault();
     }
     gui::detail::frame().font = nullptr;  // set while a GUI frame is open
@@ -265,6 +272,31 @@ struct Renderer::State {
     ImGui::DestroyContext(imgui);
     imgui = nullptr;
     gui::detail::frame() = gui::detail::FrameState{};
+  }
+
+  /// The software renderer draws into one surface: a new size needs a new surface and renderer,
+  /// and the textures (the GUI's font atlas among them) belong to the old one.
+  void resizeOffscreen(int w, int h) {
+    int oldW = width(), oldH = height();
+    ImGui::SetCurrentContext(imgui);
+    ImGui_ImplSDLRenderer_Shutdown();
+    releaseTextures();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    sdl = nullptr;
+    surface = nullptr;
+    try {
+      createOffscreen(w, h);
+    } catch (const std::exception& e) {
+      Log::error(std::string("screen size: ") + e.what() + "; keeping " + std::to_string(oldW) + "x" +
+                 std::to_string(oldH));
+      if (surface) SDL_FreeSurface(surface);
+      surface = nullptr;
+      createOffscreen(oldW, oldH);
+    }
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    makeGlow();
+    ImGui_ImplSDLRenderer_Init(sdl);
   }
 
   void createOffscreen(int w, int h) {
@@ -360,18 +392,13 @@ void Renderer::setScreenSize(int width, int height) {
     SDL_SetWindowSize(s.window, width, height);
     return;
   }
-  // The software renderer draws into one surface: a new size needs a new surface and renderer,
-  // and the textures and the GUI's font atlas belong to the old one.
-  s.shutdownGui();
-  s.releaseTextures();
-  SDL_DestroyRenderer(s.sdl);
-  SDL_FreeSurface(s.surface);
-  s.sdl = nullptr;
-  s.surface = nullptr;
-  s.createOffscreen(width, height);
-  SDL_SetRenderDrawBlendMode(s.sdl, SDL_BLENDMODE_BLEND);
-  s.makeGlow();
-  s.initGui();
+  // The GUI of this frame still refers to the current surface's textures: a change asked for
+  // during the GUI pass waits for the next frame.
+  if (gui::detail::frame().open) {
+    s.pendingSize = {width, height};
+    return;
+  }
+  s.resizeOffscreen(width, height);
 }
 
 // --- events and pointer --------------------------------------------------------------------
@@ -464,6 +491,10 @@ void forEachWidget(Game& game, F&& f) {
 void Renderer::beginFrame(Game& game) {
   State& s = *s_;
   s.lastGame = &game;
+  if (s.pendingSize) {
+    s.resizeOffscreen(s.pendingSize->first, s.pendingSize->second);
+    s.pendingSize.reset();
+  }
   bool guiWantsPointer = false;
   if (s.imgui) {
     ImGui::SetCurrentContext(s.imgui);
@@ -548,13 +579,12 @@ void Renderer::beginGui(Game& game) {
   ImGui::SetCurrentContext(s.imgui);
   ImGuiIO& io = ImGui::GetIO();
   ImGui_ImplSDLRenderer_NewFrame();
-  if (s.window) {
-    ImGui_ImplSDL2_NewFrame();
-  } else {
-    io.DisplaySize = ImVec2(static_cast<float>(s.width()), static_cast<float>(s.height()));
-    io.MousePos = s.pointer.x >= 0 ? ImVec2(s.pointer.x, s.pointer.y) : ImVec2(-FLT_MAX, -FLT_MAX);
-    io.MouseDown[0] = s.down;
-  }
+  if (s.window) ImGui_ImplSDL2_NewFrame();  // keyboard, text, wheel and cursor from the window
+  // The GUI works in drawable pixels, like the rest of the screen, on high-DPI screens too.
+  io.DisplaySize = ImVec2(static_cast<float>(s.width()), static_cast<float>(s.height()));
+  io.DisplayFramebufferScale = ImVec2(1, 1);
+  io.MousePos = s.pointer.x >= 0 ? ImVec2(s.pointer.x, s.pointer.y) : ImVec2(-FLT_MAX, -FLT_MAX);
+  io.MouseDown[0] = s.down;
   float dt = game.time().unscaledDeltaTime;
   io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
   ImGui::NewFrame();
@@ -648,7 +678,7 @@ void Renderer::draw(Game& game) {
         if (!imageName.empty() && !tex) continue;
         SDL_Rect src{0, 0, 1, 1};
         if (tex) {
-          int cols = std::max(1, sp->columns), rows = std::max(1, sp->rows);
+          int cols = std::clamp(sp->columns, 1, 4096), rows = std::clamp(sp->rows, 1, 4096);
           int fw = std::max(1, tex->w / cols), fh = std::max(1, tex->h / rows);
           int f = std::clamp(sp->frame, 0, cols * rows - 1);
           src = SDL_Rect{(f % cols) * fw, (f / cols) * fh, fw, fh};
@@ -665,6 +695,7 @@ void Renderer::draw(Game& game) {
         float ppu;
         if (!view.project(pos, screen, ppu)) continue;
         Vec2 size = ws * ppu;
+        if (!(size.x < 1e6f && size.y < 1e6f && size.x > 0 && size.y > 0)) continue;  // degenerate or absurd
         // The pivot sits on the entity's position; turn the offset with the picture.
         Vec2 off = (Vec2(0.5f, 0.5f) - sp->pivot) * size;
         if (mirrored != sp->flipX) off.x = -off.x;
@@ -734,7 +765,7 @@ void Renderer::draw(Game& game) {
         Vec2 at;
         float ppu;
         if (!view.project(l->entity().position(), at, ppu)) continue;
-        float radius = l->range * ppu;
+        float radius = std::min(l->range * ppu, 1e5f);
         SDL_FRect dst{at.x - radius, at.y - radius, radius * 2, radius * 2};
         SDL_SetTextureColorMod(s.glow, byte(l->color.r), byte(l->color.g), byte(l->color.b));
         SDL_SetTextureAlphaMod(s.glow, byte(clamp01(l->intensity * 0.35f) * l->color.a));

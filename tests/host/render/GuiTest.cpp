@@ -7,6 +7,9 @@
 #include "host/core/Registry.h"
 #include "host/render/Gui.h"
 
+#include <filesystem>
+#include <fstream>
+
 using namespace host;
 using rendertest::RenderScene;
 
@@ -191,6 +194,34 @@ TEST_F(Gui, HooksThatFaultMidwayLeaveTheGuiWorking) {
   for (int i = 0; i < 3; ++i) frame();
   EXPECT_EQ(game->faultCount(), 6);
   EXPECT_GT(where(rendertest::reddish).width, 20);
+}
+
+TEST_F(Gui, ScreenResizedDuringTheGuiPassTakesEffectNextFrame) {
+  open(200, 100);
+  probe([this] {
+    gui::label(Rect{0, 0, 200, 100}, "<color=red>turned</color>", big());
+    if (renderer->screenWidth() == 200) renderer->setScreenSize(100, 200);
+  });
+  frame();
+  EXPECT_EQ(renderer->screenWidth(), 200);
+  frame();
+  EXPECT_EQ(renderer->screenWidth(), 100);
+  EXPECT_EQ(renderer->screenHeight(), 200);
+  EXPECT_GT(where(rendertest::reddish).width, 20) << "the GUI draws on the new surface";
+}
+
+TEST_F(Gui, DamagedFontIsReportedAndTheGuiFallsBack) {
+  auto dir = std::filesystem::temp_directory_path() / "skokan-render-badfont";
+  std::filesystem::create_directories(dir / "fonts");
+  for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+    std::ofstream(dir / "fonts" / name) << "not a font at all";
+  }
+  Log::clear();
+  open(200, 100, dir);
+  EXPECT_TRUE(Log::contains("DejaVuSans.ttf cannot be used; the GUI uses its built-in font"));
+  probe([] { gui::label(Rect{0, 0, 200, 100}, "<color=red>MMM</color>"); });
+  frame();
+  EXPECT_GT(where(rendertest::reddish).width, 5);
 }
 
 TEST_F(Gui, CallsOutsideTheGuiPassDoNothing) {
