@@ -41,13 +41,13 @@ void addServices(host::Game& game, const Options& options) {
 
 /// Hands each pending SDL event to the services that want it; a close request quits.
 void pollEvents(host::Game& game) {
-  auto* input = game.findSystem<host::Input>();
   auto* renderer = game.findSystem<host::Renderer>();
+  auto* input = game.findSystem<host::Input>();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) game.quit();
-    if (input) input->handleEvent(e);
     if (renderer) renderer->handleEvent(e);
+    if (input) input->handleEvent(e);
   }
 }
 
@@ -125,11 +125,11 @@ int run(const Options& o) {
       frameDt = std::chrono::duration<float>(now - last).count();
       last = now;
     }
-    if (!o.headless) pollEvents(*game);
-    if (game->quitRequested()) break;
     // A recorded session replays with the frame times it was played with.
     if (auto* input = game->findSystem<host::Input>())
       if (auto recorded = input->scriptedDelta(game->time().frame + 1)) frameDt = *recorded;
+    if (!o.headless) pollEvents(*game);
+    if (game->quitRequested()) break;
     game->frame(frameDt);
     if (game->quitRequested()) break;
   }

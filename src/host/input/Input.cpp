@@ -99,12 +99,21 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
       if (!parseFloat(x, e.point.x) || !parseFloat(y, e.point.y) || !args.empty())
         throw bad("expected the pointer's X Y in pixels");
     };
+    auto touch = [&](std::string_view args) {
+      std::string_view id = trim(firstWord(args));
+      auto [q, ec2] = std::from_chars(id.data(), id.data() + id.size(), e.finger);
+      if (id.empty() || ec2 != std::errc() || q != id.data() + id.size()) throw bad("expected the finger's number, then X Y");
+      point(args);
+    };
     if (rest.front() == '+' || rest.front() == '-') {
       const bool press = rest.front() == '+';
       std::string_view keyName = trim(rest.substr(1));
       if (keyName.substr(0, 7) == "Pointer") {
         e.kind = press ? ScriptEvent::Kind::PointerDown : ScriptEvent::Kind::PointerUp;
         point(keyName.substr(7));
+      } else if (keyName.substr(0, 5) == "Touch") {
+        e.kind = press ? ScriptEvent::Kind::TouchDown : ScriptEvent::Kind::TouchUp;
+        touch(keyName.substr(5));
       } else {
         auto code = Key::fromName(keyName);
         if (!code) throw bad("unknown key '" + std::string(keyName) + "' (docs/input.md lists the names)");
@@ -123,6 +132,9 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
       } else if (word == "Pointer") {
         e.kind = ScriptEvent::Kind::PointerMove;
         point(rest);
+      } else if (word == "Touch") {
+        e.kind = ScriptEvent::Kind::TouchMove;
+        touch(rest);
       } else if (word.substr(0, 4) == "Pad:") {
         std::string axis(word.substr(4));
         SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(axis.c_str());
@@ -332,7 +344,10 @@ bool Input::buttonUp(std::string_view name) const {
     return std::any_of(codes.begin(), codes.end(), [&](int c) { return keyUp(c); });
   };
   // Up only when the button as a whole was let go: not while another of its keys is still held.
-  return (any(b.keys) || any(b.padButtons)) && !button(name);
+  auto held = [&](const std::vector<int>& codes) {
+    return std::any_of(codes.begin(), codes.end(), [&](int c) { return held_.count(c) > 0; });
+  };
+  return (any(b.keys) || any(b.padButtons)) && !held(b.keys) && !held(b.padButtons);
 }
 
 float Input::rawValue(const AxisMapping& a, bool& analog) const {
@@ -437,6 +452,25 @@ void Input::handleEvent(const SDL_Event& ev) {
         return;
       }
       break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      // Fingers come in 0..1 of the window; widgets work in pixels.
+      int w = 1, h = 1;
+      if (SDL_Window* win = SDL_GetWindowFromID(ev.tfinger.windowID)) SDL_GetWindowSize(win, &w, &h);
+      else if (SDL_Window* focus = SDL_GetMouseFocus()) SDL_GetWindowSize(focus, &w, &h);
+      e.kind = ev.type == SDL_FINGERDOWN ? ScriptEvent::Kind::TouchDown
+               : ev.type == SDL_FINGERUP ? ScriptEvent::Kind::TouchUp
+                                         : ScriptEvent::Kind::TouchMove;
+      e.finger = static_cast<std::int64_t>(ev.tfinger.fingerId);
+      e.point = Vec2(ev.tfinger.x * static_cast<float>(w), ev.tfinger.y * static_cast<float>(h));
+      if (e.kind == ScriptEvent::Kind::TouchMove && !pending_.empty() && pending_.back().kind == e.kind &&
+          pending_.back().finger == e.finger) {
+        pending_.back().point = e.point;
+        return;
+      }
+      break;
+    }
     case SDL_WINDOWEVENT:
       // A window that loses focus never hears the releases: let everything go.
       if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -484,6 +518,12 @@ void Input::record(const ScriptEvent& e) {
     case ScriptEvent::Kind::PointerDown: line += "+Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y); break;
     case ScriptEvent::Kind::PointerUp: line += "-Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y); break;
     case ScriptEvent::Kind::PointerMove: line += "Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y); break;
+    case ScriptEvent::Kind::TouchDown:
+    case ScriptEvent::Kind::TouchUp:
+    case ScriptEvent::Kind::TouchMove:
+      line += std::string(e.kind == ScriptEvent::Kind::TouchDown ? "+Touch " : e.kind == ScriptEvent::Kind::TouchUp ? "-Touch " : "Touch ") +
+              std::to_string(e.finger) + " " + formatFloat(e.point.x) + " " + formatFloat(e.point.y);
+      break;
     case ScriptEvent::Kind::PadAxis:
       line += std::string("Pad:") +
               SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.key)) + " " + formatFloat(e.value);
@@ -519,6 +559,21 @@ void Input::apply(const ScriptEvent& e) {
       if (pointer_ == e.point) return;
       pointer_ = e.point;
       break;
+    case ScriptEvent::Kind::TouchDown:
+    case ScriptEvent::Kind::TouchUp:
+    case ScriptEvent::Kind::TouchMove: {
+      auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.finger == e.finger && !t.up; });
+      if (e.kind == ScriptEvent::Kind::TouchDown) {
+        if (it != touches_.end()) return;
+        touches_.push_back(Touch{e.finger, e.point, true, false});
+      } else {
+        if (it == touches_.end()) return;
+        if (e.kind == ScriptEvent::Kind::TouchMove && it->position == e.point) return;
+        it->position = e.point;
+        if (e.kind == ScriptEvent::Kind::TouchUp) it->up = true;
+      }
+      break;
+    }
     case ScriptEvent::Kind::PadAxis: {
       float& v = padAxes_[e.key];
       if (v == e.value) return;
@@ -538,6 +593,8 @@ void Input::beginFrame(Game& game) {
   up_.clear();
   clicks_.clear();
   pointerDown_ = pointerUp_ = false;
+  std::erase_if(touches_, [](const Touch& f) { return f.up; });
+  for (Touch& f : touches_) f.down = false;
 
   const float dt = std::min(t.unscaledDeltaTime, t.maxFrameDelta);
   if (recording_ && t.unscaledDeltaTime != recordedDelta_ && t.unscaledDeltaTime > 0 && t.unscaledDeltaTime <= 1) {

@@ -72,13 +72,14 @@ struct ButtonMapping {
 
 /// One line of an input script or recording.
 struct ScriptEvent {
-  enum class Kind { Press, Release, Click, Delta, PointerDown, PointerUp, PointerMove, PadAxis };
+  enum class Kind { Press, Release, Click, Delta, PointerDown, PointerUp, PointerMove, PadAxis, TouchDown, TouchUp, TouchMove };
   std::uint64_t frame = 0;
   Kind kind = Kind::Press;
   int key = 0;             // Press, Release (a key code or Key::padButton); PadAxis: the axis
   std::string entity;      // Click
   float value = 0;         // Delta: the frame's seconds; PadAxis: -1..1
-  Vec2 point{0, 0};        // Pointer*: pixels from the top-left corner
+  Vec2 point{0, 0};        // Pointer*, Touch*: pixels from the top-left corner
+  std::int64_t finger = 0; // Touch*: which finger
 };
 
 /// A parsed input script (`--input FILE`); see docs/input.md for the format.
@@ -125,6 +126,16 @@ class Input : public System {
   bool pointerDown() const { return pointerDown_; }
   bool pointerHeld() const { return pointerHeld_; }
   bool pointerUp() const { return pointerUp_; }
+
+  /// One finger on a touch screen, for controls held together (an arrow and the jump button).
+  struct Touch {
+    std::int64_t finger = 0;
+    Vec2 position{0, 0};  // pixels from the top-left corner
+    bool down = false;    // touched in this frame
+    bool up = false;      // lifted in this frame (it is gone in the next)
+  };
+  /// The fingers on the screen in this frame, and those lifted in it, in the order they touched.
+  const std::vector<Touch>& touches() const { return touches_; }
   /// The entity names that scripted `click` lines name in this frame; the widget code turns
   /// them into presses and releases of those entities' buttons.
   const std::vector<std::string>& clicks() const { return clicks_; }
@@ -174,6 +185,7 @@ class Input : public System {
   std::vector<std::unique_ptr<Pad>> pads_;
   Vec2 pointer_{0, 0};
   bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+  std::vector<Touch> touches_;
   std::vector<std::string> clicks_;
 
   InputScript script_;

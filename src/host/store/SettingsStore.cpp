@@ -143,7 +143,7 @@ int SettingsStore::getInt(std::string_view key, int def) const {
 
 void SettingsStore::setInt(std::string_view key, int value) {
   Json& slot = values_[std::string(key)];
-  if (slot.is_number_integer() && slot.get<long long>() == value) return;  // nothing new to write
+  if (!unsaved_ && slot.is_number_integer() && slot.get<long long>() == value) return;  // nothing new
   slot = value;
   save();
 }
@@ -156,7 +156,7 @@ std::string SettingsStore::getString(std::string_view key, const std::string& de
 
 void SettingsStore::setString(std::string_view key, const std::string& value) {
   Json& slot = values_[std::string(key)];
-  if (slot.is_string() && slot.get_ref<const std::string&>() == value) return;
+  if (!unsaved_ && slot.is_string() && slot.get_ref<const std::string&>() == value) return;
   slot = value;
   save();
 }
@@ -183,6 +183,7 @@ void SettingsStore::save() {
 
   fs::path tmp = path_;
   tmp += ".tmp";
+  unsaved_ = true;
   auto fail = [&](const char* what) {
     Log::error("settings " + path_.string() + ": " + what + " (" + std::strerror(errno) +
                "); the previous file is unchanged");
@@ -208,6 +209,7 @@ void SettingsStore::save() {
     return;
   }
   syncDirectory(dir);
+  unsaved_ = false;
 }
 
 }  // namespace host

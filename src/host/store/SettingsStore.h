@@ -46,6 +46,7 @@ class SettingsStore : public System {
   std::filesystem::path path_;
   Json values_ = Json::object();
   bool writable_ = true;
+  bool unsaved_ = false;  // the last write failed: the next one goes out even if nothing changed
   std::filesystem::path keptAside_;
 };
 

@@ -120,10 +120,15 @@ TEST(Input, PressIsSeenByEveryPhysicsTickOfItsFrame) {
 }
 
 TEST(Input, TapWithinOneFrameIsBothDownAndUp) {
+  // A quick tap between two frames: the jump both starts and is cut in that frame.
   Rig r;
   r.input.press(Key::E);
   r.input.release(Key::E);
+  r.input.press(Key::Space);
+  r.input.release(Key::Space);
   r.game.frame(1.0f / 60);
+  EXPECT_TRUE(r.input.buttonDown("Jump"));
+  EXPECT_TRUE(r.input.buttonUp("Jump"));
   EXPECT_TRUE(r.input.keyDown(Key::E));
   EXPECT_TRUE(r.input.keyUp(Key::E));
   EXPECT_FALSE(r.input.keyDown('q'));
@@ -232,6 +237,29 @@ TEST(Input, PointerFromMouse) {
   EXPECT_FALSE(r.input.pointerDown());
   EXPECT_FALSE(r.input.pointerHeld());
   EXPECT_TRUE(r.input.pointerUp());
+}
+
+TEST(Input, FingersAreTrackedOneByOne) {
+  // Holding an on-screen arrow with one finger while tapping jump with another.
+  Rig r;
+  r.input.setScript(host::InputScript::parse("1 +Touch 7 100 500\n"
+                                             "2 +Touch 9 900 500\n"
+                                             "3 Touch 7 120 500\n"
+                                             "3 -Touch 9 900 500\n",
+                                             "touch"));
+  auto fingers = [&] {
+    std::string s;
+    for (auto& t : r.input.touches())
+      s += std::to_string(t.finger) + "@" + std::to_string(static_cast<int>(t.position.x)) + (t.down ? "v" : "") +
+           (t.up ? "^" : "") + " ";
+    return s;
+  };
+  std::vector<std::string> seen;
+  for (int i = 0; i < 4; ++i) {
+    r.game.frame(1.0f / 60);
+    seen.push_back(fingers());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"7@100v ", "7@100 9@900v ", "7@120 9@900^ ", "7@120 "}));
 }
 
 TEST(Input, BadMappingNamesTheFileAndPlace) {

@@ -2,6 +2,7 @@
 #include "host/core/Game.h"
 #include "host/input/Input.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,6 +77,8 @@ TEST(InputScript, BadLinesNameFileAndLine) {
       {"5 dt fast", "dt needs seconds between 0 and 1"},
       {"5 +Pointer 10", "expected the pointer's X Y"},
       {"5 Pad:leftx 2", "a gamepad axis needs a value from -1 to 1"},
+      {"5 +Touch 10 20", "expected the pointer's X Y"},
+      {"5 -Touch one 10 20", "expected the finger's number, then X Y"},
       {"99999999999999999999999 +Space", "expected a frame number first"},
   };
   for (const Case& c : cases) {
@@ -115,6 +118,7 @@ std::string snapshot(const Input& in) {
   s << " e " << in.keyDown(Key::E) << in.key(Key::E) << in.keyUp(Key::E);
   s << " ptr " << in.pointerPosition().x << "," << in.pointerPosition().y << in.pointerDown() << in.pointerUp();
   for (auto& c : in.clicks()) s << " click:" << c;
+  for (auto& t : in.touches()) s << " touch:" << t.finger << "@" << t.position.x << "," << t.position.y << t.down << t.up;
   return s.str();
 }
 
@@ -136,6 +140,20 @@ TEST(InputScript, RecordingReplaysTheSameFrames) {
       if (i == 4) { in.press(Key::Left); in.release(Key::Right); in.release(Key::Space); }
       if (i == 6) { in.press(Key::E); in.release(Key::E); in.click("Pause"); }
       if (i == 7) in.release(Key::Left);
+      if (i == 2 || i == 5) {  // a mouse drag and a finger
+        SDL_Event e{};
+        e.type = i == 2 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 40 + i;
+        e.button.y = 50;
+        in.handleEvent(e);
+        e = {};
+        e.type = i == 2 ? SDL_FINGERDOWN : SDL_FINGERUP;
+        e.tfinger.fingerId = 3;
+        e.tfinger.x = 0.25f;
+        e.tfinger.y = 0.5f;
+        in.handleEvent(e);
+      }
       game.frame(times[i]);
       played.push_back(snapshot(in));
       playedTimes.push_back(game.time().unscaledDeltaTime);

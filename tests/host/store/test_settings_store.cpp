@@ -172,8 +172,8 @@ TEST_F(Store, FailedWriteIsReportedAndLeavesTheOldFile) {
   EXPECT_TRUE(host::Log::contains("settings " + file.string() + ": cannot write"));
   EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 2);
   fs::remove(fs::path(file) += ".tmp");
-  s.setInt("levelReached", 4);  // the next write goes through
-  EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 4);
+  s.setInt("levelReached", 3);  // the same value again: this time it reaches the disk
+  EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 3);
 }
 
 TEST_F(Store, KilledWriterLeavesAReadableStore) {
