@@ -114,6 +114,7 @@ struct Renderer::State {
   Ref<TextField> editing;
   Game* lastGame = nullptr;
   std::optional<std::pair<int, int>> pendingSize;
+  std::vector<DebugShape> lastShapes;  // the debug shapes of the last frame
 
   int width() const {
     int w = 0, h = 0;
@@ -859,10 +860,10 @@ void Renderer::draw(Game& game) {
     if (ImDrawData* dd = ImGui::GetDrawData()) ImGui_ImplSDLRenderer_RenderDrawData(dd);
   }
 
-  if (DebugDraw::enabled()) {
+  if (DebugDraw::enabled() || !s.lastShapes.empty()) {
     for (Camera* cam : cameras) {
       View view{cam, cam->entity().position(), W, H};
-      for (const DebugShape& d : DebugDraw::shapes()) {
+      for (const DebugShape& d : s.lastShapes) {
         setDrawColor(r, d.color);
         Vec2 a, b;
         float ppu;
@@ -896,8 +897,11 @@ void Renderer::draw(Game& game) {
 void Renderer::endFrame(Game& game) {
   State& s = *s_;
   s.lastGame = &game;
-  draw(game);
+  // Kept with the frame, so a screenshot drawn again later shows them too.
+  s.lastShapes.assign(DebugDraw::shapes().begin(), DebugDraw::shapes().end());
+  if (!DebugDraw::enabled()) s.lastShapes.clear();
   DebugDraw::clear();
+  draw(game);
   if (!s.window) return;
   SDL_RenderPresent(s.sdl);
   // The frame limiter: vertical sync already paces the loop; a target below the display's

@@ -188,7 +188,11 @@ TEST_F(SceneDraw, DebugShapesShowOnlyWhileDebugDrawingIsOn) {
   drawLine();
   frame();
   EXPECT_EQ(count({0, 48, 100, 5}, rendertest::greenish), 0);
-  DebugDraw::setEnabled(true);
+  SDL_Event f3{};
+  f3.type = SDL_KEYDOWN;
+  f3.key.keysym.sym = SDLK_F3;
+  renderer->handleEvent(f3);  // the key turns it on
+  ASSERT_TRUE(DebugDraw::enabled());
   drawLine();
   DebugDraw::box({3, 3, 0}, {2, 2, 0}, Color::red(), true);
   frame();
