@@ -1,12 +1,12 @@
 #include "host/render/Gui.h"
 
-#include "host/render/GuiState.h"
-
 #include <imgui.h>
 
 #include <array>
 #include <cfloat>
 #include <cmath>
+
+#include "host/render/GuiState.h"
 
 namespace host::gui {
 
@@ -224,7 +224,6 @@ Rect window(int id, Rect rect, const std::function<void(int)>& content, const st
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   std::string name = title + "##window" + std::to_string(id);
   ImGui::Begin(name.c_str(), nullptr, flags);
-  auto groupsBefore = f.groups.size();
   auto savedGroups = f.groups;
   f.groups.clear();
   ++f.windowDepth;
@@ -248,7 +247,6 @@ Rect window(int id, Rect rect, const std::function<void(int)>& content, const st
     throw;
   }
   close();
-  (void)groupsBefore;
   return Rect{rect.x + st.dragDelta.x, rect.y + st.dragDelta.y, rect.width, rect.height};
 }
 

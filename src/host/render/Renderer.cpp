@@ -1,20 +1,5 @@
 #include "host/render/Renderer.h"
 
-#include "host/core/DebugDraw.h"
-#include "host/core/Game.h"
-#include "host/core/Log.h"
-#include "host/input/Input.h"
-#include "host/render/Button.h"
-#include "host/render/Camera.h"
-#include "host/render/GuiState.h"
-#include "host/render/Image.h"
-#include "host/render/LayoutRect.h"
-#include "host/render/Light.h"
-#include "host/render/Shape.h"
-#include "host/render/Sprite.h"
-#include "host/render/TextField.h"
-#include "host/render/TextLabel.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -32,6 +17,21 @@
 #include <stdexcept>
 #include <thread>
 #include <tuple>
+
+#include "host/core/DebugDraw.h"
+#include "host/core/Game.h"
+#include "host/core/Log.h"
+#include "host/input/Input.h"
+#include "host/render/Button.h"
+#include "host/render/Camera.h"
+#include "host/render/GuiState.h"
+#include "host/render/Image.h"
+#include "host/render/LayoutRect.h"
+#include "host/render/Light.h"
+#include "host/render/Shape.h"
+#include "host/render/Sprite.h"
+#include "host/render/TextField.h"
+#include "host/render/TextLabel.h"
 
 namespace host {
 
@@ -302,8 +302,9 @@ struct Renderer::State {
 
   void createOffscreen(int w, int h) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) throw std::runtime_error("off-screen surface " + std::to_string(w) + "x" + std::to_string(h) +
-                                           " cannot be made: " + sdlError());
+    if (!surface)
+      throw std::runtime_error("off-screen surface " + std::to_string(w) + "x" + std::to_string(h) +
+                               " cannot be made: " + sdlError());
     sdl = SDL_CreateSoftwareRenderer(surface);
     if (!sdl) throw std::runtime_error("software renderer cannot start: " + sdlError());
   }
@@ -433,10 +434,13 @@ void Renderer::handleEvent(const SDL_Event& e) {
           if (TextField* f = s.editing.get()) f->backspace();
         break;
       }
-      if (e.key.keysym.sym == SDLK_F3) DebugDraw::setEnabled(!DebugDraw::enabled());
-      else if (e.key.keysym.sym == SDLK_F11) setFullscreen(!fullscreen());
+      if (e.key.keysym.sym == SDLK_F3)
+        DebugDraw::setEnabled(!DebugDraw::enabled());
+      else if (e.key.keysym.sym == SDLK_F11)
+        setFullscreen(!fullscreen());
       else if (TextField* f = s.editing.get()) {
-        if (e.key.keysym.sym == SDLK_BACKSPACE) f->backspace();
+        if (e.key.keysym.sym == SDLK_BACKSPACE)
+          f->backspace();
         else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
                  e.key.keysym.sym == SDLK_ESCAPE) {
           f->endEdit();
@@ -449,7 +453,8 @@ void Renderer::handleEvent(const SDL_Event& e) {
       if (TextField* f = s.editing.get()) f->type(e.text.text);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) s.sdlPointerEvents.push_back({State::PointerEvent::Move, toPixels(e.motion.x, e.motion.y)});
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        s.sdlPointerEvents.push_back({State::PointerEvent::Move, toPixels(e.motion.x, e.motion.y)});
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -513,7 +518,8 @@ void Renderer::beginFrame(Game& game) {
     }
     if (in->pointerDown()) s.pointerEvents.push_back({State::PointerEvent::Press, p});
     if (in->pointerUp()) s.pointerEvents.push_back({State::PointerEvent::Release, p});
-    if (!in->pointerDown() && !in->pointerUp() && p != s.pointer) s.pointerEvents.push_back({State::PointerEvent::Move, p});
+    if (!in->pointerDown() && !in->pointerUp() && p != s.pointer)
+      s.pointerEvents.push_back({State::PointerEvent::Move, p});
     for (const std::string& name : in->clicks()) s.clicks.push_back(name);
   } else {
     for (auto& ev : s.sdlPointerEvents) s.pointerEvents.push_back(ev);
@@ -534,8 +540,10 @@ void Renderer::beginFrame(Game& game) {
         if (!r.contains(ev.at)) return;
         Button* b = e.findComponent<Button>();
         TextField* t = e.findComponent<TextField>();
-        if (b && b->enabled() && b->interactable) button = b, field = nullptr;
-        else if (t && t->enabled() && t->interactable) field = t, button = nullptr;
+        if (b && b->enabled() && b->interactable)
+          button = b, field = nullptr;
+        else if (t && t->enabled() && t->interactable)
+          field = t, button = nullptr;
       });
       if (TextField* f = s.editing.get(); f && f != field) {
         s.editing.reset();
@@ -566,9 +574,12 @@ void Renderer::beginFrame(Game& game) {
   for (const std::string& name : clicks) {
     Entity* e = game.findByName(name);
     Button* b = e ? e->findComponent<Button>() : nullptr;
-    if (!e) Log::warning("click: no entity named '" + name + "'");
-    else if (!b) Log::warning("click: entity '" + name + "' has no Button");
-    else if (!b->click()) Log::warning("click: the Button on '" + name + "' is not interactable or not active");
+    if (!e)
+      Log::warning("click: no entity named '" + name + "'");
+    else if (!b)
+      Log::warning("click: entity '" + name + "' has no Button");
+    else if (!b->click())
+      Log::warning("click: the Button on '" + name + "' is not interactable or not active");
   }
 }
 
@@ -701,7 +712,8 @@ void Renderer::draw(Game& game) {
         Vec2 off = (Vec2(0.5f, 0.5f) - sp->pivot) * size;
         if (mirrored != sp->flipX) off.x = -off.x;
         float rad = -angle * kDeg2Rad;
-        Vec2 offScreen(off.x * std::cos(rad) - (-off.y) * std::sin(rad), off.x * std::sin(rad) + (-off.y) * std::cos(rad));
+        Vec2 offScreen(off.x * std::cos(rad) - (-off.y) * std::sin(rad),
+                       off.x * std::sin(rad) + (-off.y) * std::cos(rad));
         Vec2 centre = screen + offScreen;
         SDL_FRect dst{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
         if (dst.x > W || dst.y > H || dst.x + dst.w < 0 || dst.y + dst.h < 0) {
@@ -725,7 +737,8 @@ void Renderer::draw(Game& game) {
           const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
           for (int i = 0; i < 4; ++i) {
             Vec2 q = corners[i] * size;
-            v[i] = SDL_Vertex{SDL_FPoint{centre.x + q.x * ca - q.y * sa, centre.y + q.x * sa + q.y * ca}, col, SDL_FPoint{0, 0}};
+            v[i] = SDL_Vertex{SDL_FPoint{centre.x + q.x * ca - q.y * sa, centre.y + q.x * sa + q.y * ca}, col,
+                              SDL_FPoint{0, 0}};
           }
           const int idx[6] = {0, 1, 2, 0, 2, 3};
           SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
@@ -755,7 +768,8 @@ void Renderer::draw(Game& game) {
           SDL_RenderDrawLinesF(r, line.data(), static_cast<int>(line.size()));
         } else {
           std::vector<int> idx;
-          for (size_t i = 1; i + 1 < verts.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+          for (size_t i = 1; i + 1 < verts.size(); ++i)
+            idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
           SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
                              static_cast<int>(idx.size()));
         }
@@ -825,16 +839,20 @@ void Renderer::draw(Game& game) {
       if (!t) return;
       float total = static_cast<float>(t->lineHeight) * static_cast<float>(t->lines.size());
       float y = rect.y;
-      if (va == VAlign::Middle) y += (rect.height - total) * 0.5f;
-      else if (va == VAlign::Bottom) y += rect.height - total;
+      if (va == VAlign::Middle)
+        y += (rect.height - total) * 0.5f;
+      else if (va == VAlign::Bottom)
+        y += rect.height - total;
       SDL_Rect clip{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)),
                     static_cast<int>(std::ceil(rect.width)), static_cast<int>(std::ceil(rect.height))};
       SDL_RenderSetClipRect(r, &clip);
       for (const Texture& line : t->lines) {
         if (line.tex) {
           float x = rect.x + pad;
-          if (ha == HAlign::Center) x = rect.x + (rect.width - line.w) * 0.5f;
-          else if (ha == HAlign::Right) x = rect.x + rect.width - line.w - pad;
+          if (ha == HAlign::Center)
+            x = rect.x + (rect.width - line.w) * 0.5f;
+          else if (ha == HAlign::Right)
+            x = rect.x + rect.width - line.w - pad;
           SDL_FRect d{std::round(x), std::round(y), static_cast<float>(line.w), static_cast<float>(line.h)};
           SDL_SetTextureColorMod(line.tex, byte(c.r), byte(c.g), byte(c.b));
           SDL_SetTextureAlphaMod(line.tex, byte(c.a));
@@ -875,8 +893,10 @@ void Renderer::draw(Game& game) {
           case DebugShape::Kind::FilledBox: {
             if (!view.project(Vec3(d.a.x - d.b.x * 0.5f, d.a.y + d.b.y * 0.5f, d.a.z), a, ppu)) break;
             SDL_FRect box{a.x, a.y, d.b.x * ppu, d.b.y * ppu};
-            if (d.kind == DebugShape::Kind::FilledBox) SDL_RenderFillRectF(r, &box);
-            else SDL_RenderDrawRectF(r, &box);
+            if (d.kind == DebugShape::Kind::FilledBox)
+              SDL_RenderFillRectF(r, &box);
+            else
+              SDL_RenderDrawRectF(r, &box);
             break;
           }
           case DebugShape::Kind::Cross:
@@ -924,7 +944,8 @@ Color Renderer::pixel(int x, int y) const {
   SDL_Rect one{x, y, 1, 1};
   if (x < 0 || y < 0 || x >= screenWidth() || y >= screenHeight()) return Color::clear();
   if (SDL_RenderReadPixels(s_->sdl, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0) return Color::clear();
-  return Color{((px >> 16) & 255) / 255.0f, ((px >> 8) & 255) / 255.0f, (px & 255) / 255.0f, ((px >> 24) & 255) / 255.0f};
+  return Color{((px >> 16) & 255) / 255.0f, ((px >> 8) & 255) / 255.0f, (px & 255) / 255.0f,
+               ((px >> 24) & 255) / 255.0f};
 }
 
 bool Renderer::saveScreenshot(const std::string& path) {

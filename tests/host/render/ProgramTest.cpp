@@ -1,10 +1,10 @@
 // `skokan --headless --frames N --screenshot FILE.png` from the outside.
 
-#include "../../scenarios/Scenario.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include "../../scenarios/Scenario.h"
 
 namespace {
 

@@ -1,8 +1,12 @@
 // Widgets on the screen: layout rectangles, fill images, text labels, buttons and text fields,
 // and their fields as scene data.
 
-#include "RenderFixture.h"
+#include <SDL.h>
 
+#include <cmath>
+#include <limits>
+
+#include "RenderFixture.h"
 #include "host/core/Registry.h"
 #include "host/input/Input.h"
 #include "host/render/Button.h"
@@ -10,11 +14,6 @@
 #include "host/render/LayoutRect.h"
 #include "host/render/TextField.h"
 #include "host/render/TextLabel.h"
-
-#include <SDL.h>
-
-#include <cmath>
-#include <limits>
 
 using namespace host;
 using rendertest::RenderScene;
@@ -128,8 +127,13 @@ TEST_F(Widgets, FillImageDrawsItsFilledPart) {
 
 TEST(ImageFill, StoredWithinZeroToOne) {
   const std::pair<float, float> cases[] = {
-      {0.34f, 0.34f}, {1.0f, 1.0f}, {1.5f, 1.0f}, {200.0f, 1.0f}, {-0.1f, 0.0f},
-      {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {std::numeric_limits<float>::infinity(), 1.0f},
+      {0.34f, 0.34f},
+      {1.0f, 1.0f},
+      {1.5f, 1.0f},
+      {200.0f, 1.0f},
+      {-0.1f, 0.0f},
+      {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+      {std::numeric_limits<float>::infinity(), 1.0f},
   };
   Image img;
   for (auto [given, stored] : cases) {
