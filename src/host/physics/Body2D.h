@@ -54,6 +54,7 @@ class Body2D : public Component {
   friend class World2D;
   World2D* physics_ = nullptr;
   b2Body* b2_ = nullptr;
+  std::size_t index_ = 0;  // place in the world's list
   Vec2 pendingVelocity_{0, 0};
   float pendingAngular_ = 0;
   // What the world was last told, to spot field changes made by code.

@@ -168,11 +168,21 @@ struct World2D::Impl {
   };
   std::unordered_map<const Entity*, EntityRec> tracked;
   std::vector<Entity*> pending;
-  std::vector<Collider*> colliders;  // in the world, in the order they joined
+  std::vector<Collider*> colliders;  // in the world (any order; hooks go by serial)
   std::vector<Body2D*> bodies;
   std::vector<FixedJoint*> joints;
   std::uint64_t nextSerial = 1;
   Body2D* writer = nullptr;  // the body writing its pose back (its own moves are not news)
+
+  /// Removes an element from an unordered list that keeps each element's place in index_.
+  template <class T>
+  static void swapRemove(std::vector<T*>& list, T& x) {
+    std::size_t i = x.index_;
+    if (i >= list.size() || list[i] != &x) return;
+    list[i] = list.back();
+    list[i]->index_ = i;
+    list.pop_back();
+  }
 
   struct Pair {
     Collider* a;
@@ -229,14 +239,15 @@ const std::string& RayHit::tag() const {
 
 namespace {
 
-Body2D* nearestBody(const Collider& c, const World2D* world) {
+/// The nearest body in the world on the collider's entity or an ancestor.
+Body2D* nearestBody(const Collider& c) {
   for (const Entity* e = &c.entity(); e; e = e->parent())
     for (auto& comp : e->components())
       if (auto* b = dynamic_cast<Body2D*>(comp.get()))
         if (b->inWorld()) return b;
-  (void)world;
   return nullptr;
 }
+
 
 }  // namespace
 
@@ -333,9 +344,10 @@ void World2D::addCollider(Collider& c) {
   Impl& m = *impl_;
   c.physics_ = this;
   c.serial_ = m.nextSerial++;
+  c.index_ = m.colliders.size();
   m.colliders.push_back(&c);
   m.tracked[&c.entity()].colliders.push_back(&c);
-  attach(c, nearestBody(c, this));
+  attach(c, nearestBody(c));
 }
 
 void World2D::attach(Collider& c, Body2D* body) {
@@ -383,7 +395,7 @@ void World2D::removeCollider(Collider& c) {
   Impl& m = *impl_;
   detach(c);
   c.physics_ = nullptr;
-  std::erase(m.colliders, &c);
+  Impl::swapRemove(m.colliders, c);
   auto it = m.tracked.find(&c.entity());
   if (it != m.tracked.end()) {
     std::erase(it->second.colliders, &c);
@@ -437,6 +449,7 @@ void World2D::addBody(Body2D& b) {
   b.syncedPos_ = b.stepStartPos_ = {def.position.x, def.position.y};
   b.syncedAngle_ = b.stepStartAngle_ = def.angle;
   b.movedByCode_ = false;
+  b.index_ = m.bodies.size();
   m.bodies.push_back(&b);
   m.tracked[&b.entity()].body = &b;
   // Claim the colliders below that now have this body as their nearest.
@@ -446,7 +459,7 @@ void World2D::addBody(Body2D& b) {
     stack.pop_back();
     for (auto& comp : e->components())
       if (auto* c = dynamic_cast<Collider*>(comp.get()))
-        if (c->physics_ == this && c->body_ != &b && nearestBody(*c, this) == &b) attach(*c, &b);
+        if (c->physics_ == this && c->body_ != &b && nearestBody(*c) == &b) attach(*c, &b);
     for (Entity* ch : e->children()) stack.push_back(ch);
   }
   applyMass(b, b.b2_);
@@ -468,8 +481,8 @@ void World2D::removeBody(Body2D& b) {
   m.world.DestroyBody(b.b2_);
   b.b2_ = nullptr;
   b.physics_ = nullptr;
-  std::erase(m.bodies, &b);
-  for (Collider* c : orphans) attach(*c, nearestBody(*c, this));
+  Impl::swapRemove(m.bodies, b);
+  for (Collider* c : orphans) attach(*c, nearestBody(*c));
   auto it = m.tracked.find(&b.entity());
   if (it != m.tracked.end()) {
     it->second.body = nullptr;
@@ -580,7 +593,7 @@ void World2D::flush() {
     std::vector<Collider*> cs = rec->colliders;
     for (Collider* c : cs) {
       if (c->physics_ != this) continue;
-      Body2D* want = nearestBody(*c, this);
+      Body2D* want = nearestBody(*c);
       if (want != c->body_ || c->dirty_) {
         attach(*c, want);
         continue;
@@ -802,6 +815,10 @@ void World2D::writeBack(float step) {
       if (b->freezeX) p.x = b->frozenPos_.x;
       if (b->freezeY) p.y = b->frozenPos_.y;
       if (!(p == body->GetPosition())) body->SetTransform(p, body->GetAngle());
+      b2Vec2 v = body->GetLinearVelocity();
+      if (b->freezeX) v.x = 0;
+      if (b->freezeY) v.y = 0;
+      body->SetLinearVelocity(v);
     }
     b2Vec2 p = body->GetPosition();
     float angle = body->GetAngle();

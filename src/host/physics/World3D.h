@@ -3,11 +3,14 @@
 // and contact hooks, and the character mover (host/physics/CharacterMover.h).
 //
 // Units: world units, y up. Each physics tick the volumes' world boxes are computed from
-// their entities' transforms and compared pairwise:
-//  - trigger pair: two volumes of different entities overlap, at least one a trigger ->
+// their entities' transforms and compared pairwise. A volume counts as moving once its entity
+// has moved since the volume was enabled, or when its entity has a CharacterMover; pairs of
+// two volumes that never moved (level geometry) are not looked at.
+//  - trigger pair: two volumes of different entities overlap, at least one a trigger and at
+//    least one moving ->
 //    onTriggerEnter3D / Stay3D / Exit3D;
 //  - contact pair: two solid volumes of different entities overlap or touch (within
-//    kTouch3D) -> onContactEnter3D / onContactExit3D.
+//    kTouch3D), at least one moving -> onContactEnter3D / onContactExit3D.
 // Hooks go to every component (enabled or not) of both entities, never to inactive ones;
 // once per pair and tick; in the order trigger enters, stays, exits, contact enters, exits,
 // pairs by the order their volumes were enabled. A volume that is disabled or whose entity
