@@ -174,14 +174,14 @@ def hud(s, portrait):
     kids = [
         ui("Lives", lives_r, [], [
             ui("Life Icon", (0, 0, 0.3, 1) if not portrait else (0, 0, 0.25, 1), [image("hud_life")]),
-            ent("Lives Count", [rect(0.32, 0, 1, 1) if not portrait else rect(0.27, 0, 1, 1),
-                                label("5", 30, WHITE, True, align="left")], id="lives" + s),
+            text("Lives Count", (0.32, 0, 1, 1) if not portrait else (0.27, 0, 1, 1), "5", size=30, bold=True,
+                 align="left", id="lives" + s),
         ]),
         ui("Score", score_r, [], [
             ui("Score Icon", (0, 0, 0.3, 1) if not portrait else (0, 0, 0.25, 1), [image("cherry")]),
-            ent("Score Count", [rect(0.32, 0, 1, 1), label("0", 30, WHITE, True, align="left")], id="score" + s),
+            text("Score Count", (0.32, 0, 1, 1), "0", size=30, bold=True, align="left", id="score" + s),
         ]),
-        ent("Energy", [rect(*energy_r), label("100", 24, CREAM, True, align="left")], id="energy" + s),
+        text("Energy", energy_r, "100", size=24, color=CREAM, bold=True, align="left", id="energy" + s),
         *hearts(s, portrait),
         ui("Left Arrow" + s, left_r, [image("button_left"), {
             "type": "Button", "pressedColor": "#B0B0B0",
@@ -266,7 +266,7 @@ def templates():
 
 def level():
     cherries = [(-1, 0.6), (1, 0.6), (3, 0.6), (11.5, 2.1), (15, 3.6), (17, 3.6), (19, 3.6), (27, 0.6),
-                (44.5, 3.0), (45.5, 3.0), (50, 4.8), (51, 4.8), (61.5, 2.5), (67, 0.6), (69, 0.6)]
+                (44.5, 3.0), (45.5, 3.0), (48, 4.8), (49, 4.8), (61.5, 2.5), (67, 0.6), (69, 0.6)]
     sounds = [("Theme", "Theme", 0.5, True), ("CheckPoint", "CheckPoint", 0.9, False),
               ("PlayerJump", "PlayerJump", 0.6, False), ("PlayerDeathContact", "PlayerDeathContact", 0.9, False),
               ("HealthBox", "HealthBox", 0.9, False), ("PlayerEnemyContact", "PlayerEnemyContact", 0.8, False),
@@ -300,27 +300,27 @@ def level():
         scenery(),
         ent("Level", children=[
             wall("Left Edge", -12.5, 5, 20),
-            ground("Meadow", -12, 10, 0),
+            ground("Meadow", -20, 10, 0),
             slope("Hill Up", 10, 0, 3, True),
             ground("Hilltop", 13, 22, 3, depth=7),
             slope("Hill Down", 22, 0, 3, False),
             ground("Pond Bank", 25, 36, 0),
-            ground("Pond Floor", 36, 40, -3, depth=1),
-            water("Pond", 36, 40, -0.4, -3),
-            ground("Plank Field", 40, 58, 0),
+            ground("Pond Floor", 36, 39, -3, depth=1),
+            water("Pond", 36, 39, -0.4, -3),
+            ground("Plank Field", 39, 58, 0),
             plank("Low Plank", 45, 2.2),
-            plank("High Plank", 50.5, 4.0),
-            spikes("Spikes", 54.5, 2),
+            plank("High Plank", 48.5, 4.0),
+            spikes("Spikes", 53, 2),
             ground("Goal Field", 61, 80, 0),
             wall("Right Edge", 80.5, 5, 20),
             *[cherry(x, y, i + 1) for i, (x, y) in enumerate(cherries)],
             health_box(64, 0.6),
-            ent("Checkpoint", [box([0.8, 3], trigger=True),
+            ent("Checkpoint", [box([0.2, 3], trigger=True),
                                {"type": "Checkpoint", "audioManager": "bank", "Vlajka": "flag", "Opora": "flagUp"}], [
-                ent("Flag Lowered", [sprite("flag_down", size=[1, 1.5], order=2)], id="flag", pos=[0, 0.75, 0]),
-                ent("Flag Raised", [sprite("flag_up", size=[1, 1.5], order=3)], id="flagUp", pos=[0, 0.75, 0],
+                ent("Flag Lowered", [sprite("flag_down", size=[1, 1.5], order=2)], id="flag", pos=[0, 0.3, 0]),
+                ent("Flag Raised", [sprite("flag_up", size=[1, 1.5], order=3)], id="flagUp", pos=[0, 0.3, 0],
                     active=False),
-            ], tag="CheckPoint", layer="Default", pos=[30, 0, Z]),
+            ], tag="CheckPoint", layer="Default", pos=[30, 0.45, Z]),
             ent("Goal", [box([1.2, 4], trigger=True),
                          {"type": "EndLevelTrigger", "gameManager": "manager", "AudioManager": "bank",
                           "AudioWinner": "winnerMusic", "levelToUnlock": 2}], [

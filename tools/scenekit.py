@@ -14,7 +14,7 @@ WHITE = "#FFFFFF"
 INK = "#2B1D2E"
 CREAM = "#FFF4DC"
 GOLD = "#FFD34A"
-SHADOW = "#2B1D2E99"
+SHADOW = "#2B1D2ECC"
 
 
 def ent(name, comps=None, children=None, id=None, pos=None, tag=None, layer=None, active=None,

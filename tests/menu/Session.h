@@ -7,6 +7,8 @@
 #include "host/core/Game.h"
 #include "host/core/Log.h"
 #include "host/input/Input.h"
+#include "host/physics/World2D.h"
+#include "host/physics/World3D.h"
 #include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
 
@@ -25,6 +27,8 @@ class Session {
     std::filesystem::create_directories(dir_);
     game = std::make_unique<host::Game>(host::Project::load(SKOKAN_ASSETS_DIR));
     input = &game->addSystem(std::make_unique<host::Input>(game->project()));
+    game->addSystem(std::make_unique<host::World2D>(game->project()));
+    game->addSystem(std::make_unique<host::World3D>());
     renderer = &game->addSystem(std::make_unique<host::Renderer>(game->project(), host::RendererOptions{true, width, height}));
     store = &game->addSystem(std::make_unique<host::SettingsStore>(dir_ / "settings.json"));
     host::Audio::Config sound;
@@ -41,21 +45,12 @@ class Session {
 
   /// Plays an input script file from the tests' folder.
   void play(const std::string& scriptFile) {
-    script_ = host::InputScript::load(std::filesystem::path(SKOKAN_TEST_DATA_DIR) / scriptFile);
-    input->setScript(script_);
-    next_ = 0;
+    input->setScript(host::InputScript::load(std::filesystem::path(SKOKAN_TEST_DATA_DIR) / scriptFile));
   }
 
-  /// Runs frames of 1/60 s, tapping the buttons the script names on their frames.
+  /// Runs frames of 1/60 s (the script's click lines reach the buttons through the renderer).
   void run(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      const std::uint64_t frame = game->time().frame + 1;
-      while (next_ < script_.events.size() && script_.events[next_].frame <= frame) {
-        const auto& ev = script_.events[next_++];
-        if (ev.kind == host::ScriptEvent::Kind::Click) renderer->queueClick(ev.entity);
-      }
-      game->frame(1.0f / 60.0f);
-    }
+    for (int i = 0; i < frames; ++i) game->frame(1.0f / 60.0f);
   }
 
   /// Runs until the named scene is active or the frame budget is spent.
@@ -77,8 +72,6 @@ class Session {
 
  private:
   std::filesystem::path dir_;
-  host::InputScript script_;
-  size_t next_ = 0;
 };
 
 }  // namespace menu_test

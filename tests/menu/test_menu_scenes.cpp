@@ -1,5 +1,6 @@
 // The shipped first scene and menus, run as the game runs them.
 #include "Session.h"
+#include "flow/ManagerNummers.h"
 #include "menu/MenuScript.h"
 #include "host/render/Button.h"
 
@@ -71,8 +72,55 @@ TEST(MainMenu, ScriptedClicksReachTheFirstLevel) {
   s.run(275 - static_cast<int>(s.game->time().frame));
   EXPECT_TRUE(s.entity("Start 1").activeSelf());
   shoot(s, "start_panel_landscape");
-  s.run(20);
-  EXPECT_TRUE(s.entity("Loading").activeSelf());
+  ASSERT_TRUE(s.runUntilScene("Level01", 60));
+  EXPECT_EQ(s.game->faultCount(), 0);
+  EXPECT_EQ(s.game->require<ManagerNummers>().live, 5);
+  EXPECT_EQ(s.game->require<ManagerNummers>().entity().name(), "Run Counters");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Level01, StartsAsANewRunFromTheMenuWould) {
+  menu_test::Session s(960, 540);
+  s.start("Level01");
+  s.run(240);
+  shoot(s, "level01_landscape");
+  auto& counters = s.game->require<ManagerNummers>();
+  EXPECT_EQ(counters.live, 5);
+  EXPECT_EQ(s.game->faultCount(), 0);
+  host::Vec3 p = s.entity("Hopper").position();
+  EXPECT_NEAR(p.x, -5.0f, 0.01f);
+  EXPECT_NEAR(p.y, 0.4f, 0.05f);  // standing on the meadow
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Level01, AScriptedRunReachesTheGoal) {
+  menu_test::Session s(960, 540);
+  s.start("Level01");
+  s.play("level01_to_goal.input");
+  s.run(1040);
+  EXPECT_EQ(s.store->getInt("levelReached", 0), 2);
+  EXPECT_TRUE(s.entity("Level CompleteA").activeInHierarchy());
+  EXPECT_FALSE(s.entity("Hopper").activeSelf());
+  EXPECT_GT(s.store->getInt("PlayerScore", 0), 0);  // cherries on the way
+  EXPECT_EQ(s.game->faultCount(), 0);
+  shoot(s, "level01_complete_landscape");
+}
+
+TEST(Level01, ThePortraitLayoutShowsItsOwnHud) {
+  menu_test::Session s(540, 960);
+  s.start("Level01");
+  s.run(200);
+  EXPECT_TRUE(s.entity("Layout Portrait").activeSelf());
+  EXPECT_FALSE(s.entity("Layout Landscape").activeSelf());
+  EXPECT_TRUE(s.entity("HUDB").activeInHierarchy());
+  EXPECT_EQ(s.game->faultCount(), 0);
+  shoot(s, "level01_portrait");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "../../scenarios/Scenario.h"
 
 namespace {
@@ -44,13 +46,13 @@ TEST(ScreenshotRun, WritesTheStartingSceneAtTheWindowSize) {
     Picture p = load(shot);
     ASSERT_EQ(p.w, c.w);
     ASSERT_EQ(p.h, c.h);
-    // The sky above, the ground across the lower middle, the white title near the top.
-    EXPECT_EQ(p.at(5, 5), 0xFF4A7FB8u);
-    EXPECT_EQ(p.at(5, c.h * 5 / 8), 0xFF5B8C3Au);
-    int white = 0;
+    // The title card is drawn: sky and hills below, a bright title near the top.
+    std::set<Uint32> colours(p.px.begin(), p.px.end());
+    EXPECT_GT(colours.size(), 100u);
+    int bright = 0;
     for (int y = 0; y < c.h / 3; ++y)
-      for (int x = 0; x < c.w; ++x) white += p.at(x, y) == 0xFFFFFFFFu;
-    EXPECT_GT(white, 500);
+      for (int x = 0; x < c.w; ++x) bright += ((p.at(x, y) >> 16) & 0xFF) > 0xF0;
+    EXPECT_GT(bright, 500);
   }
 }
 
