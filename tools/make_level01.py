@@ -213,9 +213,8 @@ def panels(s, portrait):
     big = (0.22, 0.15, 0.78, 0.85) if not portrait else (0.06, 0.25, 0.94, 0.72)
     done_extra = [
         ui("Star", (0.42, 0.42, 0.58, 0.6), [image("star")]),
-        button("Next Level" + s, (0.12, 0.68, 0.52, 0.88), "Next", [("manager", "ManagerGame", "NextLevelButton")],
-               size=24),
-        button("Back To Menu" + s, (0.56, 0.68, 0.88, 0.88), "Menu", [("manager", "ManagerGame", "Escape")],
+        # No Next button yet: Level01 is the last level of the build order for now.
+        button("Back To Menu" + s, (0.28, 0.68, 0.72, 0.88), "Menu", [("manager", "ManagerGame", "Escape")],
                art="menu_button_blue", size=24),
     ]
     done = ui("Level Complete" + s, (0, 0, 1, 1), [image("shade")], [
@@ -311,7 +310,7 @@ def level():
             plank("Low Plank", 45, 2.2),
             plank("High Plank", 48.5, 4.0),
             spikes("Spikes", 53, 2),
-            ground("Goal Field", 61, 80, 0),
+            ground("Goal Field", 61, 90, 0),
             wall("Right Edge", 80.5, 5, 20),
             *[cherry(x, y, i + 1) for i, (x, y) in enumerate(cherries)],
             health_box(64, 0.6),
