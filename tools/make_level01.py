@@ -75,14 +75,19 @@ def wall(name, x, y, h):
 
 
 def cherry(x, y, n):
-    return ent("Cherry %d" % n, [box([0.6, 0.6], trigger=True)], [
-        ent("Cherry Picture", [sprite("cherry", size=[0.6, 0.6], order=3)]),
+    pid = "cherry%d" % n
+    return ent("Cherry %d" % n, [box([0.6, 0.6], trigger=True),
+                                 {"type": "CherryScript", "Cherry": pid, "CherryEffect": "Level01_CherryPop",
+                                  "PlaceEffect": pid}], [
+        ent("Cherry Picture", [sprite("cherry", size=[0.6, 0.6], order=3)], id=pid),
     ], tag="cherry", layer="Pickup", pos=[x, y, Z])
 
 
 def health_box(x, y):
-    return ent("Health Box", [box([0.75, 0.75], trigger=True)], [
-        ent("Health Box Picture", [sprite("healthbox", size=[0.75, 0.75], order=3)]),
+    return ent("Health Box", [box([0.75, 0.75], trigger=True),
+                              {"type": "HealthBoxEffect", "Box": "boxPicture", "BoxEffect": "Level01_HealthPop",
+                               "PlaceEffect": "boxPicture"}], [
+        ent("Health Box Picture", [sprite("healthbox", size=[0.75, 0.75], order=3)], id="boxPicture"),
     ], tag="HealthBox", layer="Pickup", pos=[x, y, Z])
 
 
@@ -254,11 +259,17 @@ def layout(name, s, portrait, id):
 # --- templates ---------------------------------------------------------------------------------
 
 def templates():
+    def fade(lifetime=0.6, rise=1.0, grow=0.8):
+        return {"type": "FadeAway", "lifetime": lifetime, "rise": rise, "grow": grow}
+
     write_template("Level01_Splash", ent("Splash", [sound("WaterSplash", 0.9, on_activate=True),
                                                     sprite("water_0", size=[1.2, 1.2], order=12,
-                                                           color="#FFFFFFAA")]))
-    write_template("Level01_Hit", ent("Hit", [sound("PlayerEnemyContact", 0.6, on_activate=True),
-                                              sprite("star", size=[0.6, 0.6], order=12)]))
+                                                           color="#FFFFFFAA"), fade(0.8, 1.5, 1.2)]))
+    write_template("Level01_Hit", ent("Hit", [sprite("star", size=[0.6, 0.6], order=12), fade(0.4, 1.5, 1.5)]))
+    write_template("Level01_CherryPop", ent("Cherry Pop", [sprite("star", size=[0.5, 0.5], order=12,
+                                                                  color="#FFD34AFF"), fade(0.45, 2.0, 1.0)]))
+    write_template("Level01_HealthPop", ent("Health Pop", [sprite("hud_health_100", size=[0.7, 0.7], order=12),
+                                                           fade(0.7, 1.6, 0.6)]))
 
 
 # --- the scene -----------------------------------------------------------------------------------

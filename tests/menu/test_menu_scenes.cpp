@@ -107,7 +107,12 @@ TEST(Level01, AScriptedRunReachesTheGoal) {
   EXPECT_EQ(s.store->getInt("levelReached", 0), 2);
   EXPECT_TRUE(s.entity("Level CompleteA").activeInHierarchy());
   EXPECT_FALSE(s.entity("Hopper").activeSelf());
-  EXPECT_GT(s.store->getInt("PlayerScore", 0), 0);  // cherries on the way
+  // Cherries taken on the way are gone, and each counted once.
+  EXPECT_EQ(s.game->findByName("Cherry 1"), nullptr);
+  int left = 0;
+  for (int i = 1; i <= 15; ++i) left += s.game->findByName("Cherry " + std::to_string(i)) != nullptr;
+  EXPECT_EQ(s.store->getInt("PlayerScore", 0), 5 * (15 - left));
+  EXPECT_GT(s.store->getInt("PlayerScore", 0), 0);
   EXPECT_EQ(s.game->faultCount(), 0);
   shoot(s, "level01_complete_landscape");
 }

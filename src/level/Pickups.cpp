@@ -1,0 +1,75 @@
+#include "host/core/Entity.h"
+#include "host/core/Game.h"
+#include "host/core/Time.h"
+#include "host/physics/Collider.h"
+#include "host/render/Sprite.h"
+#include "level/CherryScript.h"
+#include "level/FadeAway.h"
+#include "level/HealthBoxEffect.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isPlayer(host::Collider& other) { return other.entity().compareTag("Player"); }
+
+// The countdown of both pickups: as it starts at 0, the first pickup removes the entity.
+void countDown(host::Component& c, float& targetTime) {
+  if (targetTime >= 0) targetTime -= c.time().deltaTime;
+  if (targetTime <= 0) c.game().destroy(c.entity());
+}
+
+}  // namespace
+
+void CherryScript::describe(host::TypeBuilder<CherryScript>& t) {
+  t.field("Cherry", &CherryScript::Cherry)
+      .field("targetTimes", &CherryScript::targetTimes)
+      .field("CherryEffect", &CherryScript::CherryEffect)
+      .field("PlaceEffect", &CherryScript::PlaceEffect);
+}
+
+void CherryScript::onTriggerEnter(host::Collider& other) {
+  if (!isPlayer(other)) return;
+  if (CherryEffect.empty() || !PlaceEffect || !Cherry) return;  // these are tested, not faulted
+  game().destroy(*Cherry);
+  game().spawn(CherryEffect, PlaceEffect->position(), PlaceEffect->rotation());
+  countDown(*this, targetTime);
+}
+
+void HealthBoxEffect::describe(host::TypeBuilder<HealthBoxEffect>& t) {
+  t.field("Box", &HealthBoxEffect::Box)
+      .field("targetTimes", &HealthBoxEffect::targetTimes)
+      .field("BoxEffect", &HealthBoxEffect::BoxEffect)
+      .field("PlaceEffect", &HealthBoxEffect::PlaceEffect);
+}
+
+void HealthBoxEffect::onTriggerEnter(host::Collider& other) {
+  if (!isPlayer(other)) return;
+  game().destroy(*Box);
+  game().spawn(BoxEffect, PlaceEffect->position(), PlaceEffect->rotation());
+  countDown(*this, targetTime);
+}
+
+void FadeAway::describe(host::TypeBuilder<FadeAway>& t) {
+  t.field("lifetime", &FadeAway::lifetime).field("rise", &FadeAway::rise).field("grow", &FadeAway::grow);
+}
+
+void FadeAway::onStart() {
+  if (auto* s = findComponent<host::Sprite>()) startAlpha_ = s->color.a;
+  game().destroy(entity(), lifetime);
+}
+
+void FadeAway::frameTick() {
+  const float dt = time().deltaTime;
+  age_ += dt;
+  entity().translate({0, rise * dt, 0}, host::Space::World);
+  entity().setLocalScale(entity().localScale() + host::Vec3(grow * dt, grow * dt, 0));
+  if (auto* s = findComponent<host::Sprite>()) {
+    const float left = lifetime > 0 ? std::max(0.0f, 1.0f - age_ / lifetime) : 0.0f;
+    s->color.a = startAlpha_ * left;
+  }
+}
+
+HOST_COMPONENT(CherryScript);
+HOST_COMPONENT(HealthBoxEffect);
+HOST_COMPONENT(FadeAway);
