@@ -129,3 +129,21 @@ TEST(Level01, ThePortraitLayoutShowsItsOwnHud) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Level01, ThePondCostsALifeAndTheRunGoesOnFromTheFlag) {
+  menu_test::Session s(960, 540);
+  s.start("Level01");
+  s.play("level01_into_the_pond.input");
+  s.run(760);
+  auto& counters = s.game->require<ManagerNummers>();
+  EXPECT_EQ(counters.live, 4);
+  EXPECT_NEAR(counters.xPos, 30.0f, 0.25f);  // the flag's place
+  EXPECT_GT(counters.CheckPointScore, 0);
+  EXPECT_NEAR(s.entity("Hopper").position().x, counters.xPos + 0.5f, 0.3f);
+  EXPECT_TRUE(s.entity("Flag Lowered").activeSelf());  // a fresh flag after the reload
+  EXPECT_EQ(s.game->faultCount(), 0);
+}
+
+}  // namespace
