@@ -29,6 +29,8 @@ class Controller2D : public RaycastController {
 
     /// Clears the contact and slope flags for a new move; slopeAngle moves to slopeAngleOld.
     void Reset();
+    /// The record's fields, for reports and inspectors (code sets them, level data does not).
+    static void describe(host::TypeBuilder<CollisionInfo>& t);
   };
 
   /// Seconds from the start of a drop through a one-way platform until the drop ends (authored).

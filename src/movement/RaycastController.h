@@ -52,7 +52,8 @@ class RaycastController : public host::Component {
 
   /// The same two computations from given world bounds (what the collider reports).
   void UpdateRaycastOrigins(const host::Bounds& bounds);
-  void CalculateRaySpacing(const host::Bounds& bounds);
+  /// False when a side was too short for two rays (it then gets one at each corner).
+  bool CalculateRaySpacing(const host::Bounds& bounds);
   /// The box the rays guard: the bounds with every face moved inward by skinWidth.
   static host::Bounds shrunk(host::Bounds bounds);
 
