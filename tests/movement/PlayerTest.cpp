@@ -8,6 +8,7 @@
 #include "flow/ManagerGame.h"
 #include "flow/ManagerNummers.h"
 #include "host/audio/SoundSource.h"
+#include "host/core/Log.h"
 #include "host/render/SpriteAnimation.h"
 #include "host/render/TextLabel.h"
 #include "movement/Controller2D.h"
@@ -185,6 +186,31 @@ TEST(PlayerJump, OneAirJumpAndNoThird) {
   const float v = lab.probe().velocity().y;
   lab.player().OnJumpInputDown();  // a third press does nothing
   EXPECT_FLOAT_EQ(lab.probe().velocity().y, v);
+}
+
+TEST(PlayerJump, OnlyAGroundJumpGivesTheAirJumpBack) {
+  Lab lab(roomScene({{"canDoubleJump", true}}));
+  lab.standOnGround();
+  // Falling without having jumped: the air jump is there.
+  lab.hero().setPosition(lab.hero().position() + Vec3(0, 3, 0));
+  lab.room.frames(2);
+  lab.player().OnJumpInputDown();
+  EXPECT_FLOAT_EQ(lab.probe().velocity().y, 20);
+  lab.standOnGround();
+
+  // Landing does not give it back: falling off again, the press does nothing.
+  lab.hero().setPosition(lab.hero().position() + Vec3(0, 3, 0));
+  lab.room.frames(2);
+  const float v = lab.probe().velocity().y;
+  lab.player().OnJumpInputDown();
+  EXPECT_FLOAT_EQ(lab.probe().velocity().y, v);
+  lab.standOnGround();
+
+  // A ground jump does, and its air jump follows.
+  lab.player().OnJumpInputDown();
+  lab.room.frames(5);
+  lab.player().OnJumpInputDown();
+  EXPECT_FLOAT_EQ(lab.probe().velocity().y, 20);
 }
 
 TEST(PlayerJump, WithoutTheAirJumpAPressInTheAirDoesNothing) {
@@ -433,6 +459,33 @@ TEST(PlayerScore, AnUntaggedTouchChangesNothing) {
   EXPECT_EQ(lab.player().score, 0);
   EXPECT_FLOAT_EQ(lab.player().healthB, 100);
   EXPECT_EQ(lab.game().faultCount(), 0);
+}
+
+// --- bad level data -----------------------------------------------------------------------------
+
+TEST(PlayerData, AValueOfTheWrongKindNamesTheFileAndTheField) {
+  try {
+    Room room(roomScene({{"healthB", "full"}}));
+    FAIL() << "the scene loaded";
+  } catch (const host::LoadError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("Room.json"), std::string::npos) << what;
+    EXPECT_NE(what.find("healthB"), std::string::npos) << what;
+  }
+}
+
+TEST(PlayerData, WithoutRunCountersTheFaultsAreReportedAndTheGameGoesOn) {
+  Json scene = Json::parse(roomScene());
+  auto& ents = scene["entities"];
+  for (auto it = ents.begin(); it != ents.end(); ++it)
+    if ((*it)["name"] == "Counters") {
+      ents.erase(it);
+      break;
+    }
+  Room room(scene.dump());
+  room.seconds(4);
+  EXPECT_GT(room.game->faultCount(), 0);
+  EXPECT_TRUE(host::Log::contains("no active ManagerNummers"));
 }
 
 }  // namespace
