@@ -165,13 +165,14 @@ TEST_F(Store, FailedWriteIsReportedAndLeavesTheOldFile) {
     s.setInt("levelReached", 2);
   }
   // A folder where the temporary file has to go makes every write fail.
-  fs::create_directory(fs::path(file) += ".tmp");
+  const fs::path blocker = fs::path(file) += ".tmp-" + std::to_string(getpid());
+  fs::create_directory(blocker);
   SettingsStore s(file);
   s.setInt("levelReached", 3);
   EXPECT_EQ(s.getInt("levelReached", 1), 3);
   EXPECT_TRUE(host::Log::contains("settings " + file.string() + ": cannot write"));
   EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 2);
-  fs::remove(fs::path(file) += ".tmp");
+  fs::remove(blocker);
   s.setInt("levelReached", 3);  // the same value again: this time it reaches the disk
   EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 3);
 }
@@ -211,6 +212,8 @@ TEST_F(Store, KilledWriterLeavesAReadableStore) {
     lastSeen = counter;
   }
   EXPECT_GT(lastSeen, 0) << "the writer never got a value out";
+  // What the killed writers left half-written was cleared away when the store opened.
+  for (auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path(), file);
 }
 
 TEST(StorePath, FollowsTheDataDirectory) {
