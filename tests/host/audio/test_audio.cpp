@@ -320,6 +320,28 @@ TEST_F(Sound, SceneSourcesStartWhenTheSceneLoads) {
   }
 }
 
+TEST_F(Sound, TwoGamesKeepTheirSoundsApart) {
+  SoundSource& here = source("tone");
+  {
+    // A second game with its own loopback device, alive at the same time.
+    Game other(host::Project::defaults(*dir));
+    auto& otherAudio = other.addSystem(std::make_unique<Audio>(Audio::Config{*dir / "sounds", Audio::Output::Loopback, kRate}));
+    other.createEntity("camera").addComponent<host::Listener>();
+    auto& there = other.createEntity("speaker").addComponent<SoundSource>();
+    there.clip = "blip";
+    there.play();
+    EXPECT_TRUE(here.isPlaying());
+    there.stop();
+    EXPECT_TRUE(here.isPlaying());  // stopping the other game's source leaves ours alone
+    EXPECT_FALSE(there.isPlaying());
+    otherAudio.setCapture(true);
+    other.frame(1.0f / 60);
+    EXPECT_EQ(rms(otherAudio.captured()), 0);
+  }
+  EXPECT_TRUE(here.isPlaying());
+  EXPECT_GT(rms(listen(0.1f)), 0.05f);
+}
+
 TEST(SoundWithoutService, SourcesPlayNothing) {
   Game game(host::Project::defaults());
   auto& s = game.createEntity("speaker").addComponent<SoundSource>();
