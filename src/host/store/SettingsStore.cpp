@@ -159,6 +159,7 @@ void SettingsStore::load() {
 int SettingsStore::getInt(std::string_view key, int def) const {
   auto it = values_.find(std::string(key));
   if (it == values_.end() || !it->is_number_integer()) return def;
+  if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)) return def;
   long long v = it->get<long long>();
   if (v < INT_MIN || v > INT_MAX) return def;
   return static_cast<int>(v);

@@ -79,10 +79,11 @@ TEST_F(Store, CreatesItsFolderOnFirstWrite) {
 }
 
 TEST_F(Store, KeepsValuesOfOtherKindsItDoesNotUse) {
-  write(R"({"format": 1, "values": {"volume": 0.5, "list": [1, 2], "big": 1e12, "n": 4}})");
+  write(R"({"format": 1, "values": {"volume": 0.5, "list": [1, 2], "big": 1e12, "huge": 18446744073709551615, "n": 4}})");
   SettingsStore s(file);
   EXPECT_EQ(s.getInt("volume", -1), -1);
   EXPECT_EQ(s.getInt("big", -1), -1);  // out of the 32-bit range
+  EXPECT_EQ(s.getInt("huge", -2), -2);
   EXPECT_EQ(s.getInt("n", -1), 4);
   s.setInt("n", 5);
   const std::string after = read(file);
