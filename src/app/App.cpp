@@ -5,7 +5,10 @@
 #include "host/core/Game.h"
 #include "host/core/Log.h"
 #include "host/input/Input.h"
+#include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
+
+#include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
@@ -27,6 +30,25 @@ void addServices(host::Game& game, const Options& options) {
       host::Audio::Config{game.project().assets / "sounds", options.headless ? Output::Loopback : Output::Device}));
   game.addSystem(std::make_unique<host::SettingsStore>(
       options.settings ? std::filesystem::path(*options.settings) : host::SettingsStore::defaultPath()));
+  host::RendererOptions view;
+  view.headless = options.headless;
+  view.width = options.windowWidth;
+  view.height = options.windowHeight;
+  view.fullscreen = options.fullscreen;
+  view.debugDraw = options.debugDraw;
+  game.addSystem(std::make_unique<host::Renderer>(game.project(), view));
+}
+
+/// Hands each pending SDL event to the services that want it; a close request quits.
+void pollEvents(host::Game& game) {
+  auto* renderer = game.findSystem<host::Renderer>();
+  auto* input = game.findSystem<host::Input>();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) game.quit();
+    if (renderer) renderer->handleEvent(e);
+    if (input) input->handleEvent(e);
+  }
 }
 
 std::string defaultAssets() {
@@ -106,8 +128,18 @@ int run(const Options& o) {
     // A recorded session replays with the frame times it was played with.
     if (auto* input = game->findSystem<host::Input>())
       if (auto recorded = input->scriptedDelta(game->time().frame + 1)) frameDt = *recorded;
+    if (!o.headless) pollEvents(*game);
+    if (game->quitRequested()) break;
     game->frame(frameDt);
     if (game->quitRequested()) break;
+  }
+
+  if (o.screenshot) {
+    auto* renderer = game->findSystem<host::Renderer>();
+    if (!renderer || !renderer->saveScreenshot(*o.screenshot)) {
+      std::fprintf(stderr, "skokan: --screenshot %s: the picture could not be written\n", o.screenshot->c_str());
+      return 1;
+    }
   }
 
   if (o.report) std::printf("%s\n", buildReport(*game).dump(2).c_str());
