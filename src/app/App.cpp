@@ -1,10 +1,16 @@
 #include "app/App.h"
 
 #include "app/Report.h"
+#include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
+#include "host/input/Input.h"
 #include "host/physics/World2D.h"
 #include "host/physics/World3D.h"
+#include "host/render/Renderer.h"
+#include "host/store/SettingsStore.h"
+
+#include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,10 +24,35 @@ namespace {
 /// Adds the host services the game runs on. Each service chooses its real or headless backend
 /// from the options.
 void addServices(host::Game& game, const Options& options) {
-  (void)game;
-  (void)options;
+  auto& input = game.addSystem(std::make_unique<host::Input>(game.project(), !options.headless));
+  if (options.input) input.setScript(host::InputScript::load(*options.input));
+  if (options.record) input.startRecording(*options.record);
   game.addSystem(std::make_unique<host::World2D>(game.project()));
   game.addSystem(std::make_unique<host::World3D>());
+  using Output = host::Audio::Output;
+  game.addSystem(std::make_unique<host::Audio>(
+      host::Audio::Config{game.project().assets / "sounds", options.headless ? Output::Loopback : Output::Device}));
+  game.addSystem(std::make_unique<host::SettingsStore>(
+      options.settings ? std::filesystem::path(*options.settings) : host::SettingsStore::defaultPath()));
+  host::RendererOptions view;
+  view.headless = options.headless;
+  view.width = options.windowWidth;
+  view.height = options.windowHeight;
+  view.fullscreen = options.fullscreen;
+  view.debugDraw = options.debugDraw;
+  game.addSystem(std::make_unique<host::Renderer>(game.project(), view));
+}
+
+/// Hands each pending SDL event to the services that want it; a close request quits.
+void pollEvents(host::Game& game) {
+  auto* renderer = game.findSystem<host::Renderer>();
+  auto* input = game.findSystem<host::Input>();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) game.quit();
+    if (renderer) renderer->handleEvent(e);
+    if (input) input->handleEvent(e);
+  }
 }
 
 std::string defaultAssets() {
@@ -98,8 +129,21 @@ int run(const Options& o) {
       frameDt = std::chrono::duration<float>(now - last).count();
       last = now;
     }
+    // A recorded session replays with the frame times it was played with.
+    if (auto* input = game->findSystem<host::Input>())
+      if (auto recorded = input->scriptedDelta(game->time().frame + 1)) frameDt = *recorded;
+    if (!o.headless) pollEvents(*game);
+    if (game->quitRequested()) break;
     game->frame(frameDt);
     if (game->quitRequested()) break;
+  }
+
+  if (o.screenshot) {
+    auto* renderer = game->findSystem<host::Renderer>();
+    if (!renderer || !renderer->saveScreenshot(*o.screenshot)) {
+      std::fprintf(stderr, "skokan: --screenshot %s: the picture could not be written\n", o.screenshot->c_str());
+      return 1;
+    }
   }
 
   if (o.report) std::printf("%s\n", buildReport(*game).dump(2).c_str());

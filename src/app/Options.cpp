@@ -15,7 +15,7 @@ const char* usageText() {
   --record FILE         record the keys and clicks of this session to FILE
   --settings FILE       the settings store to use
   --screenshot FILE.png write the last frame as a PNG
-  --window WxH          window (or off-screen) size in pixels, default 960x540
+  --window WxH          window (or off-screen) size in pixels, default from project.json
   --fullscreen          start fullscreen (F11 toggles)
   --debug-draw          draw colliders, rays and debug lines (F3 toggles)
   --report              print one JSON object describing the run at exit

@@ -15,7 +15,7 @@ struct Options {
   std::optional<std::string> record;  // --record FILE
   std::optional<std::string> settings;  // --settings FILE
   std::optional<std::string> screenshot;  // --screenshot FILE.png
-  int windowWidth = 960, windowHeight = 540;  // --window WxH
+  int windowWidth = 0, windowHeight = 0;  // --window WxH; 0 takes assets/project.json "window"
   bool fullscreen = false;            // --fullscreen
   bool debugDraw = false;             // --debug-draw
   bool report = false;                // --report

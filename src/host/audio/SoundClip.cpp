@@ -1,0 +1,71 @@
+#include "host/audio/SoundClip.h"
+
+#include "host/core/Codec.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <sndfile.h>
+
+#include <limits>
+
+namespace host {
+
+std::shared_ptr<SoundClip> SoundClip::load(const std::filesystem::path& file, std::string name) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+  if (!f) throw LoadError(file.string() + ": cannot decode the sound (" + sf_strerror(nullptr) + ")");
+  struct Closer {
+    SNDFILE* f;
+    ~Closer() { sf_close(f); }
+  } closer{f};
+  if (info.channels != 1 && info.channels != 2)
+    throw LoadError(file.string() + ": " + std::to_string(info.channels) + " channels; sounds need to be mono or stereo");
+  if (info.samplerate < 1000 || info.samplerate > 384000)
+    throw LoadError(file.string() + ": sample rate " + std::to_string(info.samplerate) + " is out of range");
+  // Ten minutes of stereo at 48 kHz is more than any sound of the game needs.
+  constexpr sf_count_t kMaxFrames = 48000LL * 60 * 10;
+  if (info.frames <= 0) throw LoadError(file.string() + ": the sound is empty");
+  if (info.frames > kMaxFrames) throw LoadError(file.string() + ": the sound is longer than ten minutes");
+
+  std::vector<std::int16_t> samples(static_cast<size_t>(info.frames * info.channels));
+  sf_count_t got = sf_readf_short(f, samples.data(), info.frames);
+  if (got <= 0) throw LoadError(file.string() + ": cannot decode the sound (" + sf_strerror(f) + ")");
+  samples.resize(static_cast<size_t>(got * info.channels));
+  if (name.empty()) name = file.stem().string();
+  return fromSamples(std::move(name), info.channels, info.samplerate, std::move(samples));
+}
+
+std::shared_ptr<SoundClip> SoundClip::fromSamples(std::string name, int channels, int sampleRate,
+                                                  std::vector<std::int16_t> samples) {
+  std::shared_ptr<SoundClip> c(new SoundClip);
+  c->name_ = std::move(name);
+  c->channels_ = channels == 2 ? 2 : 1;
+  c->sampleRate_ = sampleRate > 0 ? sampleRate : 44100;
+  c->samples_ = std::move(samples);
+  if (c->samples_.size() % static_cast<size_t>(c->channels_)) c->samples_.pop_back();
+  return c;
+}
+
+SoundClip::~SoundClip() {
+  if (buffer_ && alcGetCurrentContext()) alDeleteBuffers(1, &buffer_);
+}
+
+unsigned SoundClip::buffer() const {
+  if (buffer_ || !alcGetCurrentContext() || samples_.empty()) return buffer_;
+  ALuint b = 0;
+  alGetError();
+  alGenBuffers(1, &b);
+  if (alGetError() != AL_NO_ERROR) return 0;
+  const auto bytes = samples_.size() * sizeof(std::int16_t);
+  if (bytes > static_cast<size_t>(std::numeric_limits<ALsizei>::max())) return 0;
+  alBufferData(b, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples_.data(), static_cast<ALsizei>(bytes),
+               sampleRate_);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteBuffers(1, &b);
+    return 0;
+  }
+  buffer_ = b;
+  return buffer_;
+}
+
+}  // namespace host

@@ -1,0 +1,104 @@
+#include "host/audio/SoundSource.h"
+
+#include "host/audio/Audio.h"
+#include "host/audio/SoundClip.h"
+#include "host/core/Entity.h"
+#include "host/core/Game.h"
+#include "host/core/Registry.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace host {
+
+void SoundSource::describe(TypeBuilder<SoundSource>& t) {
+  t.field("clip", &SoundSource::clip)
+      .field("volume", &SoundSource::volume)
+      .field("pitch", &SoundSource::pitch)
+      .field("loop", &SoundSource::loop)
+      .field("playOnActivate", &SoundSource::playOnActivate);
+  t.method("play", &SoundSource::play).method("stop", &SoundSource::stop);
+}
+
+HOST_COMPONENT_NAMED(host::SoundSource, "SoundSource");
+
+SoundSource::~SoundSource() { release(); }
+
+void SoundSource::applySettings() {
+  if (!source_) return;
+  // OpenAL wants a positive pitch; authored values stay within 0.1 to 3 anyway.
+  const float p = std::isfinite(pitch) ? std::clamp(pitch, 0.01f, 10.0f) : 1.0f;
+  const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+  alSourcef(source_, AL_PITCH, p);
+  alSourcef(source_, AL_GAIN, v);
+  alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  const Vec3 pos = Audio::toOpenAL(entity().position());
+  alSource3f(source_, AL_POSITION, pos.x, pos.y, pos.z);
+  alSourcef(source_, AL_REFERENCE_DISTANCE, 20.0f);
+}
+
+void SoundSource::play() {
+  if (clip.empty()) return;
+  Audio* audio = game().findSystem<Audio>();
+  if (!audio || !audio->isLive()) return;
+  if (!loaded_ || loaded_->name() != clip) {
+    loaded_.reset();
+    if (source_) {
+      alSourceStop(source_);
+      alSourcei(source_, AL_BUFFER, 0);
+    }
+    loaded_ = audio->clip(clip);  // a Fault when it does not load
+  }
+  if (!source_) {
+    alGetError();
+    ALuint s = 0;
+    alGenSources(1, &s);
+    if (alGetError() != AL_NO_ERROR) return;
+    source_ = s;
+  }
+  // Stopping first makes a playing source start over from the beginning.
+  alSourceStop(source_);
+  alSourcei(source_, AL_BUFFER, static_cast<ALint>(loaded_->buffer()));
+  applySettings();
+  alSourcePlay(source_);
+}
+
+void SoundSource::stop() {
+  if (source_ && alcGetCurrentContext()) alSourceStop(source_);
+}
+
+bool SoundSource::isPlaying() const {
+  if (!source_ || !alcGetCurrentContext()) return false;
+  ALint state = 0;
+  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING;
+}
+
+float SoundSource::playbackPosition() const {
+  if (!source_ || !alcGetCurrentContext()) return 0;
+  ALfloat s = 0;
+  alGetSourcef(source_, AL_SEC_OFFSET, &s);
+  return s;
+}
+
+void SoundSource::onEnable() {
+  if (playOnActivate) play();
+}
+
+void SoundSource::onDisable() { stop(); }
+
+void SoundSource::onDestroy() { release(); }
+
+void SoundSource::release() {
+  if (source_ && alcGetCurrentContext()) {
+    alSourceStop(source_);
+    alDeleteSources(1, &source_);
+  }
+  source_ = 0;
+  loaded_.reset();
+}
+
+}  // namespace host

@@ -1,0 +1,201 @@
+#pragma once
+// Player input: keyboard, gamepads (hot-plugged), the pointer (mouse or touch), and scripted
+// input for headless runs. Game code reads it in its ticks:
+//
+//   auto& in = game().system<host::Input>();
+//   float x = in.axisRaw("Horizontal");          // -1, 0 or +1 from keys
+//   if (in.buttonDown("Jump")) player.OnJumpInputDown();
+//   if (in.keyUp(host::Key::E)) ...
+//
+// Everything is sampled once, at the start of the frame: a key pressed since the previous frame
+// reads as down (and held) for the whole frame, so every physics tick of that frame sees it.
+// The axes and buttons are mapped in the "input" section of assets/project.json (docs/input.md).
+
+#include "host/core/Math.h"
+#include "host/core/System.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+union SDL_Event;
+
+namespace host {
+
+struct Project;
+
+/// Key codes as the game uses them (the same values as SDL key codes): printable keys are their
+/// lower-case character.
+struct Key {
+  static constexpr int Return = '\r';
+  static constexpr int Escape = 27;
+  static constexpr int Space = ' ';
+  static constexpr int A = 'a', D = 'd', E = 'e', S = 's', W = 'w';
+  static constexpr int Right = 0x4000004F, Left = 0x40000050, Down = 0x40000051, Up = 0x40000052;
+
+  /// The code for a key name as scripts and project.json write it ("Space", "Left", "E"), or
+  /// nullopt for a name no key has.
+  static std::optional<int> fromName(std::string_view name);
+  /// The name of a key code, as scripts write it.
+  static std::string name(int code);
+  /// Gamepad buttons travel through scripts as codes of their own ("Pad:a", "Pad:dpleft").
+  static constexpr int kPadBase = 0x20000000;
+  static constexpr int padButton(int sdlButton) { return kPadBase + sdlButton; }
+  static constexpr bool isPadButton(int code) { return code >= kPadBase && code < kPadBase + 64; }
+};
+
+/// How one axis is fed. Keys give -1, 0 or +1; the stick gives its analog value.
+struct AxisMapping {
+  std::string name;
+  std::vector<int> negativeKeys, positiveKeys;
+  std::vector<int> negativePadButtons, positivePadButtons;  // SDL game controller buttons
+  int padAxis = -1;           // SDL game controller axis, -1 for none
+  bool invertPadAxis = false; // sticks report up as negative; "Vertical" flips it
+  float deadZone = 0.2f;      // stick values below this read as 0
+  float sensitivity = 3;      // units per second the smoothed value moves toward the raw one
+  float gravity = 3;          // units per second it falls back to 0 when nothing is pressed
+  bool snap = true;           // a reversal jumps to 0 first
+};
+
+struct ButtonMapping {
+  std::string name;
+  std::vector<int> keys;
+  std::vector<int> padButtons;
+};
+
+/// One line of an input script or recording.
+struct ScriptEvent {
+  enum class Kind { Press, Release, Click, Delta, PointerDown, PointerUp, PointerMove, PadAxis, TouchDown, TouchUp, TouchMove };
+  std::uint64_t frame = 0;
+  Kind kind = Kind::Press;
+  int key = 0;             // Press, Release (a key code or Key::padButton); PadAxis: the axis
+  std::string entity;      // Click
+  float value = 0;         // Delta: the frame's seconds; PadAxis: -1..1
+  Vec2 point{0, 0};        // Pointer*, Touch*: pixels from the top-left corner
+  std::int64_t finger = 0; // Touch*: which finger
+};
+
+/// A parsed input script (`--input FILE`); see docs/input.md for the format.
+struct InputScript {
+  std::vector<ScriptEvent> events;  // sorted by frame, file order kept within a frame
+
+  /// Reads a script; LoadError names the file and the line of the first bad line.
+  static InputScript load(const std::filesystem::path& file);
+  /// Parses script text; `source` names it in messages.
+  static InputScript parse(std::string_view text, const std::string& source);
+};
+
+class Input : public System {
+ public:
+  /// The default mapping (arrows, A/D, W/S, Space, left stick, d-pad, south button).
+  Input();
+  /// The mapping from the "input" section of assets/project.json (defaults where it is
+  /// missing); LoadError names the file and the place of a bad entry. With `devices` the SDL
+  /// game controller subsystem is opened for gamepads; headless runs leave it off.
+  explicit Input(const Project& project, bool devices = false);
+  ~Input() override;
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // --- axes and buttons ---------------------------------------------------------------------
+  /// The smoothed value of an axis, -1..1. An unknown axis name is a Fault.
+  float axis(std::string_view name) const;
+  /// The raw value: -1, 0 or +1 from keys (both directions held give 0), the stick's value past
+  /// its dead zone otherwise. An unknown axis name is a Fault.
+  float axisRaw(std::string_view name) const;
+  /// The button went down / is held / went up in this frame. An unknown name is a Fault.
+  bool buttonDown(std::string_view name) const;
+  bool button(std::string_view name) const;
+  bool buttonUp(std::string_view name) const;
+
+  // --- keys by code (Key::Space, Key::E, ...) ------------------------------------------------
+  bool keyDown(int code) const;
+  bool key(int code) const;
+  bool keyUp(int code) const;
+
+  // --- the pointer: the mouse, or the first finger on a touch screen ---------------------
+  /// Pixels from the top-left corner of the window.
+  Vec2 pointerPosition() const { return pointer_; }
+  bool pointerDown() const { return pointerDown_; }
+  bool pointerHeld() const { return pointerHeld_; }
+  bool pointerUp() const { return pointerUp_; }
+
+  /// One finger on a touch screen, for controls held together (an arrow and the jump button).
+  struct Touch {
+    std::int64_t finger = 0;
+    Vec2 position{0, 0};  // pixels from the top-left corner
+    bool down = false;    // touched in this frame
+    bool up = false;      // lifted in this frame (it is gone in the next)
+  };
+  /// The fingers on the screen in this frame, and those lifted in it, in the order they touched.
+  const std::vector<Touch>& touches() const { return touches_; }
+  /// The entity names that scripted `click` lines name in this frame; the widget code turns
+  /// them into presses and releases of those entities' buttons.
+  const std::vector<std::string>& clicks() const { return clicks_; }
+
+  // --- feeding it ---------------------------------------------------------------------------
+  /// Takes one polled SDL event (keys, gamepads, mouse, touch); it counts from the next frame.
+  void handleEvent(const SDL_Event& event);
+  /// Presses and releases by hand (tests, on-screen controls); they count from the next frame.
+  void press(int code);
+  void release(int code);
+  /// A click on the named entity in the next frame (what a script's `click` line does).
+  void click(const std::string& entity);
+  /// Plays a script: its events are applied at the start of the frames they name.
+  void setScript(InputScript script);
+  /// The frame time a script gives for this frame (its last `FRAME dt SECONDS` line at or before
+  /// the frame), if any: the application runs the frame with it, so a session played by hand
+  /// replays exactly. A recording writes the frame time whenever it changes.
+  std::optional<float> scriptedDelta(std::uint64_t frame) const;
+  /// Records what the player does from now on into a script file (the `--input` format),
+  /// flushed each frame. LoadError when the file cannot be written.
+  void startRecording(const std::filesystem::path& file);
+  /// The frame whose start was last sampled (0 before the first frame).
+  std::uint64_t frame() const { return frame_; }
+
+  const std::vector<AxisMapping>& axes() const { return axes_; }
+  const std::vector<ButtonMapping>& buttons() const { return buttons_; }
+
+  void beginFrame(Game& game) override;
+
+ private:
+  struct Pad;
+  void apply(const ScriptEvent& e);
+  void record(const ScriptEvent& e);
+  const AxisMapping& axisNamed(std::string_view name) const;
+  const ButtonMapping& buttonNamed(std::string_view name) const;
+  float rawValue(const AxisMapping& a, bool& analog) const;
+
+  std::vector<AxisMapping> axes_;
+  std::vector<ButtonMapping> buttons_;
+  std::vector<float> smoothed_, raw_;
+
+  // Events that arrived since the last frame, applied at its start in arrival order.
+  std::vector<ScriptEvent> pending_;
+  // Keys and gamepad buttons (all gamepads together, as one).
+  std::set<int> held_, down_, up_;
+  std::map<int, float> padAxes_;  // the last value of each stick axis, any gamepad
+  std::vector<std::unique_ptr<Pad>> pads_;
+  Vec2 pointer_{0, 0};
+  bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+  std::vector<Touch> touches_;
+  std::vector<std::string> clicks_;
+
+  InputScript script_;
+  size_t scriptNext_ = 0;
+  std::map<std::uint64_t, float> scriptedDeltas_;
+  std::unique_ptr<std::ofstream> recording_;
+  std::filesystem::path recordingPath_;
+  float recordedDelta_ = -1;
+  std::uint64_t frame_ = 0;
+  bool devices_ = false;
+};
+
+}  // namespace host

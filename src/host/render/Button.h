@@ -1,0 +1,45 @@
+#pragma once
+// A pressable widget on the entity's LayoutRect. Pressing it (pointer down inside) runs
+// onPress, letting go runs onRelease, and letting go still inside runs onClick. Each event is
+// a list of method calls bound in the data:
+//   "onClick": [{"target": "menu", "component": "MenuScript", "method": "PlayGame"}]
+// A button that is not interactable (or disabled, or on an inactive entity) ignores the
+// pointer and draws in disabledColor. It tints the Image on its entity by its state colour, or
+// draws a plain rectangle in that colour when there is none.
+
+#include "host/core/Codec.h"
+#include "host/core/Component.h"
+
+namespace host {
+
+template <class T>
+class TypeBuilder;
+
+class Button : public Component {
+ public:
+  bool interactable = true;
+  Action onPress;
+  Action onRelease;
+  Action onClick;
+  Color normalColor{1, 1, 1, 1};
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+  /// True between a press and its release.
+  bool pressed() const { return pressed_; }
+  /// What the pointer does; each checks interactable first and returns whether it acted.
+  bool press();
+  bool release(bool inside);
+  /// A press and a release inside (a tap, or a scripted click).
+  bool click();
+  /// The colour the button shows now.
+  Color stateColor() const;
+
+  void onDisable() override { pressed_ = false; }
+  static void describe(TypeBuilder<Button>& t);
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,56 @@
+#include "host/render/Material.h"
+
+#include "host/core/Registry.h"
+
+namespace host {
+
+void Codec<Material>::read(const Json& v, Material& out, LoadContext& ctx) {
+  out = Material{};
+  if (v.is_null()) return;
+  if (v.is_string()) {
+    const std::string text = v.get<std::string>();
+    Color c;
+    if (parseColor(text, c)) {
+      out.name = text;
+      out.color = c;
+    } else {
+      out.name = text;
+      out.image = text;
+    }
+    return;
+  }
+  if (v.is_array()) {
+    Codec<Color>::read(v, out.color, ctx);
+    return;
+  }
+  if (!v.is_object()) wrongKind(v, "a colour, an image name or {\"name\", \"color\", \"image\"}");
+  const std::string where = ctx.where;
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    ctx.where = where + "." + it.key();
+    if (it.key() == "name")
+      Codec<std::string>::read(it.value(), out.name, ctx);
+    else if (it.key() == "color")
+      Codec<Color>::read(it.value(), out.color, ctx);
+    else if (it.key() == "image")
+      Codec<std::string>::read(it.value(), out.image, ctx);
+    else
+      ctx.fail("unknown material field \"" + it.key() + "\" (name, color, image)");
+  }
+  ctx.where = where;
+}
+
+Json Codec<Material>::write(const Material& m) {
+  Json o = Json::object();
+  if (!m.name.empty()) o["name"] = m.name;
+  o["color"] = Codec<Color>::write(m.color);
+  if (!m.image.empty()) o["image"] = m.image;
+  return o;
+}
+
+HOST_COMPONENT_NAMED(host::Drawable, "Drawable");
+
+void Drawable::describe(TypeBuilder<Drawable>& t) {
+  t.field("order", &Drawable::order).field("sharedMaterial", &Drawable::sharedMaterial);
+}
+
+}  // namespace host

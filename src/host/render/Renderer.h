@@ -1,0 +1,104 @@
+#pragma once
+// The renderer: one SDL renderer drawing into a window or into an off-screen surface.
+//
+// Each frame (endFrame) it clears the screen, then for every enabled camera (by increasing
+// depth) draws the sprites and shapes from far to near and the glow of point lights, then the
+// widgets (layout rectangles with their images, buttons, text fields and labels), then the
+// immediate-mode GUI built during the GUI pass, and last the debug shapes when debug drawing
+// is on. Off-screen, the same code draws through SDL's software renderer into a surface, so
+// no window or video device is needed; the last frame stays readable (pixel(), saveScreenshot).
+//
+// Screen coordinates are pixels from the top-left corner. World coordinates: x right, y up,
+// cameras look along +z, so a larger z is farther away.
+
+#include <memory>
+#include <string>
+
+#include "host/core/Math.h"
+#include "host/core/System.h"
+
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace host {
+
+class Camera;
+struct Project;
+
+struct RendererOptions {
+  bool headless = true;       // off-screen surface instead of a window
+  int width = 0, height = 0;  // pixels; 0 takes the project's "window" section (default 960x540)
+  bool fullscreen = false;
+  bool debugDraw = false;  // draw debug shapes from the start (F3 toggles)
+};
+
+class Renderer : public System {
+ public:
+  /// Opens the window (or the off-screen surface) and loads the font from assets/fonts.
+  /// Throws std::runtime_error naming what failed (no video device, bad "window" section ...).
+  Renderer(const Project& project, RendererOptions options);
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Size of the drawing area in pixels (the window's drawable size on high-DPI screens).
+  int screenWidth() const;
+  int screenHeight() const;
+  /// Frames per second the windowed loop aims for; 0 or less means as fast as vertical sync
+  /// allows. Off-screen runs are never slowed down.
+  void setTargetFrameRate(int fps);
+  int targetFrameRate() const;
+  /// Writes the last drawn frame as a PNG. False (and a logged error) when it cannot be written.
+  bool saveScreenshot(const std::string& path);
+
+  /// One SDL event from the application's event loop: window size, F3 (debug drawing),
+  /// F11 (fullscreen), pointer (mouse and touch) and text typed into a focused text field.
+  void handleEvent(const SDL_Event& event);
+
+  bool headless() const;
+  bool fullscreen() const;
+  void setFullscreen(bool on);
+  /// Resizes the window or the off-screen surface.
+  void setScreenSize(int width, int height);
+
+  // --- pointer and widgets ---------------------------------------------------------------
+  /// Presses and releases the button on the named entity at the start of the next frame, as a
+  /// tap would (scripted input). An entity without an interactable button is reported.
+  void queueClick(const std::string& entityName);
+  /// The pointer in screen pixels, and whether it is held down (mouse button or a finger).
+  Vec2 pointerPosition() const;
+  bool pointerDown() const;
+  /// Moves the pointer and presses or releases it, as the mouse or a finger would.
+  void pointerMoved(Vec2 screen);
+  void pointerPressed(Vec2 screen);
+  void pointerReleased(Vec2 screen);
+
+  // --- cameras -----------------------------------------------------------------------------
+  /// Where a world point appears on the screen through a camera (pixels); false when it lies
+  /// behind the camera.
+  bool worldToScreen(const Camera& camera, Vec3 world, Vec2& screen) const;
+  /// The world point at depth z under a screen point.
+  Vec3 screenToWorld(const Camera& camera, Vec2 screen, float z) const;
+
+  // --- the last frame ------------------------------------------------------------------
+  /// The colour of one pixel of the last drawn frame (for tests and checks).
+  Color pixel(int x, int y) const;
+  /// Draws the current state of the scene now (endFrame does this every frame).
+  void draw(Game& game);
+
+  SDL_Renderer* sdlRenderer() const;
+
+  // --- System ----------------------------------------------------------------------------
+  void beginFrame(Game& game) override;
+  void beginGui(Game& game) override;
+  void endGui(Game& game) override;
+  void endFrame(Game& game) override;
+  void sceneUnloading(Game& game) override;
+
+  struct State;  // the SDL objects and caches, in Renderer.cpp
+
+ private:
+  std::unique_ptr<State> s_;
+};
+
+}  // namespace host

@@ -1,0 +1,215 @@
+#include "host/store/SettingsStore.h"
+
+#include "host/core/Log.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFormat = 1;
+
+// "line L, column C" for a byte offset into text, so a damaged file is easy to find and fix.
+std::string placeOf(const std::string& text, std::size_t byte) {
+  int line = 1, column = 1;
+  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+bool writeAll(int fd, const std::string& data) {
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Makes the rename itself durable: the directory entry is synced too.
+void syncDirectory(const fs::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+fs::path SettingsStore::defaultPath() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  fs::path base;
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = fs::path(home && *home ? home : ".") / ".local" / "share";
+  }
+  return base / "skokan" / "settings.json";
+}
+
+SettingsStore::SettingsStore(fs::path file) : path_(std::move(file)) { load(); }
+
+void SettingsStore::load() {
+  std::error_code ec;
+  if (!fs::exists(path_, ec)) {
+    if (ec) Log::warning("settings " + path_.string() + ": cannot check the file (" + ec.message() + ")");
+    return;
+  }
+
+  std::string problem;
+  std::ifstream in(path_, std::ios::binary);
+  std::string text;
+  if (!fs::is_regular_file(path_, ec)) {
+    problem = "is not a file";
+  } else if (!in) {
+    problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+  } else {
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    if (in.bad()) problem = "cannot be read";
+  }
+
+  if (problem.empty()) {
+    try {
+      Json doc = Json::parse(text);
+      if (!doc.is_object()) {
+        problem = "is not a JSON object";
+      } else if (!doc.contains("format") || !doc["format"].is_number_integer() || doc["format"].get<long long>() != kFormat) {
+        problem = "format: expected 1";
+      } else if (!doc.contains("values") || !doc["values"].is_object()) {
+        problem = "values: expected an object of keys";
+      } else {
+        values_ = doc["values"];
+        return;
+      }
+    } catch (const Json::parse_error& e) {
+      problem = placeOf(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON";
+    }
+  }
+
+  // Damaged or unreadable: keep the file for the player (or us) to look at, start from defaults.
+  for (int n = 1; n < 1000; ++n) {
+    fs::path aside = path_;
+    aside += ".damaged-" + std::to_string(n);
+    if (fs::exists(aside, ec)) continue;
+    fs::rename(path_, aside, ec);
+    if (!ec) {
+      keptAside_ = aside;
+      Log::warning("settings " + path_.string() + ": " + problem + "; kept aside as " + aside.string() +
+                   ", starting from defaults");
+      return;
+    }
+    break;
+  }
+  // It could not be moved: writing would replace it, so keep changes in memory only.
+  writable_ = false;
+  Log::warning("settings " + path_.string() + ": " + problem +
+               "; it could not be moved aside, so it is left as it is and settings are not saved this session");
+}
+
+int SettingsStore::getInt(std::string_view key, int def) const {
+  auto it = values_.find(std::string(key));
+  if (it == values_.end() || !it->is_number_integer()) return def;
+  long long v = it->get<long long>();
+  if (v < INT_MIN || v > INT_MAX) return def;
+  return static_cast<int>(v);
+}
+
+void SettingsStore::setInt(std::string_view key, int value) {
+  Json& slot = values_[std::string(key)];
+  if (!unsaved_ && slot.is_number_integer() && slot.get<long long>() == value) return;  // nothing new
+  slot = value;
+  save();
+}
+
+std::string SettingsStore::getString(std::string_view key, const std::string& def) const {
+  auto it = values_.find(std::string(key));
+  if (it == values_.end() || !it->is_string()) return def;
+  return it->get<std::string>();
+}
+
+void SettingsStore::setString(std::string_view key, const std::string& value) {
+  Json& slot = values_[std::string(key)];
+  if (!unsaved_ && slot.is_string() && slot.get_ref<const std::string&>() == value) return;
+  slot = value;
+  save();
+}
+
+bool SettingsStore::has(std::string_view key) const { return values_.contains(std::string(key)); }
+
+void SettingsStore::remove(std::string_view key) {
+  if (values_.erase(std::string(key)) > 0) save();
+}
+
+void SettingsStore::save() {
+  if (!writable_) return;
+  std::string text;
+  try {
+    text = Json{{"format", kFormat}, {"values", values_}}.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  } catch (const std::exception& e) {
+    Log::error("settings " + path_.string() + ": cannot encode the values (" + e.what() + ")");
+    return;
+  }
+
+  std::error_code ec;
+  const fs::path dir = path_.parent_path();
+  if (!dir.empty()) fs::create_directories(dir, ec);
+
+  fs::path tmp = path_;
+  tmp += ".tmp";
+  unsaved_ = true;
+  auto fail = [&](const char* what) {
+    Log::error("settings " + path_.string() + ": " + what + " (" + std::strerror(errno) +
+               "); the previous file is unchanged");
+  };
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot write");
+  if (!writeAll(fd, text)) {
+    fail("cannot write");
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return;
+  }
+  if (::fsync(fd) != 0) {
+    fail("cannot sync");
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return;
+  }
+  ::close(fd);
+  if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+    fail("cannot replace");
+    ::unlink(tmp.c_str());
+    return;
+  }
+  syncDirectory(dir);
+  unsaved_ = false;
+}
+
+}  // namespace host

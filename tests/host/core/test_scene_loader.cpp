@@ -1,0 +1,164 @@
+// Authored values of every kind, references, templates, and damaged files.
+#include "TempAssets.h"
+#include "TestComponents.h"
+#include "host/core/Log.h"
+
+#include <gtest/gtest.h>
+
+using namespace host;
+using testing_core::Recorder;
+using testing_core::TempAssets;
+
+TEST(SceneLoader, AppliesAuthoredValuesOfEveryKind) {
+  TempAssets assets;
+  assets.templ("Bit", R"({"name": "Bit"})");
+  assets.scene("A", R"([
+    {"id": "hero", "name": "Hero", "tag": "Player", "layer": "Ground", "position": [1, 2],
+     "rotation": [0, 180, 0], "scale": 2,
+     "components": [{"type": "Recorder", "label": "h", "count": 3, "speed": 2.5, "other": "box",
+                     "numbers": [1, 2, 3], "at": [0.5, -1], "tint": "#FF7F00", "mask": ["Ground", "Default"],
+                     "spawnThis": "Bit"}]},
+    {"id": "box", "name": "Box", "active": false}
+  ])");
+  Game game(assets.project());
+  game.loadSceneNow("A");
+  Entity* hero = game.findByName("Hero");
+  ASSERT_NE(hero, nullptr);
+  auto* r = hero->findComponent<Recorder>();
+  EXPECT_EQ(r->label, "h");
+  EXPECT_EQ(r->count, 3);
+  EXPECT_FLOAT_EQ(r->speed, 2.5f);
+  EXPECT_EQ(r->other.get(), game.findByName("Box"));
+  EXPECT_EQ(r->numbers, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(r->at, Vec2(0.5f, -1));
+  EXPECT_NEAR(r->tint.g, 127 / 255.0f, 1e-6f);
+  EXPECT_EQ(r->mask.bits, (1u << 8) | 1u);
+  EXPECT_EQ(r->spawnThis.name, "Bit");
+  EXPECT_EQ(hero->tag(), "Player");
+  EXPECT_EQ(hero->layer(), 8);
+  EXPECT_EQ(hero->position(), Vec3(1, 2, 0));
+  EXPECT_EQ(hero->localScale(), Vec3(2));
+  EXPECT_NEAR(hero->right().x, -1, 1e-5f);
+  EXPECT_FALSE(game.findByName("Box")->activeSelf());
+}
+
+TEST(SceneLoader, TemplateInstancesMergeOverTheirTemplate) {
+  TempAssets assets;
+  assets.templ("Cherry", R"({"name": "Cherry", "tag": "Enemy",
+                             "components": [{"type": "Recorder", "label": "plain", "count": 5}],
+                             "children": [{"id": "glow", "name": "Glow"}]})");
+  assets.scene("A", R"([
+    {"template": "Cherry", "position": [4, 0]},
+    {"template": "Cherry", "id": "second", "name": "Cherry2", "position": [6, 0],
+     "components": [{"type": "Recorder", "label": "special"}]}
+  ])");
+  Game game(assets.project());
+  game.loadSceneNow("A");
+  auto all = game.findAll<Recorder>();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0]->label, "plain");
+  EXPECT_EQ(all[1]->label, "special");
+  EXPECT_EQ(all[1]->count, 5) << "fields the instance does not name keep the template's values";
+  EXPECT_EQ(all[1]->entity().name(), "Cherry2");
+  EXPECT_EQ(all[1]->entity().position().x, 6);
+  EXPECT_NE(all[0]->entity().findChild("Glow"), nullptr) << "ids inside a template are scoped per copy";
+}
+
+namespace {
+struct Damaged {
+  const char* name;
+  const char* scene;       // the scene file's whole text
+  const char* mentions;    // the error names this
+};
+}  // namespace
+
+TEST(SceneLoader, DamagedFilesAreReportedWithFileAndPlace) {
+  const Damaged cases[] = {
+      {"not json", R"({"format": 1, "entities": [ {"name": "a",, } ]})", "line 1, column"},
+      {"truncated", R"({"format": 1, "entities": [)", "not valid JSON"},
+      {"wrong format", R"({"format": 2, "entities": []})", "format"},
+      {"no entities", R"({"format": 1})", "entities"},
+      {"unknown top key", R"({"format": 1, "entities": [], "extra": 1})", "unknown key 'extra'"},
+      {"entity not object", R"({"format": 1, "entities": [3]})", "expected an object"},
+      {"unknown entity key", R"({"format": 1, "entities": [{"name": "a", "colour": 1}]})", "entity 'a': unknown key 'colour'"},
+      {"unknown component", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Nope"}]}]})",
+       "unknown component type 'Nope'"},
+      {"component without type", R"({"format": 1, "entities": [{"name": "a", "components": [{}]}]})", "needs a \"type\""},
+      {"unknown field", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "lbl": 1}]}]})",
+       "entity 'a', Recorder.lbl: unknown field"},
+      {"wrong kind int", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "count": "3"}]}]})",
+       "Recorder.count: expected an integer, got a string"},
+      {"fraction for int", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "count": 2.5}]}]})",
+       "expected an integer"},
+      {"wrong kind list item", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "numbers": [1, "x"]}]}]})",
+       "Recorder.numbers[1]"},
+      {"short vector", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "at": [1]}]}]})",
+       "Recorder.at"},
+      {"bad colour", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "tint": "#GG0000"}]}]})",
+       "unknown colour"},
+      {"unknown layer in mask", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "mask": ["Lava"]}]}]})",
+       "unknown layer 'Lava'"},
+      {"missing reference", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "other": "ghost"}]}]})",
+       "entity 'a', Recorder.other: no entity with id or name 'ghost'"},
+      {"ambiguous reference", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "other": "x"}]}, {"name": "x"}, {"name": "x"}]})",
+       "'x' names 2 entities"},
+      {"missing template", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "spawnThis": "Ghost"}]}]})",
+       "no template 'Ghost'"},
+      {"unsafe template name", R"({"format": 1, "entities": [{"template": "../../etc/passwd"}]})", "not a plain name"},
+      {"unknown tag", R"({"format": 1, "entities": [{"name": "a", "tag": "Dragon"}]})", "unknown tag 'Dragon'"},
+      {"duplicate id", R"({"format": 1, "entities": [{"id": "a"}, {"id": "a"}]})", "id 'a' is used twice"},
+      {"bad layer", R"({"format": 1, "entities": [{"name": "a", "layer": 40}]})", "layer"},
+      {"bad children", R"({"format": 1, "entities": [{"name": "a", "children": 5}]})", "children"},
+      {"deep error path", R"({"format": 1, "entities": [{"name": "p", "children": [{"name": "c", "components": [{"type": "Recorder", "speed": true}]}]}]})",
+       "entity 'p/c', Recorder.speed: expected a number"},
+  };
+  for (const Damaged& c : cases) {
+    TempAssets assets;
+    assets.scene("Good", R"([{"name": "survivor"}])");
+    assets.write("scenes/Bad.json", c.scene);
+    Game game(assets.project());
+    game.loadSceneNow("Good");
+    try {
+      game.loadSceneNow("Bad");
+      ADD_FAILURE() << c.name << ": loaded";
+    } catch (const LoadError& e) {
+      std::string what = e.what();
+      EXPECT_NE(what.find("Bad.json"), std::string::npos) << c.name << ": " << what;
+      EXPECT_NE(what.find(c.mentions), std::string::npos) << c.name << ": " << what;
+    }
+    EXPECT_EQ(game.activeSceneName(), "Good") << c.name;
+    EXPECT_NE(game.findByName("survivor"), nullptr) << c.name;
+  }
+}
+
+TEST(SceneLoader, DamagedProjectFiles) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{", "not valid JSON"},
+      {R"({"format": 1, "buildOrder": "A"})", "buildOrder"},
+      {R"({"format": 1, "tags": [1]})", "tags"},
+      {R"({"format": 1, "physics": {"step": 0}})", "physics.step"},
+      {R"({"buildOrder": []})", "format"},
+  };
+  for (auto [text, mentions] : cases) {
+    TempAssets assets;
+    assets.write("project.json", text);
+    try {
+      Project::load(assets.dir());
+      ADD_FAILURE() << text;
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find("project.json"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(mentions), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(SceneLoader, ShippedScenesAndTemplatesLoad) {
+  Project project = Project::load(SKOKAN_ASSETS_DIR);
+  Log::setQuiet(true);
+  for (auto& entry : std::filesystem::directory_iterator(project.assets / "scenes")) {
+    Game game(project);
+    std::string name = entry.path().stem().string();
+    EXPECT_NO_THROW(game.loadSceneNow(name)) << name;
+  }
+  Log::setQuiet(false);
+}

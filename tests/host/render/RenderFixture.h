@@ -1,0 +1,67 @@
+#pragma once
+// A game with an off-screen renderer, and helpers to build small scenes and read pixels.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "host/core/Game.h"
+#include "host/core/Log.h"
+#include "host/render/Camera.h"
+#include "host/render/Renderer.h"
+
+namespace rendertest {
+
+struct Probe;
+
+class RenderScene : public ::testing::Test {
+ protected:
+  void open(int width, int height, const std::filesystem::path& assets = SKOKAN_ASSETS_DIR) {
+    game = std::make_unique<host::Game>(host::Project::defaults(assets));
+    host::RendererOptions o;
+    o.width = width;
+    o.height = height;
+    renderer = &game->addSystem(std::make_unique<host::Renderer>(game->project(), o));
+  }
+  void SetUp() override { open(100, 100); }
+
+  /// A camera at (x, y, z); orthographic cameras show size units above and below their centre.
+  host::Camera& camera(host::Vec3 at, bool ortho = true, float sizeOrFov = 5) {
+    host::Entity& e = game->createEntity("Camera");
+    e.setPosition(at);
+    auto& c = e.addComponent<host::Camera>();
+    c.orthographic = ortho;
+    if (ortho)
+      c.orthographicSize = sizeOrFov;
+    else
+      c.fieldOfView = sizeOrFov;
+    c.backgroundColor = host::Color::black();
+    return c;
+  }
+
+  void frame() { game->frame(1.0f / 60.0f); }
+
+  /// True when the pixel is within 0.06 of the colour in each channel.
+  bool is(int x, int y, host::Color c) const {
+    host::Color p = renderer->pixel(x, y);
+    return std::abs(p.r - c.r) < 0.06f && std::abs(p.g - c.g) < 0.06f && std::abs(p.b - c.b) < 0.06f;
+  }
+  /// Pixels in a rectangle for which pred holds.
+  int count(host::Rect r, const std::function<bool(host::Color)>& pred) const {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < r.y + r.height; ++y)
+      for (int x = static_cast<int>(r.x); x < r.x + r.width; ++x)
+        if (pred(renderer->pixel(x, y))) ++n;
+    return n;
+  }
+
+  std::unique_ptr<host::Game> game;
+  host::Renderer* renderer = nullptr;
+};
+
+inline bool reddish(host::Color c) { return c.r > 0.5f && c.g < 0.3f && c.b < 0.3f; }
+inline bool greenish(host::Color c) { return c.g > 0.5f && c.r < 0.3f && c.b < 0.3f; }
+inline bool dark(host::Color c) { return c.r < 0.05f && c.g < 0.05f && c.b < 0.05f; }
+
+}  // namespace rendertest

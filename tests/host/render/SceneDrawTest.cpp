@@ -1,0 +1,311 @@
+// The world through cameras: where sprites land, what depth does, lights, debug shapes and
+// screenshots, all drawn off-screen and checked pixel by pixel.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "RenderFixture.h"
+#include "host/core/DebugDraw.h"
+#include "host/render/Light.h"
+#include "host/render/Shape.h"
+#include "host/render/Sprite.h"
+
+using namespace host;
+using rendertest::RenderScene;
+
+namespace {
+
+class SceneDraw : public RenderScene {
+ protected:
+  Sprite& sprite(Vec3 at, Color c, int order = 0) {
+    Entity& e = game->createEntity("Sprite");
+    e.setPosition(at);
+    auto& s = e.addComponent<Sprite>();
+    s.color = c;
+    s.order = order;
+    return s;
+  }
+};
+
+struct Placement {
+  const char* name;
+  bool ortho;
+  float sizeOrFov;
+  Vec3 cameraAt;
+  Vec3 spriteAt;
+  int x, y;  // where the sprite's centre should land on the 100x100 screen
+};
+
+TEST_F(SceneDraw, SpriteAppearsWhereItsCameraShowsIt) {
+  const Placement cases[] = {
+      // Orthographic, 5 units up and down: 10 pixels per unit.
+      {"ortho right of centre", true, 5, {0, 0, -10}, {2, 0, 0}, 70, 50},
+      {"ortho above, camera moved", true, 5, {1, 0, -10}, {1, 3, 0}, 50, 20},
+      // 90 degrees at distance 10: 10 units up and down, 5 pixels per unit.
+      {"perspective", false, 90, {0, 0, -10}, {-4, -4, 0}, 30, 70},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    camera(c.cameraAt, c.ortho, c.sizeOrFov);
+    sprite(c.spriteAt, Color::red());
+    frame();
+    EXPECT_TRUE(is(c.x, c.y, Color::red()));
+    EXPECT_TRUE(is(50 + (50 - c.x), 50 + (50 - c.y), Color::black()));  // the mirror point stays empty
+  }
+}
+
+TEST_F(SceneDraw, MovingAPerspectiveCameraBackShowsMore) {
+  Camera& cam = camera({0, 0, -11}, false, 60);
+  sprite({7, 0, 0}, Color::red());
+  frame();
+  EXPECT_EQ(count({0, 0, 100, 100}, rendertest::reddish), 0) << "7 units out is beyond the view at z = -11";
+  cam.entity().setPosition({0, 0, -15});
+  frame();
+  // At 15 units the view is 8.66 units wide each side: the sprite's centre lands at x = 90.
+  EXPECT_TRUE(is(90, 50, Color::red()));
+  // Farther objects look smaller: the 1-unit sprite is 50 / 8.66 = 5.8 pixels wide.
+  EXPECT_NEAR(count({0, 50, 100, 1}, rendertest::reddish), 5.8, 1.0);
+}
+
+TEST_F(SceneDraw, NearerSpritesCoverFartherOnesAndOrderBreaksTies) {
+  struct Case {
+    const char* name;
+    float redZ;
+    int redOrder;
+    float greenZ;
+    int greenOrder;
+    Color expected;
+  };
+  const Case cases[] = {
+      {"green nearer", 1, 0, 0, 0, Color::green()},
+      {"red nearer, though listed first", -1, 0, 0, 0, Color::red()},
+      {"same depth, higher order on top", 0, 5, 0, 1, Color::red()},
+      {"same depth, same order: the later one", 0, 0, 0, 0, Color::green()},
+      {"depth wins over order", 0, 100, -0.5f, 0, Color::green()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    camera({0, 0, -10});
+    sprite({0, 0, c.redZ}, Color::red(), c.redOrder);
+    sprite({0, 0, c.greenZ}, Color::green(), c.greenOrder);
+    frame();
+    EXPECT_TRUE(is(50, 50, c.expected));
+  }
+}
+
+TEST_F(SceneDraw, ExactlyTheEnabledCamerasDraw) {
+  Camera& a = camera({0, 0, -10});
+  Camera& b = camera({5, 0, -10});
+  a.backgroundColor = Color{0, 0, 1, 1};
+  b.backgroundColor = Color{0, 0, 1, 1};
+  sprite({0, 0, 0}, Color::red());
+  a.setEnabled(false);
+  b.setEnabled(false);
+  frame();
+  EXPECT_EQ(count({0, 0, 100, 100}, [](Color c) { return !rendertest::dark(c); }), 0) << "no camera, no picture";
+
+  b.setEnabled(true);  // b sees the sprite 5 units to its left
+  frame();
+  EXPECT_TRUE(is(0, 50, Color::red()));
+  EXPECT_TRUE(is(50, 50, Color{0, 0, 1, 1}));
+
+  a.entity().setActive(false);  // a camera on an inactive entity does not draw either
+  a.setEnabled(true);
+  frame();
+  EXPECT_TRUE(is(50, 50, Color{0, 0, 1, 1}));
+}
+
+TEST_F(SceneDraw, SpritesTurnAndMirrorWithTheirEntity) {
+  camera({0, 0, -10});
+  // A 4x1 bar whose right end is green: a turned entity puts it elsewhere.
+  Sprite& bar = sprite({0, 0, 0}, Color::red());
+  bar.size = {4, 1};
+  Sprite& tip = sprite({1.5f, 0, -0.1f}, Color::green());
+  tip.size = {1, 1};
+  tip.entity().setParent(&bar.entity());
+  frame();
+  EXPECT_TRUE(is(65, 50, Color::green()));
+  bar.entity().setEulerAngles({0, 0, 90});  // quarter turn: the tip goes up
+  frame();
+  EXPECT_TRUE(is(50, 35, Color::green()));
+  EXPECT_TRUE(is(50, 60, Color::red()));
+  EXPECT_TRUE(is(70, 50, Color::black()));
+}
+
+TEST_F(SceneDraw, ShapesFillTheirOutline) {
+  camera({0, 0, -10});
+  Entity& e = game->createEntity("Ground");
+  auto& tri = e.addComponent<Shape>();
+  tri.kind = ShapeKind::Polygon;
+  tri.points = {{-4, -4}, {4, -4}, {-4, 4}};
+  tri.color = Color::green();
+  Entity& c = game->createEntity("Ball");
+  c.setPosition({3, 3, 0});
+  auto& ball = c.addComponent<Shape>();
+  ball.kind = ShapeKind::Circle;
+  ball.radius = 1;
+  ball.color = Color::red();
+  frame();
+  EXPECT_TRUE(is(20, 80, Color::green()));  // inside the triangle
+  EXPECT_TRUE(is(80, 80, Color::black()));  // beyond its slanted side
+  EXPECT_TRUE(is(80, 20, Color::red()));    // the circle's centre
+  EXPECT_TRUE(is(88, 12, Color::black()));  // the circle's bounding box corner stays empty
+}
+
+TEST_F(SceneDraw, SharedMaterialTintsTheSprite) {
+  camera({0, 0, -10});
+  Sprite& s = sprite({0, 0, 0}, Color::white());
+  s.setSharedMaterial(Material{"alarm", Color::red(), ""});
+  frame();
+  EXPECT_TRUE(is(50, 50, Color::red()));
+}
+
+TEST_F(SceneDraw, PointLightGlowsWithinItsRange) {
+  camera({0, 0, -10});
+  Entity& e = game->createEntity("Light");
+  auto& l = e.addComponent<Light>();
+  l.color = Color::green();
+  l.intensity = 3;
+  l.range = 2;  // 20 pixels
+  frame();
+  Color centre = renderer->pixel(50, 50);
+  EXPECT_GT(centre.g, 0.5f);
+  EXPECT_LT(centre.r, 0.1f);
+  EXPECT_TRUE(is(50, 75, Color::black()));
+  l.type = LightType::Directional;  // only point lights glow
+  frame();
+  EXPECT_TRUE(is(50, 50, Color::black()));
+}
+
+TEST_F(SceneDraw, DebugShapesShowOnlyWhileDebugDrawingIsOn) {
+  camera({0, 0, -10});
+  auto drawLine = [] { DebugDraw::line({-5, 0, 0}, {5, 0, 0}, Color::green()); };
+  drawLine();
+  frame();
+  EXPECT_EQ(count({0, 48, 100, 5}, rendertest::greenish), 0);
+  SDL_Event f3{};
+  f3.type = SDL_KEYDOWN;
+  f3.key.keysym.sym = SDLK_F3;
+  renderer->handleEvent(f3);  // the key turns it on
+  ASSERT_TRUE(DebugDraw::enabled());
+  drawLine();
+  DebugDraw::box({3, 3, 0}, {2, 2, 0}, Color::red(), true);
+  frame();
+  DebugDraw::setEnabled(false);
+  EXPECT_GT(count({0, 48, 100, 5}, rendertest::greenish), 80);
+  EXPECT_TRUE(is(80, 20, Color::red()));
+  EXPECT_TRUE(DebugDraw::shapes().empty()) << "each frame's shapes are drawn once";
+}
+
+TEST_F(SceneDraw, SpriteSheetFramesAndMissingImages) {
+  // A 2x1 sheet written for the test: frame 0 red, frame 1 green.
+  auto dir = std::filesystem::temp_directory_path() / "skokan-render-sheet";
+  std::filesystem::create_directories(dir / "sprites");
+  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect left{0, 0, 10, 10}, right{10, 0, 10, 10};
+  SDL_FillRect(sheet, &left, 0xFFFF0000u);
+  SDL_FillRect(sheet, &right, 0xFF00FF00u);
+  ASSERT_EQ(IMG_SavePNG(sheet, (dir / "sprites" / "sheet.png").string().c_str()), 0);
+  SDL_FreeSurface(sheet);
+
+  open(100, 100, dir);
+  camera({0, 0, -10});
+  Sprite& s = sprite({0, 0, 0}, Color::white());
+  s.image = "sheet.png";
+  s.columns = 2;
+  s.pixelsPerUnit = 5;  // 10 pixels of the sheet = 2 units = 20 screen pixels
+  frame();
+  EXPECT_TRUE(is(50, 50, Color::red()));
+  EXPECT_TRUE(is(58, 50, Color::red()));
+  EXPECT_TRUE(is(62, 50, Color::black()));
+  s.frame = 1;
+  frame();
+  EXPECT_TRUE(is(50, 50, Color::green()));
+  s.frame = 99;  // kept inside the sheet
+  s.flipX = true;
+  frame();
+  EXPECT_TRUE(is(50, 50, Color::green()));
+
+  Log::clear();
+  s.image = "missing.png";
+  frame();
+  frame();
+  EXPECT_TRUE(Log::contains("Sprite on 'Sprite': image"));
+  EXPECT_TRUE(Log::contains("missing.png cannot be loaded"));
+  int reports = 0;
+  for (const auto& line : Log::lines()) reports += line.text.find("missing.png") != std::string::npos;
+  EXPECT_EQ(reports, 1) << "a missing image is reported once";
+  EXPECT_TRUE(is(50, 50, Color::black()));
+}
+
+TEST_F(SceneDraw, ScreenshotWritesTheLastFrame) {
+  open(120, 80);
+  camera({0, 0, -10});
+  sprite({0, 0, 0}, Color::red()).size = {4, 4};
+  frame();
+  auto path = std::filesystem::temp_directory_path() / "skokan-render-shot.png";
+  std::filesystem::remove(path);
+  ASSERT_TRUE(renderer->saveScreenshot(path.string()));
+  SDL_Surface* img = IMG_Load(path.string().c_str());
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->w, 120);
+  EXPECT_EQ(img->h, 80);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+  auto at = [&](int x, int y) { return static_cast<Uint32*>(argb->pixels)[y * (argb->pitch / 4) + x]; };
+  EXPECT_EQ(at(60, 40), 0xFFFF0000u);
+  EXPECT_EQ(at(2, 2), 0xFF000000u);
+  SDL_FreeSurface(argb);
+  SDL_FreeSurface(img);
+
+  Log::clear();
+  EXPECT_FALSE(renderer->saveScreenshot("/nonexistent-dir/shot.png"));
+  EXPECT_TRUE(Log::contains("screenshot /nonexistent-dir/shot.png: cannot be written"));
+}
+
+TEST(RendererSetup, BadWindowSectionNamesTheFileAndKey) {
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"width": "wide"})", "project.json: window.width: expected a whole number from 64 to 8192, got \"wide\""},
+      {R"({"height": 10})", "window.height: expected a whole number from 64 to 8192, got 10"},
+      {R"({"vsync": 1})", "window.vsync: expected true or false"},
+      {R"([1, 2])", "window: expected an object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    Project p = Project::defaults("/tmp/assets");
+    p.raw = Json::object();
+    p.raw["window"] = Json::parse(c.json);
+    try {
+      Renderer r(p, RendererOptions{});
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(RendererSetup, SizeComesFromTheOptionsOrTheProject) {
+  Project p = Project::defaults(SKOKAN_ASSETS_DIR);
+  p.raw = Json::parse(R"({"window": {"width": 540, "height": 960, "targetFrameRate": 30}})");
+  Renderer fromProject(p, RendererOptions{});
+  EXPECT_EQ(fromProject.screenWidth(), 540);
+  EXPECT_EQ(fromProject.screenHeight(), 960);
+  EXPECT_EQ(fromProject.targetFrameRate(), 30);
+  RendererOptions o;
+  o.width = 320;
+  o.height = 200;
+  Renderer fromOptions(p, o);
+  EXPECT_EQ(fromOptions.screenWidth(), 320);
+  fromOptions.setScreenSize(200, 320);  // turning the phone
+  EXPECT_EQ(fromOptions.screenWidth(), 200);
+  EXPECT_EQ(fromOptions.screenHeight(), 320);
+}
+
+}  // namespace

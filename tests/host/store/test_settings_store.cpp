@@ -1,0 +1,239 @@
+// The settings store: values across restarts, damaged files, and writes cut short by a kill.
+#include "host/core/Log.h"
+#include "host/store/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using host::SettingsStore;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Store : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("skokan-store-" + std::to_string(rd()));
+    fs::create_directories(dir);
+    file = dir / "settings.json";
+    host::Log::clear();
+    host::Log::setQuiet(true);
+  }
+  void TearDown() override {
+    host::Log::setQuiet(false);
+    fs::remove_all(dir);
+  }
+  void write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  fs::path dir, file;
+};
+
+}  // namespace
+
+TEST_F(Store, ValuesSurviveARestart) {
+  {
+    SettingsStore s(file);
+    EXPECT_EQ(s.getInt("levelReached", 1), 1);  // never written: the reader's default
+    EXPECT_EQ(s.getString("HightScoreName", "tuvo"), "tuvo");
+    EXPECT_FALSE(s.has("levelReached"));
+    s.setInt("levelReached", 3);
+    s.setInt("PlayerScore", -2147483647 - 1);
+    s.setInt("HighScore", 2147483647);
+    s.setString("HightScoreName", "Zoë \"the\" jumper\n");
+    s.setString("ScoreName", "");
+    s.setInt("gone", 1);
+    s.remove("gone");
+  }
+  SettingsStore s(file);
+  EXPECT_EQ(s.getInt("levelReached", 1), 3);
+  EXPECT_EQ(s.getInt("PlayerScore", 0), -2147483647 - 1);
+  EXPECT_EQ(s.getInt("HighScore", 0), 2147483647);
+  EXPECT_EQ(s.getString("HightScoreName", "tuvo"), "Zoë \"the\" jumper\n");
+  EXPECT_TRUE(s.has("ScoreName"));
+  EXPECT_EQ(s.getString("ScoreName", "x"), "");
+  EXPECT_FALSE(s.has("gone"));
+  EXPECT_EQ(s.getInt("gone", 7), 7);
+  // A key read as the other kind gives the default; the value stays.
+  EXPECT_EQ(s.getInt("HightScoreName", 5), 5);
+  EXPECT_EQ(s.getString("levelReached", "none"), "none");
+  EXPECT_TRUE(s.keptAside().empty());
+  // The first write made the folder; nothing temporary is left beside the file.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(Store, CreatesItsFolderOnFirstWrite) {
+  SettingsStore s(dir / "a" / "b" / "settings.json");
+  s.setInt("k", 1);
+  EXPECT_EQ(SettingsStore(dir / "a" / "b" / "settings.json").getInt("k", 0), 1);
+}
+
+TEST_F(Store, KeepsValuesOfOtherKindsItDoesNotUse) {
+  write(R"({"format": 1, "values": {"volume": 0.5, "list": [1, 2], "big": 1e12, "n": 4}})");
+  SettingsStore s(file);
+  EXPECT_EQ(s.getInt("volume", -1), -1);
+  EXPECT_EQ(s.getInt("big", -1), -1);  // out of the 32-bit range
+  EXPECT_EQ(s.getInt("n", -1), 4);
+  s.setInt("n", 5);
+  const std::string after = read(file);
+  EXPECT_NE(after.find("\"volume\": 0.5"), std::string::npos) << after;
+  EXPECT_NE(after.find("\"list\""), std::string::npos) << after;
+}
+
+TEST_F(Store, DamagedFileIsKeptAsideAndDefaultsUsed) {
+  struct Case {
+    const char* text;
+    const char* problem;
+  } cases[] = {
+      {"", "line 1, column 1: not valid JSON"},
+      {"{\"format\": 1,\n \"values\": {\"levelReached\": 4,}}", "line 2, column 31: not valid JSON"},
+      {"{\"format\": 1, \"values\": {\"levelReached\": 4", "not valid JSON"},
+      {"\x89PNG\r\n\x1a\n\x00\x00", "not valid JSON"},
+      {"[1, 2]", "is not a JSON object"},
+      {R"({"format": 2, "values": {}})", "format: expected 1"},
+      {R"({"format": 1})", "values: expected an object of keys"},
+      {R"({"format": 1, "values": [1]})", "values: expected an object of keys"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    host::Log::clear();
+    write(c.text);
+    {
+      SettingsStore s(file);
+      EXPECT_EQ(s.getInt("levelReached", 1), 1);
+      ASSERT_FALSE(s.keptAside().empty());
+      EXPECT_EQ(read(s.keptAside()), c.text);  // kept byte for byte
+      EXPECT_TRUE(host::Log::contains("settings " + file.string() + ": ")) << host::Log::lines().back().text;
+      EXPECT_TRUE(host::Log::contains(c.problem)) << host::Log::lines().back().text;
+      EXPECT_TRUE(host::Log::contains("kept aside as " + s.keptAside().string()));
+      s.setInt("levelReached", 2);
+    }
+    EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 2);
+  }
+  // Each damaged file got a name of its own.
+  int aside = 0;
+  for (auto& e : fs::directory_iterator(dir)) aside += e.path().filename().string().find(".damaged-") != std::string::npos;
+  EXPECT_EQ(aside, static_cast<int>(std::size(cases)));
+}
+
+TEST_F(Store, FolderInPlaceOfTheFileIsMovedAside) {
+  fs::create_directory(file);
+  SettingsStore s(file);
+  EXPECT_EQ(s.getInt("levelReached", 1), 1);
+  EXPECT_TRUE(host::Log::contains("is not a file"));
+  s.setInt("levelReached", 2);
+  EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 2);
+}
+
+TEST_F(Store, UnreadableFileIsKeptAside) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  write(R"({"format": 1, "values": {"levelReached": 4}})");
+  fs::permissions(file, fs::perms::none);
+  SettingsStore s(file);
+  EXPECT_EQ(s.getInt("levelReached", 1), 1);
+  EXPECT_FALSE(s.keptAside().empty());
+  EXPECT_TRUE(host::Log::contains("cannot be read"));
+}
+
+TEST_F(Store, DamagedFileThatCannotMoveIsNeverOverwritten) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  write("{broken");
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  {
+    SettingsStore s(file);
+    EXPECT_FALSE(s.writable());
+    s.setInt("levelReached", 2);
+    EXPECT_EQ(s.getInt("levelReached", 1), 2);  // in memory for this session
+  }
+  fs::permissions(dir, fs::perms::owner_all);
+  EXPECT_EQ(read(file), "{broken");
+}
+
+TEST_F(Store, FailedWriteIsReportedAndLeavesTheOldFile) {
+  {
+    SettingsStore s(file);
+    s.setInt("levelReached", 2);
+  }
+  // A folder where the temporary file has to go makes every write fail.
+  fs::create_directory(fs::path(file) += ".tmp");
+  SettingsStore s(file);
+  s.setInt("levelReached", 3);
+  EXPECT_EQ(s.getInt("levelReached", 1), 3);
+  EXPECT_TRUE(host::Log::contains("settings " + file.string() + ": cannot write"));
+  EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 2);
+  fs::remove(fs::path(file) += ".tmp");
+  s.setInt("levelReached", 3);  // the same value again: this time it reaches the disk
+  EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 3);
+}
+
+TEST_F(Store, KilledWriterLeavesAReadableStore) {
+  // A child writes as fast as it can; it is killed at a different moment each round. What is
+  // on disk afterwards is always a whole store holding one of the values written.
+  std::mt19937 rng(7);
+  int lastSeen = -1;
+  for (int round = 0; round < 20; ++round) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SettingsStore s(file);
+      const std::string filler(4000, 'x');  // a file large enough to be written in pieces
+      for (int i = s.getInt("counter", 0) + 1;; ++i) {
+        s.setString("filler", filler + std::to_string(i));
+        s.setInt("counter", i);
+      }
+    }
+    usleep(std::uniform_int_distribution<useconds_t>(500, 20000)(rng));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    SettingsStore s(file);
+    ASSERT_TRUE(s.keptAside().empty()) << "round " << round << ": the store was damaged";
+    const int counter = s.getInt("counter", 0);
+    EXPECT_GE(counter, lastSeen) << "round " << round << ": a value went back";
+    if (counter > 0) {
+      // The two keys are written one after the other: the filler is this value or the next.
+      const std::string filler = s.getString("filler", "");
+      const std::string tail = filler.substr(filler.find_first_not_of('x'));
+      EXPECT_TRUE(tail == std::to_string(counter) || tail == std::to_string(counter + 1)) << tail;
+    }
+    lastSeen = counter;
+  }
+  EXPECT_GT(lastSeen, 0) << "the writer never got a value out";
+}
+
+TEST(StorePath, FollowsTheDataDirectory) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  } cases[] = {
+      {"/data", "/home/p", "/data/skokan/settings.json"},
+      {nullptr, "/home/p", "/home/p/.local/share/skokan/settings.json"},
+      {"", "/home/p", "/home/p/.local/share/skokan/settings.json"},
+      {"relative/dir", "/home/p", "/home/p/.local/share/skokan/settings.json"},  // only absolute ones count
+  };
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  for (const Case& c : cases) {
+    if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
+    else unsetenv("XDG_DATA_HOME");
+    setenv("HOME", c.home, 1);
+    EXPECT_EQ(SettingsStore::defaultPath(), fs::path(c.expected));
+  }
+  if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+}

@@ -1,0 +1,25 @@
+#include "Scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+TEST(Program, HeadlessRunReportsTheFrames) {
+  auto settings = scenario::tempPath("settings.json");
+  auto r = scenario::run({"--headless", "--frames", "120", "--report", "--settings", settings});
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(r.report.is_object()) << r.out;
+  EXPECT_EQ(r.report["frame"], 120);
+  EXPECT_NEAR(r.report["time"].get<double>(), 2.0, 1e-3);
+  EXPECT_EQ(r.report["faults"], 0) << r.report.dump(2);
+}
+
+TEST(Program, BadArgumentsAndDataExitWithTwo) {
+  EXPECT_EQ(scenario::run({"--frames", "x"}).status, 2);
+  EXPECT_EQ(scenario::run({"--headless", "--frames", "1", "--scene", "NoSuchScene"}).status, 2);
+  auto dir = std::filesystem::path(scenario::tempPath("assets"));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "project.json") << "{ broken";
+  EXPECT_EQ(scenario::run({"--headless", "--frames", "1", "--assets", dir.string()}).status, 2);
+  EXPECT_EQ(scenario::run({"--version"}).status, 0);
+}
