@@ -34,8 +34,6 @@ void addServices(host::Game& game, const Options& options) {
       host::Audio::Config{game.project().assets / "sounds", options.headless ? Output::Loopback : Output::Device}));
   game.addSystem(std::make_unique<host::SettingsStore>(
       options.settings ? std::filesystem::path(*options.settings) : host::SettingsStore::defaultPath()));
-  game.addSystem(std::make_unique<host::World2D>(game.project()));
-  game.addSystem(std::make_unique<host::World3D>());
   host::RendererOptions view;
   view.headless = options.headless;
   view.width = options.windowWidth;

@@ -86,14 +86,18 @@ Audio::Audio(Config config) : sounds_(std::move(config.sounds)), sampleRate_(con
     device_ = d;
     context_ = c;
   }
-  alcMakeContextCurrent(ctx(context_));
+  activate();
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   alListenerf(AL_GAIN, 0);  // silent until a listener is found
 }
 
+void Audio::activate() const {
+  if (context_ && alcGetCurrentContext() != ctx(context_)) alcMakeContextCurrent(ctx(context_));
+}
+
 Audio::~Audio() {
   if (!context_) return;
-  alcMakeContextCurrent(ctx(context_));
+  activate();
   for (auto& o : oneShots_) alDeleteSources(1, &o->source);
   oneShots_.clear();
   clips_.clear();
@@ -105,7 +109,7 @@ Audio::~Audio() {
 std::shared_ptr<const SoundClip> Audio::clip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   if (auto it = clipErrors_.find(name); it != clipErrors_.end()) fault(it->second);
-  if (context_) alcMakeContextCurrent(ctx(context_));
+  if (context_) activate();
   std::vector<fs::path> candidates;
   fs::path given = sounds_ / name;
   if (given.has_extension()) candidates.push_back(given);
@@ -133,7 +137,7 @@ void Audio::playClipAt(const std::string& name, Vec3 position, float volume) {
 
 void Audio::playClipAt(const std::shared_ptr<const SoundClip>& c, Vec3 position, float volume) {
   if (!context_ || !c) return;
-  alcMakeContextCurrent(ctx(context_));
+  activate();
   reapOneShots();
   if (oneShots_.size() >= kMaxOneShots) {
     alDeleteSources(1, &oneShots_.front()->source);
@@ -154,6 +158,7 @@ void Audio::playClipAt(const std::shared_ptr<const SoundClip>& c, Vec3 position,
 }
 
 int Audio::oneShotsPlaying() const {
+  activate();
   int n = 0;
   for (auto& o : oneShots_) {
     ALint state = 0;
@@ -190,7 +195,7 @@ void Audio::mix(int frames, std::vector<float>* out) {
 std::vector<float> Audio::renderLoopback(int frames) {
   std::vector<float> out;
   if (!context_ || !loopback_) return out;
-  alcMakeContextCurrent(ctx(context_));
+  activate();
   out.reserve(static_cast<size_t>(std::max(frames, 0)) * 2);
   mix(frames, &out);
   return out;
@@ -198,7 +203,7 @@ std::vector<float> Audio::renderLoopback(int frames) {
 
 void Audio::endFrame(Game& game) {
   if (!context_) return;
-  alcMakeContextCurrent(ctx(context_));
+  activate();
 
   // The listener: the first enabled one on an active entity.
   Listener* heard = nullptr;
@@ -235,7 +240,7 @@ void Audio::endFrame(Game& game) {
 
 void Audio::sceneUnloading(Game&) {
   if (!context_) return;
-  alcMakeContextCurrent(ctx(context_));
+  activate();
   for (auto& o : oneShots_) alDeleteSources(1, &o->source);
   oneShots_.clear();
 }

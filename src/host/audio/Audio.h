@@ -74,7 +74,10 @@ class Audio : public System {
   static Vec3 toOpenAL(Vec3 v) { return Vec3(v.x, v.y, -v.z); }
 
  private:
+  friend class SoundSource;
   struct OneShot;
+  /// Makes this game's OpenAL context the current one (tests may run two games).
+  void activate() const;
   void mix(int frames, std::vector<float>* out);
   void reapOneShots();
 

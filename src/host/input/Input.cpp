@@ -299,8 +299,10 @@ Input::Input(const Project& project, bool devices) : Input() {
 }
 
 Input::~Input() {
+  // When the window went first and shut SDL down, the gamepads are closed already.
+  if (!devices_ || !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
   for (auto& p : pads_) SDL_GameControllerClose(p->controller);
-  if (devices_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 // --- reading ---------------------------------------------------------------------------------
