@@ -42,7 +42,7 @@ class FlatWorld : public ::testing::Test {
   void SetUp() override { w.box({0, -0.5f}, {40, 1}); }
 };
 
-TEST_F(FlatWorld, ABodyAtRestNeitherSinksNorJitters) {
+TEST_F(FlatWorld, ABodyAtRestNeitherSinksNorJittersOver600Ticks) {
   movetest::TestWalker& walker = w.walker({0, 0});
   Controller2D& c = *walker.findComponent<Controller2D>();
   float lowest = 1e9f, highest = -1e9f;
