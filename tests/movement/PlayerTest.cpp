@@ -256,6 +256,31 @@ TEST(PlayerJump, SpaceOnTheGroundPlaysTheJumpSound) {
   EXPECT_FALSE(lab.player().jump);
 }
 
+TEST(PlayerJump, LettingGoOfSpaceInTheAir) {
+  // Space is also the "Jump" button. The player's own key check ends the jump flag; the input
+  // component's release then cuts the rise, which marks the jump again.
+  struct Case {
+    const char* what;
+    bool inputOn;
+    bool jump;
+    bool cut;
+  } cases[] = {{"the key check alone", false, false, false}, {"with the jump button", true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lab lab(roomScene());
+    lab.standOnGround();
+    lab.room.input().press(host::Key::Space);
+    lab.room.frames(6);
+    ASSERT_GT(lab.probe().velocity().y, 10);  // still rising fast
+    const float before = lab.probe().velocity().y;
+    lab.hero().findComponent<PlayerInput>()->setEnabled(c.inputOn);
+    lab.room.input().release(host::Key::Space);
+    lab.room.frames(1);
+    EXPECT_EQ(lab.player().jump, c.jump);
+    EXPECT_FLOAT_EQ(lab.probe().velocity().y, c.cut ? 10.0f : before - 50.0f / 60.0f);
+  }
+}
+
 // --- facing and animation ---------------------------------------------------------------------
 
 TEST(PlayerFacing, FollowsTheAxisAndTheArrowsAndLeftWinsWhenTheyDisagree) {
