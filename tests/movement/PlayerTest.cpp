@@ -499,6 +499,22 @@ TEST(PlayerData, AValueOfTheWrongKindNamesTheFileAndTheField) {
   }
 }
 
+TEST(PlayerData, JumpValuesOutOfRangeAreReportedAndLeaveTheCharacterStill) {
+  const Json cases[] = {{{"timeToJumpApex", 0}}, {{"timeToJumpApex", -1}}, {{"maxJumpHeight", 0}},
+                        {{"minJumpHeight", -1}}};
+  for (const Json& bad : cases) {
+    SCOPED_TRACE(bad.dump());
+    Lab lab(roomScene(bad));
+    EXPECT_TRUE(host::Log::contains("jump values out of range"));
+    lab.player().OnJumpInputDown();
+    lab.room.frames(30);
+    const Vec3 at = lab.hero().position();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+    EXPECT_FLOAT_EQ(lab.probe().gravity(), 0);
+    EXPECT_FLOAT_EQ(lab.probe().velocity().y, 0);
+  }
+}
+
 TEST(PlayerData, WithoutRunCountersTheFaultsAreReportedAndTheGameGoesOn) {
   Json scene = Json::parse(roomScene());
   auto& ents = scene["entities"];
