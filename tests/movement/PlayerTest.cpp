@@ -345,6 +345,43 @@ TEST(PlayerAnimation, WalkOnlyWhenMovingOutOfAJumpAndJumpFollowsTheFlag) {
   }
 }
 
+// --- on-screen controls ---------------------------------------------------------------------
+
+TEST(PlayerControls, TheOnScreenEntryPointsAreReachableByTheirNames) {
+  Lab lab(roomScene());
+  lab.standOnGround();
+  Player& p = lab.player();
+  PlayerInput& in = *lab.hero().findComponent<PlayerInput>();
+  auto call = [](host::Component& c, const char* method) {
+    const host::MethodInfo* m = c.type().findMethod(method);
+    ASSERT_NE(m, nullptr) << method;
+    m->call(c);
+  };
+  call(p, "Left_Motion");
+  EXPECT_EQ(lab.probe().inputX(), -1);
+  call(p, "Right_Motion");
+  EXPECT_EQ(lab.probe().inputX(), 1);
+  call(p, "NoArrow");
+  EXPECT_EQ(lab.probe().inputX(), 0);
+
+  call(in, "Left_Motion");
+  EXPECT_EQ(in.XInput, -1);
+  call(in, "Right_Motion");
+  EXPECT_EQ(in.XInput, 1);
+  call(in, "NoArrow");
+  EXPECT_EQ(in.XInput, 0);
+  call(in, "Jumping");
+  EXPECT_FLOAT_EQ(lab.probe().velocity().y, 20);
+  call(in, "NoJumping");
+  EXPECT_FLOAT_EQ(lab.probe().velocity().y, 10);
+
+  p.jump = false;
+  call(p, "Jumping_Bool");
+  EXPECT_TRUE(p.jump);
+  lab.room.frames(1);
+  EXPECT_TRUE(lab.playing("PlayerJump"));
+}
+
 // --- health -----------------------------------------------------------------------------------
 
 TEST(PlayerHealth, BoxesAndEnemiesMoveHealthTextsAndIconRows) {
