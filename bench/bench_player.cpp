@@ -5,6 +5,10 @@
 // and jumping: input, the player's physics tick with its ray-cast move, triggers, dust and
 // the follow camera (no drawing).
 
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
 #include "camera/CameraFollow.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
@@ -13,10 +17,6 @@
 #include "host/physics/World2D.h"
 #include "host/store/SettingsStore.h"
 #include "movement/Player.h"
-
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
 
 namespace {
 

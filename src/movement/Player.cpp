@@ -1,5 +1,8 @@
 #include "movement/Player.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "audio/AudioManager.h"
 #include "flow/ManagerGame.h"
 #include "flow/ManagerNummers.h"
@@ -14,9 +17,6 @@
 #include "host/render/TextLabel.h"
 #include "host/store/SettingsStore.h"
 #include "movement/Controller2D.h"
-
-#include <charconv>
-#include <cmath>
 
 HOST_COMPONENT(Player);
 

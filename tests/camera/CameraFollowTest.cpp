@@ -2,14 +2,14 @@
 // camera leads in the direction of the push, holds its lead when the push stops, and always
 // sits at z = -10.
 
+#include <gtest/gtest.h>
+
 #include "camera/CameraFollow.h"
 #include "host/core/DebugDraw.h"
 #include "host/core/Game.h"
 #include "host/core/Project.h"
 #include "host/physics/Collider.h"
 #include "movement/Controller2D.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -3,21 +3,21 @@
 // the water, and the level comes back at the checkpoint with one life fewer; there a tap on
 // the on-screen jump button makes a short hop.
 
-#include "../scenarios/Scenario.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "../scenarios/Scenario.h"
 
 namespace {
 
 const std::string kScript = std::string(SKOKAN_TEST_DATA_DIR) + "/data/PlayerLab.input";
 
 scenario::Run runLab(int frames, const std::vector<std::string>& more = {}) {
-  std::vector<std::string> args = {"--headless", "--scene",    "PlayerLab", "--frames",
-                                   std::to_string(frames), "--input", kScript, "--report",
-                                   "--settings", scenario::tempPath("settings.json")};
+  std::vector<std::string> args = {
+      "--headless", "--scene", "PlayerLab", "--frames",   std::to_string(frames),
+      "--input",    kScript,   "--report",  "--settings", scenario::tempPath("settings.json")};
   args.insert(args.end(), more.begin(), more.end());
   return scenario::run(args);
 }

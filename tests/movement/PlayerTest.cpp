@@ -2,8 +2,11 @@
 // touching health boxes, enemies, cherries, water, checkpoints and the level end does to its
 // health, score, displays, the run counters, the sound bank and the level manager.
 
-#include "PlayerWorld.h"
+#include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "PlayerWorld.h"
 #include "audio/AudioManager.h"
 #include "flow/ManagerGame.h"
 #include "flow/ManagerNummers.h"
@@ -14,10 +17,6 @@
 #include "movement/Controller2D.h"
 #include "movement/Player.h"
 #include "movement/PlayerInput.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
 
 // Reads and sets the private state of a Player.
 class PlayerProbe {
@@ -86,7 +85,8 @@ struct Lab {
   /// Which icons of a row are shown, as a string of six 0/1 flags (h100 … h00).
   std::string row(const std::string& prefix) {
     std::string s;
-    for (const char* h : {"h100", "h80", "h60", "h40", "h20", "h00"}) s += room.named(prefix + h).activeSelf() ? '1' : '0';
+    for (const char* h : {"h100", "h80", "h60", "h40", "h20", "h00"})
+      s += room.named(prefix + h).activeSelf() ? '1' : '0';
     return s;
   }
 };
@@ -537,8 +537,8 @@ TEST(PlayerData, AValueOfTheWrongKindNamesTheFileAndTheField) {
 }
 
 TEST(PlayerData, JumpValuesOutOfRangeAreReportedAndLeaveTheCharacterStill) {
-  const Json cases[] = {{{"timeToJumpApex", 0}}, {{"timeToJumpApex", -1}}, {{"maxJumpHeight", 0}},
-                        {{"minJumpHeight", -1}}};
+  const Json cases[] = {
+      {{"timeToJumpApex", 0}}, {{"timeToJumpApex", -1}}, {{"maxJumpHeight", 0}}, {{"minJumpHeight", -1}}};
   for (const Json& bad : cases) {
     SCOPED_TRACE(bad.dump());
     Lab lab(roomScene(bad));
