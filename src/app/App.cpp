@@ -4,9 +4,9 @@
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
+#include "host/input/Input.h"
 #include "host/physics/World2D.h"
 #include "host/physics/World3D.h"
-#include "host/input/Input.h"
 #include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
 

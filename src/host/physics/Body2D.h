@@ -54,6 +54,7 @@ class Body2D : public Component {
   friend class World2D;
   World2D* physics_ = nullptr;
   b2Body* b2_ = nullptr;
+  std::size_t index_ = 0;  // place in the world's list
   Vec2 pendingVelocity_{0, 0};
   float pendingAngular_ = 0;
   // What the world was last told, to spot field changes made by code.
@@ -67,6 +68,8 @@ class Body2D : public Component {
   Vec2 stepStartPos_{0, 0};
   float stepStartAngle_ = 0;
   bool movedByCode_ = false;
+  Vec2 codeVelocity_{0, 0};  // the velocity code gave it, kept aside while the step sweeps the move
+  float codeAngular_ = 0;    // radians per second
   // The pose the entity and the world last agreed on (radians for the angle).
   Vec2 syncedPos_{0, 0};
   float syncedAngle_ = 0;

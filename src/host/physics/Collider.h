@@ -66,7 +66,8 @@ class Collider : public Component {
   Body2D* body_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
   b2Body* ownBody_ = nullptr;      // the static body of a collider without a Body2D
-  std::uint64_t serial_ = 0;       // creation order in the world: fixes the order of hooks
+  std::uint64_t serial_ = 0;       // order of joining the world: fixes the order of hooks
+  std::size_t index_ = 0;          // place in the world's list
   glm::mat3 shapeKey_{0.0f};       // local-to-body placement the fixtures were built for
   bool dirty_ = false;
 };

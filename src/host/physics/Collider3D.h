@@ -34,6 +34,7 @@ class Collider3D : public Component {
   friend class World3D;
   World3D* physics_ = nullptr;
   std::uint64_t serial_ = 0;
+  std::uint64_t placedVersion_ = 0;  // the entity's transform version when the volume was enabled
 };
 
 /// A box of `size`.

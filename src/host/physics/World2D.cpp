@@ -145,7 +145,7 @@ std::vector<std::array<Vec2, 3>> triangulate(std::vector<Vec2> p) {
 
 /// A convex polygon Box2D accepts: at least 3 welded points, some area, at most 8 corners.
 bool usablePolygon(const std::vector<Vec2>& p) {
-  return p.size() >= 3 && p.size() <= static_cast<size_t>(b2_maxPolygonVertices) && std::abs(signedArea(p)) > 1e-7;
+  return p.size() >= 3 && p.size() <= static_cast<size_t>(b2_maxPolygonVertices) && std::abs(signedArea(p)) > 1e-5;  // Box2D asserts on slivers
 }
 
 template <class T>
@@ -168,17 +168,29 @@ struct World2D::Impl {
   };
   std::unordered_map<const Entity*, EntityRec> tracked;
   std::vector<Entity*> pending;
-  std::vector<Collider*> colliders;  // in the world, in the order they joined
+  std::vector<Collider*> colliders;  // in the world (any order; hooks go by serial)
   std::vector<Body2D*> bodies;
   std::vector<FixedJoint*> joints;
   std::uint64_t nextSerial = 1;
   Body2D* writer = nullptr;  // the body writing its pose back (its own moves are not news)
+
+  /// Removes an element from an unordered list that keeps each element's place in index_.
+  template <class T>
+  static void swapRemove(std::vector<T*>& list, T& x) {
+    std::size_t i = x.index_;
+    if (i >= list.size() || list[i] != &x) return;
+    list[i] = list.back();
+    list[i]->index_ = i;
+    list.pop_back();
+  }
 
   struct Pair {
     Collider* a;
     Collider* b;
     Vec2 normal{0, 0};  // a towards b
     Vec2 point{0, 0};
+    b2Contact* box2d = nullptr;  // Box2D's contact, while the normal is still to be worked out
+    bool flipped = false;        // Box2D's fixture A is b
   };
   using Key = std::pair<std::uint64_t, std::uint64_t>;
   std::vector<std::pair<Key, Pair>> triggers;  // sorted by key
@@ -211,24 +223,9 @@ World2D::World2D(const Project& project) : World2D() {
   }
 }
 
-World2D::~World2D() {
-  // Components may outlive the world only while the game tears down; cut their links.
-  for (Collider* c : impl_->colliders) {
-    c->physics_ = nullptr;
-    c->fixtures_.clear();
-    c->ownBody_ = nullptr;
-    c->body_ = nullptr;
-  }
-  for (Body2D* b : impl_->bodies) {
-    b->physics_ = nullptr;
-    b->b2_ = nullptr;
-    b->attached_.clear();
-  }
-  for (FixedJoint* j : impl_->joints) {
-    j->physics_ = nullptr;
-    j->b2_ = nullptr;
-  }
-}
+// The game destroys its components before its services, without on-disable: nothing here
+// may touch them.
+World2D::~World2D() = default;
 
 b2World& World2D::world() { return impl_->world; }
 int World2D::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
@@ -242,14 +239,15 @@ const std::string& RayHit::tag() const {
 
 namespace {
 
-Body2D* nearestBody(const Collider& c, const World2D* world) {
+/// The nearest body in the world on the collider's entity or an ancestor.
+Body2D* nearestBody(const Collider& c) {
   for (const Entity* e = &c.entity(); e; e = e->parent())
     for (auto& comp : e->components())
       if (auto* b = dynamic_cast<Body2D*>(comp.get()))
         if (b->inWorld()) return b;
-  (void)world;
   return nullptr;
 }
+
 
 }  // namespace
 
@@ -323,7 +321,8 @@ void applyMass(Body2D& b, b2Body* body) {
     md.I = ic * ratio + m * cc;
   }
   md.mass = m;
-  if (b.freezeRotation) md.I = 0;
+  // Box2D takes the inertia about the centre as I - m |c|^2 and insists it is positive.
+  if (b.freezeRotation || !(md.I - m * b2Dot(md.center, md.center) > 0)) md.I = 0;
   body->SetMassData(&md);
 }
 
@@ -345,9 +344,10 @@ void World2D::addCollider(Collider& c) {
   Impl& m = *impl_;
   c.physics_ = this;
   c.serial_ = m.nextSerial++;
+  c.index_ = m.colliders.size();
   m.colliders.push_back(&c);
   m.tracked[&c.entity()].colliders.push_back(&c);
-  attach(c, nearestBody(c, this));
+  attach(c, nearestBody(c));
 }
 
 void World2D::attach(Collider& c, Body2D* body) {
@@ -395,7 +395,7 @@ void World2D::removeCollider(Collider& c) {
   Impl& m = *impl_;
   detach(c);
   c.physics_ = nullptr;
-  std::erase(m.colliders, &c);
+  Impl::swapRemove(m.colliders, c);
   auto it = m.tracked.find(&c.entity());
   if (it != m.tracked.end()) {
     std::erase(it->second.colliders, &c);
@@ -449,6 +449,7 @@ void World2D::addBody(Body2D& b) {
   b.syncedPos_ = b.stepStartPos_ = {def.position.x, def.position.y};
   b.syncedAngle_ = b.stepStartAngle_ = def.angle;
   b.movedByCode_ = false;
+  b.index_ = m.bodies.size();
   m.bodies.push_back(&b);
   m.tracked[&b.entity()].body = &b;
   // Claim the colliders below that now have this body as their nearest.
@@ -458,7 +459,7 @@ void World2D::addBody(Body2D& b) {
     stack.pop_back();
     for (auto& comp : e->components())
       if (auto* c = dynamic_cast<Collider*>(comp.get()))
-        if (c->physics_ == this && c->body_ != &b && nearestBody(*c, this) == &b) attach(*c, &b);
+        if (c->physics_ == this && c->body_ != &b && nearestBody(*c) == &b) attach(*c, &b);
     for (Entity* ch : e->children()) stack.push_back(ch);
   }
   applyMass(b, b.b2_);
@@ -480,8 +481,8 @@ void World2D::removeBody(Body2D& b) {
   m.world.DestroyBody(b.b2_);
   b.b2_ = nullptr;
   b.physics_ = nullptr;
-  std::erase(m.bodies, &b);
-  for (Collider* c : orphans) attach(*c, nearestBody(*c, this));
+  Impl::swapRemove(m.bodies, b);
+  for (Collider* c : orphans) attach(*c, nearestBody(*c));
   auto it = m.tracked.find(&b.entity());
   if (it != m.tracked.end()) {
     it->second.body = nullptr;
@@ -539,6 +540,7 @@ void World2D::syncJoints() {
 
 void World2D::transformChanged(Entity& e) {
   Impl& m = *impl_;
+  if (m.writer && &e == &m.writer->entity()) return;  // the body writing its own pose back
   auto it = m.tracked.find(&e);
   if (it == m.tracked.end() || it->second.dirty) return;
   if (m.writer) {
@@ -591,7 +593,7 @@ void World2D::flush() {
     std::vector<Collider*> cs = rec->colliders;
     for (Collider* c : cs) {
       if (c->physics_ != this) continue;
-      Body2D* want = nearestBody(*c, this);
+      Body2D* want = nearestBody(*c);
       if (want != c->body_ || c->dirty_) {
         attach(*c, want);
         continue;
@@ -661,6 +663,16 @@ RayHit World2D::raycast(Vec2 origin, Vec2 dir, float maxDistance, LayerMask mask
   const b2BroadPhase& bp = m.world.GetContactManager().m_broadPhase;
   RayCallback cb{&bp, mask, raysStartInColliders, raysHitTriggers};
   const float total = std::min(maxDistance, kLongestRay);
+  if (total < 1e-6f) {
+    // No length to cast along (Box2D needs one): only a collider around the origin counts.
+    if (Collider* c = raysStartInColliders ? overlapPoint(origin, mask) : nullptr) {
+      hit.collider = c;
+      hit.entity = &c->bodyEntity();
+      hit.point = origin;
+      hit.normal = -dir;
+    }
+    return hit;
+  }
   // Long rays lose precision as fractions of their length: cast the near part first.
   float reach = std::min(total, kShortRay);
   b2RayCastInput in;
@@ -771,8 +783,8 @@ void World2D::syncBodies(float step) {
         b->movedByCode_ = false;
         continue;
       }
-      b->pendingVelocity_ = {body->GetLinearVelocity().x, body->GetLinearVelocity().y};
-      b->pendingAngular_ = body->GetAngularVelocity();
+      b->codeVelocity_ = {body->GetLinearVelocity().x, body->GetLinearVelocity().y};
+      b->codeAngular_ = body->GetAngularVelocity();
       body->SetTransform(start, b->stepStartAngle_);
       body->SetLinearVelocity(body->GetLinearVelocity() + (1.0f / step) * d);
       body->SetAngularVelocity(body->GetAngularVelocity() + wrapAngle(targetAngle - b->stepStartAngle_) / step);
@@ -790,8 +802,8 @@ void World2D::writeBack(float step) {
     if (!body) continue;
     if (body->GetType() == b2_kinematicBody && b->movedByCode_) {
       b->movedByCode_ = false;
-      b2Vec2 codeVel(b->pendingVelocity_.x, b->pendingVelocity_.y);
-      float codeAngular = b->pendingAngular_;
+      b2Vec2 codeVel(b->codeVelocity_.x, b->codeVelocity_.y);
+      float codeAngular = b->codeAngular_;
       body->SetLinearVelocity(codeVel);
       body->SetAngularVelocity(codeAngular);
       // Land exactly where the code put it (plus what its own velocity adds).
@@ -803,6 +815,10 @@ void World2D::writeBack(float step) {
       if (b->freezeX) p.x = b->frozenPos_.x;
       if (b->freezeY) p.y = b->frozenPos_.y;
       if (!(p == body->GetPosition())) body->SetTransform(p, body->GetAngle());
+      b2Vec2 v = body->GetLinearVelocity();
+      if (b->freezeX) v.x = 0;
+      if (b->freezeY) v.y = 0;
+      body->SetLinearVelocity(v);
     }
     b2Vec2 p = body->GetPosition();
     float angle = body->GetAngle();
@@ -853,7 +869,7 @@ void World2D::physicsStep(Game& game, float step) {
   flush();
   syncBodies(step);
   syncJoints();
-  m.world.SetGravity({gravity.x, gravity.y});
+  if (finite(gravity)) m.world.SetGravity({gravity.x, gravity.y});
   m.world.Step(step, velocityIterations, positionIterations);
   writeBack(step);
   flush();  // anything that moved with the written-back bodies
@@ -868,8 +884,11 @@ void World2D::physicsStep(Game& game, float step) {
       return true;
     }
   } q;
+  // Pairs are looked for from the trigger side and from solid colliders of kinematic bodies;
+  // solid pairs with a dynamic body are Box2D's own contacts (taken below). Together that is
+  // every pair the rules ask for.
   for (Collider* c : m.colliders) {
-    if (!movesByPhysics(*c)) continue;
+    if (!c->isTrigger && !(c->body() && c->body()->bodyType == BodyType::Kinematic)) continue;
     for (b2Fixture* f : c->fixtures_) {
       b2AABB box;
       f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
@@ -880,6 +899,7 @@ void World2D::physicsStep(Game& game, float step) {
       for (b2Fixture* g : q.found) {
         auto* d = reinterpret_cast<Collider*>(g->GetUserData().pointer);
         if (d == c || (d->body() && d->body() == c->body())) continue;
+        if (!movesByPhysics(*c) && !movesByPhysics(*d)) continue;
         const bool trigger = c->isTrigger || d->isTrigger;
         // Box2D solves and reports pairs with a dynamic body; they are taken below.
         if (!trigger && (f->GetBody()->GetType() == b2_dynamicBody || g->GetBody()->GetType() == b2_dynamicBody)) continue;
@@ -907,16 +927,13 @@ void World2D::physicsStep(Game& game, float step) {
     if (!k->IsTouching() || !k->IsEnabled() || k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor()) continue;
     auto* c = reinterpret_cast<Collider*>(k->GetFixtureA()->GetUserData().pointer);
     auto* d = reinterpret_cast<Collider*>(k->GetFixtureB()->GetUserData().pointer);
-    b2WorldManifold wm;
-    k->GetWorldManifold(&wm);
-    Vec2 n(wm.normal.x, wm.normal.y);  // from A to B
-    Vec2 point(wm.points[0].x, wm.points[0].y);
-    if (k->GetManifold()->pointCount > 1) point = (point + Vec2(wm.points[1].x, wm.points[1].y)) * 0.5f;
+    Impl::Pair pair{c, d};
+    pair.box2d = k;  // normal and point are worked out only for pairs that begin
     if (d->serial_ < c->serial_) {
-      std::swap(c, d);
-      n = -n;
+      std::swap(pair.a, pair.b);
+      pair.flipped = true;
     }
-    contacts.push_back({{c->serial_, d->serial_}, Impl::Pair{c, d, n, point}});
+    contacts.push_back({{pair.a->serial_, pair.b->serial_}, pair});
   }
   auto tidy = [](std::vector<Entry>& v) {
     std::stable_sort(v.begin(), v.end(), [](const Entry& x, const Entry& y) { return x.first < y.first; });
@@ -933,7 +950,7 @@ void World2D::physicsStep(Game& game, float step) {
     Impl::Pair pair;
   };
   std::vector<Event> enters, stays, exits, cEnters, cExits;
-  auto diff = [](const std::vector<Entry>& before, const std::vector<Entry>& now, auto&& onNew, auto&& onBoth, auto&& onGone) {
+  auto diff = [](const std::vector<Entry>& before, std::vector<Entry>& now, auto&& onNew, auto&& onBoth, auto&& onGone) {
     size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
       if (j == now.size() || (i < before.size() && before[i].first < now[j].first)) onGone(before[i++]);
@@ -949,7 +966,31 @@ void World2D::physicsStep(Game& game, float step) {
   diff(m.triggers, triggers, [&](const Entry& e) { enters.push_back(make(Ev::TriggerEnter, e)); },
        [&](const Entry& e) { stays.push_back(make(Ev::TriggerStay, e)); },
        [&](const Entry& e) { exits.push_back(make(Ev::TriggerExit, e)); });
-  diff(m.contacts, contacts, [&](const Entry& e) { cEnters.push_back(make(Ev::ContactEnter, e)); }, [](const Entry&) {},
+  auto resolve = [](Entry& e) {
+    Impl::Pair& p = e.second;
+    if (!p.box2d) return;
+    b2WorldManifold wm;
+    p.box2d->GetWorldManifold(&wm);
+    Vec2 n(wm.normal.x, wm.normal.y);  // from Box2D's A to B
+    Vec2 point(wm.points[0].x, wm.points[0].y);
+    if (p.box2d->GetManifold()->pointCount > 1) point = (point + Vec2(wm.points[1].x, wm.points[1].y)) * 0.5f;
+    p.normal = p.flipped ? -n : n;
+    p.point = point;
+    p.box2d = nullptr;
+  };
+  size_t carried = 0;
+  diff(m.contacts, contacts,
+       [&](Entry& e) {
+         resolve(e);
+         cEnters.push_back(make(Ev::ContactEnter, e));
+       },
+       [&](Entry& now) {
+         // Keeps the normal found when the pair began.
+         while (carried < m.contacts.size() && m.contacts[carried].first < now.first) ++carried;
+         now.second.normal = m.contacts[carried].second.normal;
+         now.second.point = m.contacts[carried].second.point;
+         now.second.box2d = nullptr;
+       },
        [&](const Entry& e) { cExits.push_back(make(Ev::ContactExit, e)); });
   m.triggers = std::move(triggers);
   m.contacts = std::move(contacts);
@@ -986,7 +1027,7 @@ void World2D::physicsStep(Game& game, float step) {
 
 // --- debug drawing -----------------------------------------------------------------------
 
-void World2D::endFrame(Game&) {
+void World2D::endGui(Game&) {
   if (!DebugDraw::enabled()) return;
   std::vector<Vec2> outline;
   for (Collider* c : impl_->colliders) {

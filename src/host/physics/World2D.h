@@ -96,7 +96,8 @@ class World2D : public System {
   // System
   void physicsStep(Game& game, float step) override;
   void transformChanged(Entity& e) override;
-  void endFrame(Game& game) override;
+  /// Records the colliders' outlines for debug drawing (when it is on).
+  void endGui(Game& game) override;
 
   struct Impl;
 

@@ -70,9 +70,8 @@ struct World3D::Impl {
 
 World3D::World3D() : impl_(std::make_unique<Impl>()) {}
 
-World3D::~World3D() {
-  for (Collider3D* c : impl_->volumes) c->physics_ = nullptr;
-}
+// The game destroys its components before its services: nothing here may touch them.
+World3D::~World3D() = default;
 
 const std::vector<Collider3D*>& World3D::volumes() const { return impl_->volumes; }
 
@@ -80,6 +79,7 @@ void World3D::add(Collider3D& c) {
   if (c.physics_) return;
   c.physics_ = this;
   c.serial_ = impl_->nextSerial++;
+  c.placedVersion_ = c.entity().transformVersion();
   impl_->volumes.push_back(&c);
 }
 
@@ -111,7 +111,12 @@ void World3D::physicsStep(Game& game, float) {
   Impl& m = *impl_;
   const size_t n = m.volumes.size();
   std::vector<Box3> boxes(n);
-  for (size_t i = 0; i < n; ++i) boxes[i] = m.volumes[i]->worldBox();
+  std::vector<char> moving(n);
+  for (size_t i = 0; i < n; ++i) {
+    Collider3D& v = *m.volumes[i];
+    boxes[i] = v.worldBox();
+    moving[i] = v.entity().transformVersion() != v.placedVersion_ || v.findComponent<CharacterMover>() != nullptr;
+  }
   std::vector<size_t> order(n);
   std::iota(order.begin(), order.end(), 0);
   std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return boxes[x].min().x < boxes[y].min().x; });
@@ -125,7 +130,7 @@ void World3D::physicsStep(Game& game, float) {
       if (boxes[j].min().x > boxes[i].max().x + kTouch3D) break;
       Collider3D* a = m.volumes[i];
       Collider3D* b = m.volumes[j];
-      if (&a->entity() == &b->entity()) continue;
+      if (&a->entity() == &b->entity() || (!moving[i] && !moving[j])) continue;
       const Box3* ba = &boxes[i];
       const Box3* bb = &boxes[j];
       if (b->serial_ < a->serial_) {
@@ -191,7 +196,7 @@ void World3D::physicsStep(Game& game, float) {
     }
 }
 
-void World3D::endFrame(Game&) {
+void World3D::endGui(Game&) {
   if (!DebugDraw::enabled()) return;
   for (Collider3D* c : impl_->volumes) {
     Box3 b = c->worldBox();

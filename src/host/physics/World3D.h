@@ -3,11 +3,14 @@
 // and contact hooks, and the character mover (host/physics/CharacterMover.h).
 //
 // Units: world units, y up. Each physics tick the volumes' world boxes are computed from
-// their entities' transforms and compared pairwise:
-//  - trigger pair: two volumes of different entities overlap, at least one a trigger ->
+// their entities' transforms and compared pairwise. A volume counts as moving once its entity
+// has moved since the volume was enabled, or when its entity has a CharacterMover; pairs of
+// two volumes that never moved (level geometry) are not looked at.
+//  - trigger pair: two volumes of different entities overlap, at least one a trigger and at
+//    least one moving ->
 //    onTriggerEnter3D / Stay3D / Exit3D;
 //  - contact pair: two solid volumes of different entities overlap or touch (within
-//    kTouch3D) -> onContactEnter3D / onContactExit3D.
+//    kTouch3D), at least one moving -> onContactEnter3D / onContactExit3D.
 // Hooks go to every component (enabled or not) of both entities, never to inactive ones;
 // once per pair and tick; in the order trigger enters, stays, exits, contact enters, exits,
 // pairs by the order their volumes were enabled. A volume that is disabled or whose entity
@@ -44,7 +47,8 @@ class World3D : public System {
   const std::vector<Collider3D*>& volumes() const;
 
   void physicsStep(Game& game, float step) override;
-  void endFrame(Game& game) override;
+  /// Records the volumes' boxes for debug drawing (when it is on).
+  void endGui(Game& game) override;
 
   struct Impl;
 

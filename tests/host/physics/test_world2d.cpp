@@ -1,4 +1,5 @@
 // 2D physics against the real Box2D world: ray casts, bodies, joints, trigger and contact hooks.
+#include "host/core/DebugDraw.h"
 #include "host/core/Game.h"
 #include "host/core/Registry.h"
 #include "host/physics/Body2D.h"
@@ -248,6 +249,118 @@ TEST_F(World2DTest, ShapeEdgeCasesGiveNoShapeInsteadOfAWrongOne) {
   ASSERT_TRUE(bottom);
   EXPECT_NEAR(bottom.distance, 4.0f, 1e-4f);
   EXPECT_NEAR(physics->raycast({8.5f, 5}, {0, -1}, 100, LayerMask::all()).distance, 2.0f, 1e-4f);
+}
+
+TEST_F(World2DTest, ShapeChangesInCodeAfterRefreshAndDegenerateRays) {
+  Entity& wall = box("wall", {5, 0}, {1, 1});
+  auto& c = *wall.findComponent<BoxCollider>();
+  c.size = {3, 1};
+  EXPECT_NEAR(c.bounds().extents.x, 1.5f, 1e-6f);  // bounds follow the fields at once
+  c.refresh();
+  EXPECT_NEAR(physics->raycast({0, 0}, {1, 0}, 100, LayerMask::all()).distance, 3.5f, 1e-4f);
+  c.isTrigger = true;
+  c.refresh();
+  physics->raysHitTriggers = false;
+  EXPECT_FALSE(physics->raycast({0, 0}, {1, 0}, 100, LayerMask::all()));
+  physics->raysHitTriggers = true;
+
+  // No length or no direction: only a collider around the origin can be hit.
+  EXPECT_FALSE(physics->raycast({0, 0}, {1, 0}, 0, LayerMask::all()));
+  EXPECT_EQ(physics->raycast({5, 0}, {1, 0}, 0, LayerMask::all()).distance, 0.0f);
+  EXPECT_TRUE(physics->raycast({5, 0}, {1, 0}, 0, LayerMask::all()));
+  EXPECT_FALSE(physics->raycast({0, 0}, {0, 0}, 10, LayerMask::all()));
+  EXPECT_FALSE(physics->raycast({0, 0}, {1, 0}, -1, LayerMask::all()));
+  EXPECT_FALSE(physics->raycast({std::nanf(""), 0}, {1, 0}, 10, LayerMask::all()));
+  // A direction that is not unit length is treated as its unit direction.
+  EXPECT_NEAR(physics->raycast({0, 0}, {10, 0}, 100, LayerMask::all()).distance, 3.5f, 1e-4f);
+}
+
+TEST_F(World2DTest, BadShapesAndTransformsDoNotUpsetTheWorld) {
+  // Box2D aborts on slivers and bad masses: none of these may reach it.
+  box("floor", {0, -0.5f}, {50, 1});
+  Entity& far = make("far", {0, 5}, [](Entity& e) { e.addComponent<Body2D>(); });
+  make("speck", {0, 0}, [&](Entity& e) {
+    e.setParent(&far, false);
+    e.setLocalPosition({500, 0, 0});
+    e.addComponent<BoxCollider>().size = {0.001f, 0.001f};
+  });
+  make("flat", {3, 5}, [](Entity& e) {
+    e.setLocalScale({1, 0, 1});
+    e.addComponent<BoxCollider>();
+    e.addComponent<Body2D>();
+  });
+  make("empty", {6, 5}, [](Entity& e) {
+    e.addComponent<PolygonCollider>().points = {{0, 0}, {1e-6f, 0}, {0, 1e-6f}};
+    e.addComponent<Body2D>().mass = -3;
+  });
+  Entity& lost = make("lost", {9, 5}, [](Entity& e) {
+    e.addComponent<CircleCollider>();
+    e.addComponent<Body2D>().gravityScale = std::nanf("");
+  });
+  game.runFrames(5, kStep);
+  lost.setPosition({std::nanf(""), 0, 0});
+  game.runFrames(5, kStep);
+  EXPECT_TRUE(physics->raycast({0, 10}, {0, -1}, kInf, LayerMask::all()));
+  EXPECT_EQ(game.faultCount(), 0);
+}
+
+TEST_F(World2DTest, CollidersFollowTheirNearestBody) {
+  Entity& cart = make("cart", {0, 0}, [](Entity& e) { e.addComponent<Body2D>().bodyType = BodyType::Kinematic; });
+  Entity& wheel = make("wheel", {0, 0}, [&](Entity& e) {
+    e.setParent(&cart, false);
+    e.setLocalPosition({1, 0, 0});
+    e.addComponent<CircleCollider>().radius = 0.5f;
+  });
+  auto& coll = *wheel.findComponent<CircleCollider>();
+  Body2D& body = *cart.findComponent<Body2D>();
+  EXPECT_EQ(coll.body(), &body);
+  // Moving the wheel within the cart moves its shape on the cart's body.
+  wheel.setLocalPosition({2, 0, 0});
+  EXPECT_NEAR(physics->raycast({-5, 0}, {1, 0}, 100, LayerMask::all()).distance, 6.5f, 1e-4f);
+  // With the body off, the collider is static on its own.
+  body.setEnabled(false);
+  EXPECT_EQ(coll.body(), nullptr);
+  RayHit hit = physics->raycast({-5, 0}, {1, 0}, 100, LayerMask::all());
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit.entity, &wheel);
+  body.setEnabled(true);
+  EXPECT_EQ(coll.body(), &body);
+  EXPECT_EQ(physics->raycast({-5, 0}, {1, 0}, 100, LayerMask::all()).entity, &cart);
+  // Taken out from under the cart, it is static again.
+  wheel.setParent(nullptr);
+  EXPECT_EQ(physics->raycast({-5, 0}, {1, 0}, 100, LayerMask::all()).entity, &wheel);
+  EXPECT_EQ(coll.body(), nullptr);
+}
+
+TEST_F(World2DTest, KinematicBodyMovedByCodePushesDynamicBodies) {
+  physics->gravity = {0, 0};
+  Entity& pusher = bodyBox("pusher", {0, 0}, {1, 1}, BodyType::Kinematic);
+  Entity& crate = bodyBox("crate", {2, 0}, {1, 1}, BodyType::Dynamic);
+  for (int i = 0; i < 60; ++i) {
+    pusher.setPosition(pusher.position() + Vec3(0.05f, 0, 0));
+    game.frame(kStep);
+  }
+  EXPECT_NEAR(pusher.position().x, 3.0f, 1e-4f);  // the code's position, exactly
+  EXPECT_GT(crate.position().x, 3.9f);           // pushed ahead of it
+  EXPECT_EQ(count("contact:crate:pusher"), 1);
+  // A long jump is a teleport: nothing is flung.
+  pusher.setPosition({-50, 0, 0});
+  Vec2 before = crate.findComponent<Body2D>()->velocity();
+  game.frame(kStep);
+  EXPECT_LE(glm::length(crate.findComponent<Body2D>()->velocity()), glm::length(before) + 1e-3f);
+}
+
+TEST_F(World2DTest, DebugDrawingRecordsCollidersAndRays) {
+  box("wall", {5, 0}, {1, 1});
+  DebugDraw::clear();
+  DebugDraw::setEnabled(true);
+  physics->raycast({0, 0}, {1, 0}, 100, LayerMask::all());
+  ASSERT_EQ(DebugDraw::shapes().size(), 1u);
+  EXPECT_EQ(DebugDraw::shapes()[0].b, Vec3(4.5f, 0, 0));  // the ray ends at its hit
+  game.frame(kStep);
+  EXPECT_GE(DebugDraw::shapes().size(), 5u);  // + the wall's four sides
+  DebugDraw::setEnabled(false);
+  DebugDraw::clear();
 }
 
 // --- bodies and joints -----------------------------------------------------------------

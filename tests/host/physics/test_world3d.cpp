@@ -102,6 +102,19 @@ TEST_F(World3DTest, TriggerEnterStayExitOncePerTick) {
   EXPECT_EQ(count("contact:walker:zone"), 0);
 }
 
+TEST_F(World3DTest, VolumesThatNeverMovedMakeNoPairs) {
+  block("rock", {0, 0, 0}, {2, 2, 2});
+  Entity& zone = block("zone", {0.5f, 0, 0}, {2, 2, 2}, true);
+  block("wall", {1.5f, 0, 0}, {2, 2, 2});
+  game.runFrames(3, kStep);
+  EXPECT_TRUE(log.empty());
+  zone.setPosition({0.6f, 0, 0});  // now it moves: its pairs count
+  game.frame(kStep);
+  EXPECT_EQ(count("enter:zone:rock"), 1);
+  EXPECT_EQ(count("enter:wall:zone"), 1);
+  EXPECT_EQ(count("contact:rock:wall"), 0);  // still two unmoved solids
+}
+
 TEST_F(World3DTest, InactiveEntitiesEndPairsSilently) {
   block("zone", {0, 0, 0}, {4, 4, 4}, true);
   Entity& w = walker({0, 0, 0});
