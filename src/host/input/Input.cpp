@@ -485,8 +485,12 @@ void Input::handleEvent(const SDL_Event& ev) {
     case SDL_WINDOWEVENT:
       // A window that loses focus never hears the releases: let everything go.
       if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        for (int c : std::vector<int>(held_.begin(), held_.end()))
-          if (!Key::isPadButton(c)) release(c);
+        std::set<int> keys;  // held, or pressed since the last frame
+        for (int c : held_)
+          if (!Key::isPadButton(c)) keys.insert(c);
+        for (const ScriptEvent& p : pending_)
+          if (p.kind == ScriptEvent::Kind::Press && !Key::isPadButton(p.key)) keys.insert(p.key);
+        for (int c : keys) release(c);
       }
       return;
     default:
