@@ -1,16 +1,16 @@
 // One rendered frame off-screen: a level-sized crowd of sprites and a screenful of labels.
 
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
 #include "host/core/Game.h"
 #include "host/render/Camera.h"
 #include "host/render/LayoutRect.h"
 #include "host/render/Renderer.h"
 #include "host/render/Sprite.h"
 #include "host/render/TextLabel.h"
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
 
 namespace {
 
@@ -27,8 +27,8 @@ struct Scene {
     cam.addComponent<host::Camera>().fieldOfView = 60;
     for (int i = 0; i < sprites; ++i) {
       host::Entity& e = game->createEntity("Sprite");
-      e.setPosition({static_cast<float>(i % 50) * 0.4f - 10, static_cast<float>(i / 50) * 0.3f - 6,
-                     static_cast<float>(i % 7)});
+      e.setPosition(
+          {static_cast<float>(i % 50) * 0.4f - 10, static_cast<float>(i / 50) * 0.3f - 6, static_cast<float>(i % 7)});
       auto& s = e.addComponent<host::Sprite>();
       s.size = {0.35f, 0.35f};
       s.color = host::Color{(i % 3) / 2.0f, 0.5f, 1.0f - (i % 5) / 4.0f, 1};

@@ -5,6 +5,8 @@
 #include "host/core/Game.h"
 #include "host/core/Log.h"
 #include "host/input/Input.h"
+#include "host/physics/World2D.h"
+#include "host/physics/World3D.h"
 #include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
 
@@ -25,6 +27,8 @@ void addServices(host::Game& game, const Options& options) {
   auto& input = game.addSystem(std::make_unique<host::Input>(game.project(), !options.headless));
   if (options.input) input.setScript(host::InputScript::load(*options.input));
   if (options.record) input.startRecording(*options.record);
+  game.addSystem(std::make_unique<host::World2D>(game.project()));
+  game.addSystem(std::make_unique<host::World3D>());
   using Output = host::Audio::Output;
   game.addSystem(std::make_unique<host::Audio>(
       host::Audio::Config{game.project().assets / "sounds", options.headless ? Output::Loopback : Output::Device}));

@@ -1,8 +1,8 @@
 #include "host/render/Camera.h"
 
-#include "host/core/Registry.h"
-
 #include <cmath>
+
+#include "host/core/Registry.h"
 
 namespace host {
 

@@ -1,11 +1,12 @@
 #include "host/render/Gui.h"
 
-#include "host/render/GuiState.h"
-
 #include <imgui.h>
 
 #include <array>
 #include <cfloat>
+#include <cmath>
+
+#include "host/render/GuiState.h"
 
 namespace host::gui {
 
@@ -205,6 +206,8 @@ void endVertical() {
 Rect window(int id, Rect rect, const std::function<void(int)>& content, const std::string& title) {
   auto& f = frame();
   if (!f.open || f.windowDepth > 0) return rect;  // windows do not nest
+  for (float* v : {&rect.x, &rect.y, &rect.width, &rect.height})
+    if (!std::isfinite(*v)) *v = 0;
   detail::WindowState& st = f.windows[id];
   st.dragDelta = Vec2(0, 0);
   ImGui::SetNextWindowPos(ImVec2(rect.x, rect.y), ImGuiCond_Always);
@@ -221,7 +224,6 @@ Rect window(int id, Rect rect, const std::function<void(int)>& content, const st
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   std::string name = title + "##window" + std::to_string(id);
   ImGui::Begin(name.c_str(), nullptr, flags);
-  auto groupsBefore = f.groups.size();
   auto savedGroups = f.groups;
   f.groups.clear();
   ++f.windowDepth;
@@ -245,7 +247,6 @@ Rect window(int id, Rect rect, const std::function<void(int)>& content, const st
     throw;
   }
   close();
-  (void)groupsBefore;
   return Rect{rect.x + st.dragDelta.x, rect.y + st.dragDelta.y, rect.width, rect.height};
 }
 

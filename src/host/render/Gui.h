@@ -6,15 +6,25 @@
 // yellow. A tag names a colour ("red", "green", "yellow", "white", "black", "clear") or gives
 // "#RRGGBB" / "#RRGGBBAA"; tags nest, and a tag that does not parse is drawn as plain text.
 
-#include "host/core/Math.h"
-
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "host/core/Math.h"
+
 namespace host::gui {
 
-enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class Anchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 struct Style {
   Color textColor = Color::white();

@@ -2,10 +2,10 @@
 // What the renderer and the gui functions share about the GUI frame in progress.
 // Internal to host/render.
 
-#include "host/core/Math.h"
-
 #include <map>
 #include <vector>
+
+#include "host/core/Math.h"
 
 struct ImFont;
 
@@ -16,7 +16,7 @@ struct WindowState {
 };
 
 struct FrameState {
-  bool open = false;          // between the renderer's beginGui and endGui
+  bool open = false;  // between the renderer's beginGui and endGui
   Color tint = Color::white();
   ImFont* font = nullptr;
   float fontSize = 16;

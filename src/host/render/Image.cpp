@@ -1,9 +1,9 @@
 #include "host/render/Image.h"
 
+#include <cmath>
+
 #include "host/core/Registry.h"
 #include "host/render/LayoutRect.h"
-
-#include <cmath>
 
 namespace host {
 
@@ -18,9 +18,7 @@ void Image::describe(TypeBuilder<Image>& t) {
   t.companion<LayoutRect>();
 }
 
-void Image::setFillAmount(float amount) {
-  fillAmount_ = std::isnan(amount) ? 0.0f : clamp01(amount);
-}
+void Image::setFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : clamp01(amount); }
 
 // An authored fill goes through the same rule as one set by code.
 void Image::onCreate() { setFillAmount(fillAmount_); }

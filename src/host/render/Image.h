@@ -3,10 +3,10 @@
 // A fill image shows only part of itself: fillAmount 0.5 with a horizontal fill draws the
 // left half (the right half with fillOrigin "end"); vertical fills grow from the bottom.
 
+#include <string>
+
 #include "host/core/Codec.h"
 #include "host/core/Component.h"
-
-#include <string>
 
 namespace host {
 

@@ -27,10 +27,14 @@ void Codec<Material>::read(const Json& v, Material& out, LoadContext& ctx) {
   const std::string where = ctx.where;
   for (auto it = v.begin(); it != v.end(); ++it) {
     ctx.where = where + "." + it.key();
-    if (it.key() == "name") Codec<std::string>::read(it.value(), out.name, ctx);
-    else if (it.key() == "color") Codec<Color>::read(it.value(), out.color, ctx);
-    else if (it.key() == "image") Codec<std::string>::read(it.value(), out.image, ctx);
-    else ctx.fail("unknown material field \"" + it.key() + "\" (name, color, image)");
+    if (it.key() == "name")
+      Codec<std::string>::read(it.value(), out.name, ctx);
+    else if (it.key() == "color")
+      Codec<Color>::read(it.value(), out.color, ctx);
+    else if (it.key() == "image")
+      Codec<std::string>::read(it.value(), out.image, ctx);
+    else
+      ctx.fail("unknown material field \"" + it.key() + "\" (name, color, image)");
   }
   ctx.where = where;
 }

@@ -5,10 +5,10 @@
 // sharedMaterial repaints it. In data a material is a colour ("red", "#FF7F00", [r, g, b]),
 // an image name ("hull.png"), or an object {"name": .., "color": .., "image": ..}.
 
+#include <string>
+
 #include "host/core/Codec.h"
 #include "host/core/Component.h"
-
-#include <string>
 
 namespace host {
 
@@ -17,8 +17,8 @@ class TypeBuilder;
 
 struct Material {
   std::string name;
-  Color color;         // multiplies the drawable's own colour
-  std::string image;   // under assets/sprites; replaces a sprite's image when set
+  Color color;        // multiplies the drawable's own colour
+  std::string image;  // under assets/sprites; replaces a sprite's image when set
   bool empty() const { return name.empty() && image.empty() && color == Color::white(); }
   bool operator==(const Material&) const = default;
 };

@@ -1,19 +1,5 @@
 #include "host/render/Renderer.h"
 
-#include "host/core/DebugDraw.h"
-#include "host/core/Game.h"
-#include "host/core/Log.h"
-#include "host/render/Button.h"
-#include "host/render/Camera.h"
-#include "host/render/GuiState.h"
-#include "host/render/Image.h"
-#include "host/render/LayoutRect.h"
-#include "host/render/Light.h"
-#include "host/render/Shape.h"
-#include "host/render/Sprite.h"
-#include "host/render/TextField.h"
-#include "host/render/TextLabel.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -26,10 +12,26 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
 #include <tuple>
+
+#include "host/core/DebugDraw.h"
+#include "host/core/Game.h"
+#include "host/core/Log.h"
+#include "host/input/Input.h"
+#include "host/render/Button.h"
+#include "host/render/Camera.h"
+#include "host/render/GuiState.h"
+#include "host/render/Image.h"
+#include "host/render/LayoutRect.h"
+#include "host/render/Light.h"
+#include "host/render/Shape.h"
+#include "host/render/Sprite.h"
+#include "host/render/TextField.h"
+#include "host/render/TextLabel.h"
 
 namespace host {
 
@@ -103,13 +105,16 @@ struct Renderer::State {
     enum Kind { Move, Press, Release } kind;
     Vec2 at;
   };
-  std::deque<PointerEvent> pointerEvents;
+  std::deque<PointerEvent> pointerEvents;     // given by code (tests, on-screen controls)
+  std::deque<PointerEvent> sdlPointerEvents;  // from SDL events, used when the game has no Input
   std::vector<std::string> clicks;
   Vec2 pointer{-1, -1};
   bool down = false;
   Ref<Button> held;
   Ref<TextField> editing;
   Game* lastGame = nullptr;
+  std::optional<std::pair<int, int>> pendingSize;
+  std::vector<DebugShape> lastShapes;  // the debug shapes of the last frame
 
   int width() const {
     int w = 0, h = 0;
@@ -244,9 +249,14 @@ struct Renderer::State {
     io.LogFilename = nullptr;
     auto path = assets / "fonts" / "DejaVuSans.ttf";
     ImFont* f = nullptr;
-    if (std::filesystem::exists(path)) f = io.Fonts->AddFontFromFileTTF(path.string().c_str(), 16.0f);
+    // The GUI's font loader trusts its file; SDL_ttf checks it first, so a damaged font is
+    // reported instead of stopping the game.
+    if (TTF_Font* probe = TTF_OpenFont(path.string().c_str(), 16)) {
+      TTF_CloseFont(probe);
+      f = io.Fonts->AddFontFromFileTTF(path.string().c_str(), 16.0f);
+    }
     if (!f) {
-      Log::warning("gui: font " + path.string() + " is missing; the GUI uses its built-in font");
+      Log::warning("gui: font " + path.string() + " cannot be used; the GUI uses its built-in font");
       f = io.Fonts->AddFontDefault();
     }
     gui::detail::frame().font = nullptr;  // set while a GUI frame is open
@@ -265,10 +275,36 @@ struct Renderer::State {
     gui::detail::frame() = gui::detail::FrameState{};
   }
 
+  /// The software renderer draws into one surface: a new size needs a new surface and renderer,
+  /// and the textures (the GUI's font atlas among them) belong to the old one.
+  void resizeOffscreen(int w, int h) {
+    int oldW = width(), oldH = height();
+    ImGui::SetCurrentContext(imgui);
+    ImGui_ImplSDLRenderer_Shutdown();
+    releaseTextures();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    sdl = nullptr;
+    surface = nullptr;
+    try {
+      createOffscreen(w, h);
+    } catch (const std::exception& e) {
+      Log::error(std::string("screen size: ") + e.what() + "; keeping " + std::to_string(oldW) + "x" +
+                 std::to_string(oldH));
+      if (surface) SDL_FreeSurface(surface);
+      surface = nullptr;
+      createOffscreen(oldW, oldH);
+    }
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    makeGlow();
+    ImGui_ImplSDLRenderer_Init(sdl);
+  }
+
   void createOffscreen(int w, int h) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) throw std::runtime_error("off-screen surface " + std::to_string(w) + "x" + std::to_string(h) +
-                                           " cannot be made: " + sdlError());
+    if (!surface)
+      throw std::runtime_error("off-screen surface " + std::to_string(w) + "x" + std::to_string(h) +
+                               " cannot be made: " + sdlError());
     sdl = SDL_CreateSoftwareRenderer(surface);
     if (!sdl) throw std::runtime_error("software renderer cannot start: " + sdlError());
   }
@@ -358,18 +394,13 @@ void Renderer::setScreenSize(int width, int height) {
     SDL_SetWindowSize(s.window, width, height);
     return;
   }
-  // The software renderer draws into one surface: a new size needs a new surface and renderer,
-  // and the textures and the GUI's font atlas belong to the old one.
-  s.shutdownGui();
-  s.releaseTextures();
-  SDL_DestroyRenderer(s.sdl);
-  SDL_FreeSurface(s.surface);
-  s.sdl = nullptr;
-  s.surface = nullptr;
-  s.createOffscreen(width, height);
-  SDL_SetRenderDrawBlendMode(s.sdl, SDL_BLENDMODE_BLEND);
-  s.makeGlow();
-  s.initGui();
+  // The GUI of this frame still refers to the current surface's textures: a change asked for
+  // during the GUI pass waits for the next frame.
+  if (gui::detail::frame().open) {
+    s.pendingSize = {width, height};
+    return;
+  }
+  s.resizeOffscreen(width, height);
 }
 
 // --- events and pointer --------------------------------------------------------------------
@@ -377,6 +408,7 @@ void Renderer::setScreenSize(int width, int height) {
 void Renderer::pointerMoved(Vec2 p) { s_->pointerEvents.push_back({State::PointerEvent::Move, p}); }
 void Renderer::pointerPressed(Vec2 p) { s_->pointerEvents.push_back({State::PointerEvent::Press, p}); }
 void Renderer::pointerReleased(Vec2 p) { s_->pointerEvents.push_back({State::PointerEvent::Release, p}); }
+
 Vec2 Renderer::pointerPosition() const { return s_->pointer; }
 bool Renderer::pointerDown() const { return s_->down; }
 void Renderer::queueClick(const std::string& entityName) { s_->clicks.push_back(entityName); }
@@ -402,10 +434,13 @@ void Renderer::handleEvent(const SDL_Event& e) {
           if (TextField* f = s.editing.get()) f->backspace();
         break;
       }
-      if (e.key.keysym.sym == SDLK_F3) DebugDraw::setEnabled(!DebugDraw::enabled());
-      else if (e.key.keysym.sym == SDLK_F11) setFullscreen(!fullscreen());
+      if (e.key.keysym.sym == SDLK_F3)
+        DebugDraw::setEnabled(!DebugDraw::enabled());
+      else if (e.key.keysym.sym == SDLK_F11)
+        setFullscreen(!fullscreen());
       else if (TextField* f = s.editing.get()) {
-        if (e.key.keysym.sym == SDLK_BACKSPACE) f->backspace();
+        if (e.key.keysym.sym == SDLK_BACKSPACE)
+          f->backspace();
         else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
                  e.key.keysym.sym == SDLK_ESCAPE) {
           f->endEdit();
@@ -418,23 +453,25 @@ void Renderer::handleEvent(const SDL_Event& e) {
       if (TextField* f = s.editing.get()) f->type(e.text.text);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) pointerMoved(toPixels(e.motion.x, e.motion.y));
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        s.sdlPointerEvents.push_back({State::PointerEvent::Move, toPixels(e.motion.x, e.motion.y)});
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        pointerPressed(toPixels(e.button.x, e.button.y));
+        s.sdlPointerEvents.push_back({State::PointerEvent::Press, toPixels(e.button.x, e.button.y)});
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        pointerReleased(toPixels(e.button.x, e.button.y));
+        s.sdlPointerEvents.push_back({State::PointerEvent::Release, toPixels(e.button.x, e.button.y)});
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
       Vec2 p(e.tfinger.x * s.width(), e.tfinger.y * s.height());
-      if (e.type == SDL_FINGERDOWN) pointerPressed(p);
-      else if (e.type == SDL_FINGERUP) pointerReleased(p);
-      else pointerMoved(p);
+      auto kind = e.type == SDL_FINGERDOWN ? State::PointerEvent::Press
+                  : e.type == SDL_FINGERUP ? State::PointerEvent::Release
+                                           : State::PointerEvent::Move;
+      s.sdlPointerEvents.push_back({kind, p});
       break;
     }
     default:
@@ -460,10 +497,33 @@ void forEachWidget(Game& game, F&& f) {
 void Renderer::beginFrame(Game& game) {
   State& s = *s_;
   s.lastGame = &game;
+  if (s.pendingSize) {
+    s.resizeOffscreen(s.pendingSize->first, s.pendingSize->second);
+    s.pendingSize.reset();
+  }
   bool guiWantsPointer = false;
   if (s.imgui) {
     ImGui::SetCurrentContext(s.imgui);
     guiWantsPointer = ImGui::GetIO().WantCaptureMouse;
+  }
+  // The pointer comes from the game's Input when it has one (it also plays scripted pointer
+  // lines and clicks); otherwise from the SDL events handed to this renderer.
+  if (Input* in = game.findSystem<Input>()) {
+    s.sdlPointerEvents.clear();
+    Vec2 p = in->pointerPosition();
+    if (s.window) {
+      int ww = 1, wh = 1;
+      SDL_GetWindowSize(s.window, &ww, &wh);
+      p *= Vec2(static_cast<float>(s.width()) / std::max(ww, 1), static_cast<float>(s.height()) / std::max(wh, 1));
+    }
+    if (in->pointerDown()) s.pointerEvents.push_back({State::PointerEvent::Press, p});
+    if (in->pointerUp()) s.pointerEvents.push_back({State::PointerEvent::Release, p});
+    if (!in->pointerDown() && !in->pointerUp() && p != s.pointer)
+      s.pointerEvents.push_back({State::PointerEvent::Move, p});
+    for (const std::string& name : in->clicks()) s.clicks.push_back(name);
+  } else {
+    for (auto& ev : s.sdlPointerEvents) s.pointerEvents.push_back(ev);
+    s.sdlPointerEvents.clear();
   }
   while (!s.pointerEvents.empty()) {
     State::PointerEvent ev = s.pointerEvents.front();
@@ -480,8 +540,10 @@ void Renderer::beginFrame(Game& game) {
         if (!r.contains(ev.at)) return;
         Button* b = e.findComponent<Button>();
         TextField* t = e.findComponent<TextField>();
-        if (b && b->enabled() && b->interactable) button = b, field = nullptr;
-        else if (t && t->enabled() && t->interactable) field = t, button = nullptr;
+        if (b && b->enabled() && b->interactable)
+          button = b, field = nullptr;
+        else if (t && t->enabled() && t->interactable)
+          field = t, button = nullptr;
       });
       if (TextField* f = s.editing.get(); f && f != field) {
         s.editing.reset();
@@ -512,9 +574,12 @@ void Renderer::beginFrame(Game& game) {
   for (const std::string& name : clicks) {
     Entity* e = game.findByName(name);
     Button* b = e ? e->findComponent<Button>() : nullptr;
-    if (!e) Log::warning("click: no entity named '" + name + "'");
-    else if (!b) Log::warning("click: entity '" + name + "' has no Button");
-    else if (!b->click()) Log::warning("click: the Button on '" + name + "' is not interactable or not active");
+    if (!e)
+      Log::warning("click: no entity named '" + name + "'");
+    else if (!b)
+      Log::warning("click: entity '" + name + "' has no Button");
+    else if (!b->click())
+      Log::warning("click: the Button on '" + name + "' is not interactable or not active");
   }
 }
 
@@ -526,13 +591,12 @@ void Renderer::beginGui(Game& game) {
   ImGui::SetCurrentContext(s.imgui);
   ImGuiIO& io = ImGui::GetIO();
   ImGui_ImplSDLRenderer_NewFrame();
-  if (s.window) {
-    ImGui_ImplSDL2_NewFrame();
-  } else {
-    io.DisplaySize = ImVec2(static_cast<float>(s.width()), static_cast<float>(s.height()));
-    io.MousePos = s.pointer.x >= 0 ? ImVec2(s.pointer.x, s.pointer.y) : ImVec2(-FLT_MAX, -FLT_MAX);
-    io.MouseDown[0] = s.down;
-  }
+  if (s.window) ImGui_ImplSDL2_NewFrame();  // keyboard, text, wheel and cursor from the window
+  // The GUI works in drawable pixels, like the rest of the screen, on high-DPI screens too.
+  io.DisplaySize = ImVec2(static_cast<float>(s.width()), static_cast<float>(s.height()));
+  io.DisplayFramebufferScale = ImVec2(1, 1);
+  io.MousePos = s.pointer.x >= 0 ? ImVec2(s.pointer.x, s.pointer.y) : ImVec2(-FLT_MAX, -FLT_MAX);
+  io.MouseDown[0] = s.down;
   float dt = game.time().unscaledDeltaTime;
   io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
   ImGui::NewFrame();
@@ -626,7 +690,7 @@ void Renderer::draw(Game& game) {
         if (!imageName.empty() && !tex) continue;
         SDL_Rect src{0, 0, 1, 1};
         if (tex) {
-          int cols = std::max(1, sp->columns), rows = std::max(1, sp->rows);
+          int cols = std::clamp(sp->columns, 1, 4096), rows = std::clamp(sp->rows, 1, 4096);
           int fw = std::max(1, tex->w / cols), fh = std::max(1, tex->h / rows);
           int f = std::clamp(sp->frame, 0, cols * rows - 1);
           src = SDL_Rect{(f % cols) * fw, (f / cols) * fh, fw, fh};
@@ -643,11 +707,13 @@ void Renderer::draw(Game& game) {
         float ppu;
         if (!view.project(pos, screen, ppu)) continue;
         Vec2 size = ws * ppu;
+        if (!(size.x < 1e6f && size.y < 1e6f && size.x > 0 && size.y > 0)) continue;  // degenerate or absurd
         // The pivot sits on the entity's position; turn the offset with the picture.
         Vec2 off = (Vec2(0.5f, 0.5f) - sp->pivot) * size;
         if (mirrored != sp->flipX) off.x = -off.x;
         float rad = -angle * kDeg2Rad;
-        Vec2 offScreen(off.x * std::cos(rad) - (-off.y) * std::sin(rad), off.x * std::sin(rad) + (-off.y) * std::cos(rad));
+        Vec2 offScreen(off.x * std::cos(rad) - (-off.y) * std::sin(rad),
+                       off.x * std::sin(rad) + (-off.y) * std::cos(rad));
         Vec2 centre = screen + offScreen;
         SDL_FRect dst{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
         if (dst.x > W || dst.y > H || dst.x + dst.w < 0 || dst.y + dst.h < 0) {
@@ -671,7 +737,8 @@ void Renderer::draw(Game& game) {
           const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
           for (int i = 0; i < 4; ++i) {
             Vec2 q = corners[i] * size;
-            v[i] = SDL_Vertex{SDL_FPoint{centre.x + q.x * ca - q.y * sa, centre.y + q.x * sa + q.y * ca}, col, SDL_FPoint{0, 0}};
+            v[i] = SDL_Vertex{SDL_FPoint{centre.x + q.x * ca - q.y * sa, centre.y + q.x * sa + q.y * ca}, col,
+                              SDL_FPoint{0, 0}};
           }
           const int idx[6] = {0, 1, 2, 0, 2, 3};
           SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
@@ -701,7 +768,8 @@ void Renderer::draw(Game& game) {
           SDL_RenderDrawLinesF(r, line.data(), static_cast<int>(line.size()));
         } else {
           std::vector<int> idx;
-          for (size_t i = 1; i + 1 < verts.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+          for (size_t i = 1; i + 1 < verts.size(); ++i)
+            idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
           SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
                              static_cast<int>(idx.size()));
         }
@@ -712,7 +780,7 @@ void Renderer::draw(Game& game) {
         Vec2 at;
         float ppu;
         if (!view.project(l->entity().position(), at, ppu)) continue;
-        float radius = l->range * ppu;
+        float radius = std::min(l->range * ppu, 1e5f);
         SDL_FRect dst{at.x - radius, at.y - radius, radius * 2, radius * 2};
         SDL_SetTextureColorMod(s.glow, byte(l->color.r), byte(l->color.g), byte(l->color.b));
         SDL_SetTextureAlphaMod(s.glow, byte(clamp01(l->intensity * 0.35f) * l->color.a));
@@ -771,16 +839,20 @@ void Renderer::draw(Game& game) {
       if (!t) return;
       float total = static_cast<float>(t->lineHeight) * static_cast<float>(t->lines.size());
       float y = rect.y;
-      if (va == VAlign::Middle) y += (rect.height - total) * 0.5f;
-      else if (va == VAlign::Bottom) y += rect.height - total;
+      if (va == VAlign::Middle)
+        y += (rect.height - total) * 0.5f;
+      else if (va == VAlign::Bottom)
+        y += rect.height - total;
       SDL_Rect clip{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)),
                     static_cast<int>(std::ceil(rect.width)), static_cast<int>(std::ceil(rect.height))};
       SDL_RenderSetClipRect(r, &clip);
       for (const Texture& line : t->lines) {
         if (line.tex) {
           float x = rect.x + pad;
-          if (ha == HAlign::Center) x = rect.x + (rect.width - line.w) * 0.5f;
-          else if (ha == HAlign::Right) x = rect.x + rect.width - line.w - pad;
+          if (ha == HAlign::Center)
+            x = rect.x + (rect.width - line.w) * 0.5f;
+          else if (ha == HAlign::Right)
+            x = rect.x + rect.width - line.w - pad;
           SDL_FRect d{std::round(x), std::round(y), static_cast<float>(line.w), static_cast<float>(line.h)};
           SDL_SetTextureColorMod(line.tex, byte(c.r), byte(c.g), byte(c.b));
           SDL_SetTextureAlphaMod(line.tex, byte(c.a));
@@ -806,10 +878,10 @@ void Renderer::draw(Game& game) {
     if (ImDrawData* dd = ImGui::GetDrawData()) ImGui_ImplSDLRenderer_RenderDrawData(dd);
   }
 
-  if (DebugDraw::enabled()) {
+  if (DebugDraw::enabled() || !s.lastShapes.empty()) {
     for (Camera* cam : cameras) {
       View view{cam, cam->entity().position(), W, H};
-      for (const DebugShape& d : DebugDraw::shapes()) {
+      for (const DebugShape& d : s.lastShapes) {
         setDrawColor(r, d.color);
         Vec2 a, b;
         float ppu;
@@ -821,8 +893,10 @@ void Renderer::draw(Game& game) {
           case DebugShape::Kind::FilledBox: {
             if (!view.project(Vec3(d.a.x - d.b.x * 0.5f, d.a.y + d.b.y * 0.5f, d.a.z), a, ppu)) break;
             SDL_FRect box{a.x, a.y, d.b.x * ppu, d.b.y * ppu};
-            if (d.kind == DebugShape::Kind::FilledBox) SDL_RenderFillRectF(r, &box);
-            else SDL_RenderDrawRectF(r, &box);
+            if (d.kind == DebugShape::Kind::FilledBox)
+              SDL_RenderFillRectF(r, &box);
+            else
+              SDL_RenderDrawRectF(r, &box);
             break;
           }
           case DebugShape::Kind::Cross:
@@ -843,8 +917,11 @@ void Renderer::draw(Game& game) {
 void Renderer::endFrame(Game& game) {
   State& s = *s_;
   s.lastGame = &game;
-  draw(game);
+  // Kept with the frame, so a screenshot drawn again later shows them too.
+  s.lastShapes.assign(DebugDraw::shapes().begin(), DebugDraw::shapes().end());
+  if (!DebugDraw::enabled()) s.lastShapes.clear();
   DebugDraw::clear();
+  draw(game);
   if (!s.window) return;
   SDL_RenderPresent(s.sdl);
   // The frame limiter: vertical sync already paces the loop; a target below the display's
@@ -867,7 +944,8 @@ Color Renderer::pixel(int x, int y) const {
   SDL_Rect one{x, y, 1, 1};
   if (x < 0 || y < 0 || x >= screenWidth() || y >= screenHeight()) return Color::clear();
   if (SDL_RenderReadPixels(s_->sdl, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0) return Color::clear();
-  return Color{((px >> 16) & 255) / 255.0f, ((px >> 8) & 255) / 255.0f, (px & 255) / 255.0f, ((px >> 24) & 255) / 255.0f};
+  return Color{((px >> 16) & 255) / 255.0f, ((px >> 8) & 255) / 255.0f, (px & 255) / 255.0f,
+               ((px >> 24) & 255) / 255.0f};
 }
 
 bool Renderer::saveScreenshot(const std::string& path) {

@@ -11,11 +11,11 @@
 // Screen coordinates are pixels from the top-left corner. World coordinates: x right, y up,
 // cameras look along +z, so a larger z is farther away.
 
-#include "host/core/Math.h"
-#include "host/core/System.h"
-
 #include <memory>
 #include <string>
+
+#include "host/core/Math.h"
+#include "host/core/System.h"
 
 struct SDL_Renderer;
 union SDL_Event;
@@ -26,10 +26,10 @@ class Camera;
 struct Project;
 
 struct RendererOptions {
-  bool headless = true;      // off-screen surface instead of a window
-  int width = 0, height = 0; // pixels; 0 takes the project's "window" section (default 960x540)
+  bool headless = true;       // off-screen surface instead of a window
+  int width = 0, height = 0;  // pixels; 0 takes the project's "window" section (default 960x540)
   bool fullscreen = false;
-  bool debugDraw = false;    // draw debug shapes from the start (F3 toggles)
+  bool debugDraw = false;  // draw debug shapes from the start (F3 toggles)
 };
 
 class Renderer : public System {

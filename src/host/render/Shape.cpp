@@ -1,10 +1,10 @@
 #include "host/render/Shape.h"
 
-#include "host/core/Entity.h"
-#include "host/core/Registry.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "host/core/Entity.h"
+#include "host/core/Registry.h"
 
 namespace host {
 

@@ -3,9 +3,9 @@
 // circle of `radius`, or a convex polygon through `points` (local coordinates), scaled and
 // turned with the entity.
 
-#include "host/render/Material.h"
-
 #include <vector>
+
+#include "host/render/Material.h"
 
 namespace host {
 

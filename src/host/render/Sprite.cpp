@@ -1,9 +1,9 @@
 #include "host/render/Sprite.h"
 
+#include <cmath>
+
 #include "host/core/Entity.h"
 #include "host/core/Registry.h"
-
-#include <cmath>
 
 namespace host {
 

@@ -1,13 +1,13 @@
 #include "host/render/SpriteAnimation.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "host/core/Entity.h"
 #include "host/core/Log.h"
 #include "host/core/Registry.h"
 #include "host/core/Time.h"
 #include "host/render/Sprite.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace host {
 

@@ -8,11 +8,11 @@
 // defaultClip; a newly chosen clip starts at its first frame. The Sprite on the same entity
 // shows the clip's current frame.
 
-#include "host/core/Component.h"
-
 #include <map>
 #include <string>
 #include <vector>
+
+#include "host/core/Component.h"
 
 namespace host {
 
@@ -23,7 +23,7 @@ struct AnimationClip {
   std::string name;
   std::vector<int> frames;  // sheet frames, in playing order
   float fps = 10;
-  bool loop = true;         // false holds the last frame
+  bool loop = true;  // false holds the last frame
   static void describe(TypeBuilder<AnimationClip>& t);
 };
 

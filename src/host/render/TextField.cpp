@@ -45,9 +45,12 @@ void TextField::type(const std::string& utf8) {
   while (i < utf8.size()) {
     size_t len = 1;
     unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0xF0) len = 4;
-    else if (c >= 0xE0) len = 3;
-    else if (c >= 0xC0) len = 2;
+    if (c >= 0xF0)
+      len = 4;
+    else if (c >= 0xE0)
+      len = 3;
+    else if (c >= 0xC0)
+      len = 2;
     if (i + len > utf8.size()) break;
     if (characterLimit > 0 && codePoints(text) >= static_cast<size_t>(characterLimit)) break;
     if (c >= 0x20) text.append(utf8, i, len);

@@ -3,10 +3,10 @@
 // appended, Backspace removes the last character, Enter or a tap elsewhere ends editing and
 // runs onEndEdit). An empty field shows its placeholder.
 
+#include <string>
+
 #include "host/core/Codec.h"
 #include "host/core/Component.h"
-
-#include <string>
 
 namespace host {
 

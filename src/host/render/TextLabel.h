@@ -2,10 +2,10 @@
 // A line (or lines, split at "\n") of text drawn inside the entity's LayoutRect with the
 // shipped font (assets/fonts/DejaVuSans.ttf, or its bold face).
 
+#include <string>
+
 #include "host/core/Codec.h"
 #include "host/core/Component.h"
-
-#include <string>
 
 namespace host {
 

@@ -1,7 +1,6 @@
 // Sprite animation: boolean parameters choose clips by the rules in the data.
 
 #include "RenderFixture.h"
-
 #include "host/render/Sprite.h"
 #include "host/render/SpriteAnimation.h"
 

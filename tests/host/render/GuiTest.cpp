@@ -1,8 +1,10 @@
 // The immediate-mode GUI: colour tags, labels at rectangles and in layout groups, a
 // draggable window, the global tint, and hooks that fault halfway through.
 
-#include "RenderFixture.h"
+#include <filesystem>
+#include <fstream>
 
+#include "RenderFixture.h"
 #include "host/core/Fault.h"
 #include "host/core/Registry.h"
 #include "host/render/Gui.h"
@@ -63,10 +65,11 @@ TEST(ColorTags, SplitIntoRuns) {
       {"plain", {{"plain", w}}},
       {"PowerUp count: <color=yellow>5</color>", {{"PowerUp count: ", w}, {"5", y}}},
       {"You picked up <color=#FF7F00>Speed</color>!", {{"You picked up ", w}, {"Speed", orange}, {"!", w}}},
-      {"<color=red>a<color=green>b</color>c</color>", {{"a", Color::red()}, {"b", Color::green()}, {"c", Color::red()}}},
+      {"<color=red>a<color=green>b</color>c</color>",
+       {{"a", Color::red()}, {"b", Color::green()}, {"c", Color::red()}}},
       {"<color=#00FF0080>half</color>", {{"half", Color{0, 1, 0, 128 / 255.0f}}}},
       {"<color=nosuch>x</color>", {{"<color=nosuch>x</color>", w}}},  // not a colour: shown as it stands
-      {"a</color>b", {{"a</color>b", w}}},                     // a stray close tag too
+      {"a</color>b", {{"a</color>b", w}}},                            // a stray close tag too
       {"<color=red>open to the end", {{"open to the end", Color::red()}}},
       {"<color=red", {{"<color=red", w}}},
       {"", {}},
@@ -184,13 +187,39 @@ TEST_F(Gui, HooksThatFaultMidwayLeaveTheGuiWorking) {
     gui::label("left open");
     fault("lookup found nothing");
   });
-  probe([] {
-    gui::window(7, Rect{0, 0, 50, 50}, [](int) { fault("empty reference"); });
-  });
+  probe([] { gui::window(7, Rect{0, 0, 50, 50}, [](int) { fault("empty reference"); }); });
   probe([] { gui::label(Rect{0, 50, 200, 50}, "<color=red>still here</color>", big()); });
   for (int i = 0; i < 3; ++i) frame();
   EXPECT_EQ(game->faultCount(), 6);
   EXPECT_GT(where(rendertest::reddish).width, 20);
+}
+
+TEST_F(Gui, ScreenResizedDuringTheGuiPassTakesEffectNextFrame) {
+  open(200, 100);
+  probe([this] {
+    gui::label(Rect{0, 0, 200, 100}, "<color=red>turned</color>", big());
+    if (renderer->screenWidth() == 200) renderer->setScreenSize(100, 200);
+  });
+  frame();
+  EXPECT_EQ(renderer->screenWidth(), 200);
+  frame();
+  EXPECT_EQ(renderer->screenWidth(), 100);
+  EXPECT_EQ(renderer->screenHeight(), 200);
+  EXPECT_GT(where(rendertest::reddish).width, 20) << "the GUI draws on the new surface";
+}
+
+TEST_F(Gui, DamagedFontIsReportedAndTheGuiFallsBack) {
+  auto dir = std::filesystem::temp_directory_path() / "skokan-render-badfont";
+  std::filesystem::create_directories(dir / "fonts");
+  for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+    std::ofstream(dir / "fonts" / name) << "not a font at all";
+  }
+  Log::clear();
+  open(200, 100, dir);
+  EXPECT_TRUE(Log::contains("DejaVuSans.ttf cannot be used; the GUI uses its built-in font"));
+  probe([] { gui::label(Rect{0, 0, 200, 100}, "<color=red>MMM</color>"); });
+  frame();
+  EXPECT_GT(where(rendertest::reddish).width, 5);
 }
 
 TEST_F(Gui, CallsOutsideTheGuiPassDoNothing) {

@@ -1,15 +1,15 @@
 #pragma once
 // A game with an off-screen renderer, and helpers to build small scenes and read pixels.
 
-#include "host/core/Game.h"
-#include "host/core/Log.h"
-#include "host/render/Camera.h"
-#include "host/render/Renderer.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+
+#include "host/core/Game.h"
+#include "host/core/Log.h"
+#include "host/render/Camera.h"
+#include "host/render/Renderer.h"
 
 namespace rendertest {
 
@@ -32,8 +32,10 @@ class RenderScene : public ::testing::Test {
     e.setPosition(at);
     auto& c = e.addComponent<host::Camera>();
     c.orthographic = ortho;
-    if (ortho) c.orthographicSize = sizeOrFov;
-    else c.fieldOfView = sizeOrFov;
+    if (ortho)
+      c.orthographicSize = sizeOrFov;
+    else
+      c.fieldOfView = sizeOrFov;
     c.backgroundColor = host::Color::black();
     return c;
   }

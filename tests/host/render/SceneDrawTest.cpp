@@ -1,17 +1,16 @@
 // The world through cameras: where sprites land, what depth does, lights, debug shapes and
 // screenshots, all drawn off-screen and checked pixel by pixel.
 
-#include "RenderFixture.h"
-
-#include "host/core/DebugDraw.h"
-#include "host/render/Light.h"
-#include "host/render/Shape.h"
-#include "host/render/Sprite.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <filesystem>
+
+#include "RenderFixture.h"
+#include "host/core/DebugDraw.h"
+#include "host/render/Light.h"
+#include "host/render/Shape.h"
+#include "host/render/Sprite.h"
 
 using namespace host;
 using rendertest::RenderScene;
@@ -151,10 +150,10 @@ TEST_F(SceneDraw, ShapesFillTheirOutline) {
   ball.radius = 1;
   ball.color = Color::red();
   frame();
-  EXPECT_TRUE(is(20, 80, Color::green()));   // inside the triangle
-  EXPECT_TRUE(is(80, 80, Color::black()));   // beyond its slanted side
-  EXPECT_TRUE(is(80, 20, Color::red()));     // the circle's centre
-  EXPECT_TRUE(is(88, 12, Color::black()));   // the circle's bounding box corner stays empty
+  EXPECT_TRUE(is(20, 80, Color::green()));  // inside the triangle
+  EXPECT_TRUE(is(80, 80, Color::black()));  // beyond its slanted side
+  EXPECT_TRUE(is(80, 20, Color::red()));    // the circle's centre
+  EXPECT_TRUE(is(88, 12, Color::black()));  // the circle's bounding box corner stays empty
 }
 
 TEST_F(SceneDraw, SharedMaterialTintsTheSprite) {
@@ -188,7 +187,11 @@ TEST_F(SceneDraw, DebugShapesShowOnlyWhileDebugDrawingIsOn) {
   drawLine();
   frame();
   EXPECT_EQ(count({0, 48, 100, 5}, rendertest::greenish), 0);
-  DebugDraw::setEnabled(true);
+  SDL_Event f3{};
+  f3.type = SDL_KEYDOWN;
+  f3.key.keysym.sym = SDLK_F3;
+  renderer->handleEvent(f3);  // the key turns it on
+  ASSERT_TRUE(DebugDraw::enabled());
   drawLine();
   DebugDraw::box({3, 3, 0}, {2, 2, 0}, Color::red(), true);
   frame();

@@ -1,19 +1,19 @@
 // Widgets on the screen: layout rectangles, fill images, text labels, buttons and text fields,
 // and their fields as scene data.
 
-#include "RenderFixture.h"
+#include <SDL.h>
 
+#include <cmath>
+#include <limits>
+
+#include "RenderFixture.h"
 #include "host/core/Registry.h"
+#include "host/input/Input.h"
 #include "host/render/Button.h"
 #include "host/render/Image.h"
 #include "host/render/LayoutRect.h"
 #include "host/render/TextField.h"
 #include "host/render/TextLabel.h"
-
-#include <SDL.h>
-
-#include <cmath>
-#include <limits>
 
 using namespace host;
 using rendertest::RenderScene;
@@ -127,8 +127,13 @@ TEST_F(Widgets, FillImageDrawsItsFilledPart) {
 
 TEST(ImageFill, StoredWithinZeroToOne) {
   const std::pair<float, float> cases[] = {
-      {0.34f, 0.34f}, {1.0f, 1.0f}, {1.5f, 1.0f}, {200.0f, 1.0f}, {-0.1f, 0.0f},
-      {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {std::numeric_limits<float>::infinity(), 1.0f},
+      {0.34f, 0.34f},
+      {1.0f, 1.0f},
+      {1.5f, 1.0f},
+      {200.0f, 1.0f},
+      {-0.1f, 0.0f},
+      {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+      {std::numeric_limits<float>::infinity(), 1.0f},
   };
   Image img;
   for (auto [given, stored] : cases) {
@@ -204,6 +209,41 @@ TEST_F(Widgets, ButtonRunsItsEventsFromThePointer) {
   EXPECT_TRUE(Log::contains("click: entity 'Menu' has no Button"));
   EXPECT_TRUE(Log::contains("click: the Button on 'Play' is not interactable"));
   EXPECT_EQ(tally.clicks, 3);
+}
+
+TEST_F(Widgets, PointerAndScriptedClicksComeFromInputWhenTheGameHasIt) {
+  // Input is sampled before the renderer, as the application adds them.
+  game = std::make_unique<Game>(Project::defaults(SKOKAN_ASSETS_DIR));
+  auto& input = game->addSystem(std::make_unique<Input>());
+  RendererOptions o;
+  o.width = 100;
+  o.height = 100;
+  renderer = &game->addSystem(std::make_unique<Renderer>(game->project(), o));
+  Entity& host = game->createEntity("Menu");
+  auto& tally = host.addComponent<Tally>();
+  auto& b = widget("Play", {0, 0}, {0.5f, 0.5f}).addComponent<Button>();
+  b.onClick = call(host, "Click");
+
+  input.click("Play");
+  frame();
+  EXPECT_EQ(tally.clicks, 1);
+
+  auto mouse = [&](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    input.handleEvent(e);
+    renderer->handleEvent(e);  // the application hands every event to both: the press counts once
+  };
+  mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+  frame();
+  EXPECT_TRUE(b.pressed());
+  mouse(SDL_MOUSEBUTTONUP, 12, 12);
+  frame();
+  EXPECT_FALSE(b.pressed());
+  EXPECT_EQ(tally.clicks, 2);
 }
 
 TEST_F(Widgets, TopmostButtonTakesThePressAndDrawsItsState) {

@@ -1,0 +1,3 @@
+#pragma once
+// Lives with the 3D volume base.
+#include "host/physics/Collider3D.h"

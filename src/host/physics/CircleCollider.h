@@ -1,0 +1,3 @@
+#pragma once
+// BoxCollider, CircleCollider and PolygonCollider live with their base.
+#include "host/physics/Collider.h"

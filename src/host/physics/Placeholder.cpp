@@ -1,1 +1,0 @@
-// Replaced when this service is written.

@@ -1,0 +1,124 @@
+#pragma once
+// The 2D physics of a running game: one Box2D world, stepped at the fixed physics step.
+//
+// Units: world units (metres-like), seconds, y up; angles in data are degrees, Box2D works in
+// radians inside. Gravity is in world units per second squared.
+//
+// Each physics tick (System::physicsStep): transforms set by code are pushed to the world,
+// the world steps, dynamic (and moving kinematic) bodies write their pose back to their
+// entities, and the trigger and contact hooks of the tick are delivered.
+//
+// Pairs, found from the broad phase each tick (Box2D itself makes no contacts between two
+// non-dynamic bodies):
+//  - trigger pair: overlapping colliders of two different bodies, at least one a trigger and
+//    at least one on a kinematic or dynamic body -> onTriggerEnter / Stay / Exit;
+//  - contact pair: touching solid colliders, at least one on a kinematic or dynamic body ->
+//    onContactEnter / onContactExit.
+// Each hook goes to every component (enabled or not) of the collider's entity and, when the
+// collider belongs to a body on another entity, of the body's entity too; never to inactive
+// entities. Enter, stay and exit come at most once per pair and tick. Order per tick: trigger
+// enters, trigger stays, trigger exits, contact enters, contact exits; within each, pairs in
+// the order their colliders joined the world (never by memory address). A collider that
+// leaves the world (disabled, its entity switched off or destroyed) ends its pairs silently.
+//
+// Ray casts see the world as of the call: pending transform changes are pushed first (a
+// cheap check when nothing moved).
+
+#include "host/core/Math.h"
+#include "host/core/System.h"
+
+#include <limits>
+#include <memory>
+#include <string>
+
+class b2World;
+
+namespace host {
+
+class Body2D;
+class Collider;
+class Entity;
+class FixedJoint;
+struct Project;
+
+/// The first collider a ray met.
+struct RayHit {
+  Collider* collider = nullptr;
+  /// The body's entity when the collider belongs to a body, else the collider's entity.
+  Entity* entity = nullptr;
+  Vec2 point{0, 0};
+  /// Surface normal at the hit (unit length); for a ray that starts inside, minus its direction.
+  Vec2 normal{0, 0};
+  /// From the ray's origin to the hit, in world units; 0 for a ray that starts inside.
+  float distance = 0;
+
+  explicit operator bool() const { return collider != nullptr; }
+  /// The tag of the hit collider's own entity ("" when nothing was hit).
+  const std::string& tag() const;
+};
+
+class World2D : public System {
+ public:
+  /// Defaults: gravity (0, -9.81), rays start in colliders, rays hit triggers.
+  World2D();
+  /// Reads the "physics" section of assets/project.json: "gravity" [x, y],
+  /// "raysStartInColliders", "raysHitTriggers", "velocityIterations", "positionIterations".
+  /// A value of the wrong kind is a LoadError naming the file and key.
+  explicit World2D(const Project& project);
+  ~World2D() override;
+
+  /// Casts a ray from origin along the unit direction dir for up to maxDistance world units
+  /// (std::numeric_limits<float>::infinity() for no limit), against colliders whose entity's
+  /// layer is in mask. Returns the nearest hit, or an empty RayHit.
+  /// With raysStartInColliders on, a collider that contains the origin is the hit, at
+  /// distance 0; with it off, such colliders are ignored.
+  RayHit raycast(Vec2 origin, Vec2 dir, float maxDistance, LayerMask mask = LayerMask::all());
+
+  /// The nearest collider containing a point, on the mask's layers, or nullptr.
+  Collider* overlapPoint(Vec2 point, LayerMask mask = LayerMask::all());
+
+  /// Global setting: a ray that starts inside a collider reports it (true) or ignores it.
+  bool raysStartInColliders = true;
+  /// Whether rays and point queries see trigger volumes.
+  bool raysHitTriggers = true;
+  /// World gravity in units per second squared; read before each step.
+  Vec2 gravity{0, -9.81f};
+  int velocityIterations = 8;
+  int positionIterations = 3;
+
+  /// Pushes transforms set by code to the world now (queries and steps do this themselves).
+  void flush();
+  /// The Box2D world, for tools and benchmarks; game code uses the calls above.
+  b2World& world();
+  /// Colliders in the world.
+  int colliderCount() const;
+
+  // System
+  void physicsStep(Game& game, float step) override;
+  void transformChanged(Entity& e) override;
+  /// Records the colliders' outlines for debug drawing (when it is on).
+  void endGui(Game& game) override;
+
+  struct Impl;
+
+ private:
+  friend class Collider;
+  friend class Body2D;
+  friend class FixedJoint;
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void addBody(Body2D& b);
+  void removeBody(Body2D& b);
+  void addJoint(FixedJoint& j);
+  void removeJoint(FixedJoint& j);
+  void markDirty(Collider& c);
+  void attach(Collider& c, Body2D* body);
+  void detach(Collider& c);
+  void syncBodies(float step);
+  void syncJoints();
+  void writeBack(float step);
+
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace host
