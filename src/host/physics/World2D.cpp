@@ -189,8 +189,12 @@ struct World2D::Impl {
     Collider* b;
     Vec2 normal{0, 0};  // a towards b
     Vec2 point{0, 0};
-    b2Contact* box2d = nullptr;  // Box2D's contact, while the normal is still to be worked out
-    bool flipped = false;        // Box2D's fixture A is b
+    // While the normal is still to be worked out: Box2D's contact (flipped when its fixture A
+    // is b's), or the two touching fixtures of a pair Box2D does not solve.
+    b2Contact* box2d = nullptr;
+    bool flipped = false;
+    b2Fixture* fixtureA = nullptr;
+    b2Fixture* fixtureB = nullptr;
   };
   using Key = std::pair<std::uint64_t, std::uint64_t>;
   std::vector<std::pair<Key, Pair>> triggers;  // sorted by key
@@ -862,6 +866,47 @@ float gapBetween(b2Fixture* fa, b2Fixture* fb, Vec2& pa, Vec2& pb) {
   return out.distance - ra - rb;
 }
 
+/// Normal (from fa towards fb) and point of two touching fixtures, the way Box2D's own
+/// contacts find them; the closest points when the shapes are apart.
+void contactOf(b2Fixture* fa, b2Fixture* fb, Vec2& normal, Vec2& point) {
+  b2Shape* sa = fa->GetShape();
+  b2Shape* sb = fb->GetShape();
+  const b2Transform& xa = fa->GetBody()->GetTransform();
+  const b2Transform& xb = fb->GetBody()->GetTransform();
+  b2Manifold man;
+  man.pointCount = 0;
+  bool flip = false;
+  const bool circleA = sa->GetType() == b2Shape::e_circle, circleB = sb->GetType() == b2Shape::e_circle;
+  if (circleA && circleB) {
+    b2CollideCircles(&man, static_cast<b2CircleShape*>(sa), xa, static_cast<b2CircleShape*>(sb), xb);
+  } else if (!circleA && circleB) {
+    b2CollidePolygonAndCircle(&man, static_cast<b2PolygonShape*>(sa), xa, static_cast<b2CircleShape*>(sb), xb);
+  } else if (circleA && !circleB) {
+    b2CollidePolygonAndCircle(&man, static_cast<b2PolygonShape*>(sb), xb, static_cast<b2CircleShape*>(sa), xa);
+    flip = true;
+  } else {
+    b2CollidePolygons(&man, static_cast<b2PolygonShape*>(sa), xa, static_cast<b2PolygonShape*>(sb), xb);
+  }
+  if (man.pointCount > 0) {
+    b2WorldManifold wm;
+    if (flip) wm.Initialize(&man, xb, sb->m_radius, xa, sa->m_radius);
+    else wm.Initialize(&man, xa, sa->m_radius, xb, sb->m_radius);
+    normal = flip ? -Vec2(wm.normal.x, wm.normal.y) : Vec2(wm.normal.x, wm.normal.y);
+    point = {wm.points[0].x, wm.points[0].y};
+    if (man.pointCount > 1) point = (point + Vec2(wm.points[1].x, wm.points[1].y)) * 0.5f;
+    return;
+  }
+  Vec2 pa, pb;
+  gapBetween(fa, fb, pa, pb);
+  Vec2 n = pb - pa;
+  if (glm::dot(n, n) <= 1e-12f) {
+    b2Vec2 ca = fa->GetAABB(0).GetCenter(), cb = fb->GetAABB(0).GetCenter();
+    n = {cb.x - ca.x, cb.y - ca.y};
+  }
+  normal = glm::dot(n, n) > 1e-12f ? glm::normalize(n) : Vec2(0, 1);
+  point = (pa + pb) * 0.5f;
+}
+
 }  // namespace
 
 void World2D::physicsStep(Game& game, float step) {
@@ -908,17 +953,12 @@ void World2D::physicsStep(Game& game, float step) {
         if (trigger ? gap > 0 : gap > kTouchGap) continue;
         Collider* a = c->serial_ < d->serial_ ? c : d;
         Collider* b = a == c ? d : c;
-        if (a != c) std::swap(pa, pb);
         Impl::Pair pair{a, b};
-        Vec2 n = pb - pa;
-        if (glm::dot(n, n) > 1e-12f) n = glm::normalize(n);
-        else {
-          Bounds ba = a->bounds(), bb = b->bounds();
-          n = bb.center - ba.center;
-          n = glm::dot(n, n) > 1e-12f ? glm::normalize(n) : Vec2(0, 1);
+        if (!trigger) {
+          // Normal and point are worked out only for pairs that begin (see resolve below).
+          pair.fixtureA = a == c ? f : g;
+          pair.fixtureB = a == c ? g : f;
         }
-        pair.normal = n;
-        pair.point = (pa + pb) * 0.5f;
         (trigger ? triggers : contacts).push_back({{a->serial_, b->serial_}, pair});
       }
     }
@@ -968,15 +1008,19 @@ void World2D::physicsStep(Game& game, float step) {
        [&](const Entry& e) { exits.push_back(make(Ev::TriggerExit, e)); });
   auto resolve = [](Entry& e) {
     Impl::Pair& p = e.second;
-    if (!p.box2d) return;
-    b2WorldManifold wm;
-    p.box2d->GetWorldManifold(&wm);
-    Vec2 n(wm.normal.x, wm.normal.y);  // from Box2D's A to B
-    Vec2 point(wm.points[0].x, wm.points[0].y);
-    if (p.box2d->GetManifold()->pointCount > 1) point = (point + Vec2(wm.points[1].x, wm.points[1].y)) * 0.5f;
-    p.normal = p.flipped ? -n : n;
-    p.point = point;
+    if (p.box2d) {
+      b2WorldManifold wm;
+      p.box2d->GetWorldManifold(&wm);
+      Vec2 n(wm.normal.x, wm.normal.y);  // from Box2D's A to B
+      Vec2 point(wm.points[0].x, wm.points[0].y);
+      if (p.box2d->GetManifold()->pointCount > 1) point = (point + Vec2(wm.points[1].x, wm.points[1].y)) * 0.5f;
+      p.normal = p.flipped ? -n : n;
+      p.point = point;
+    } else if (p.fixtureA && p.fixtureB) {
+      contactOf(p.fixtureA, p.fixtureB, p.normal, p.point);
+    }
     p.box2d = nullptr;
+    p.fixtureA = p.fixtureB = nullptr;
   };
   size_t carried = 0;
   diff(m.contacts, contacts,

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,11 @@ class HookLog : public Component {
   void onTriggerEnter(Collider& o) override { note("enter", o.entity()); }
   void onTriggerStay(Collider& o) override { note("stay", o.entity()); }
   void onTriggerExit(Collider& o) override { note("exit", o.entity()); }
-  void onContactEnter(const Contact2D& c) override { note("contact", c.other->entity()); }
+  void onContactEnter(const Contact2D& c) override {
+    note("contact", c.other->entity());
+    normals[entity().name() + ":" + c.other->entity().name()] = c.normal;
+  }
+  static inline std::map<std::string, Vec2> normals;
   void onContactExit(const Contact2D& c) override { note("uncontact", c.other->entity()); }
   static void describe(TypeBuilder<HookLog>&) {}
 };
@@ -534,6 +539,9 @@ TEST_F(World2DTest, ContactHooksForFallingAndForKinematicBodies) {
   EXPECT_EQ(count("contact:crate:floor"), 1);
   EXPECT_EQ(count("contact:floor:crate"), 1);
   EXPECT_EQ(count("uncontact:crate:floor"), 0);
+  // Normals point from the hearing side to the other.
+  EXPECT_NEAR(HookLog::normals["crate:floor"].y, -1.0f, 1e-4f);
+  EXPECT_NEAR(HookLog::normals["floor:crate"].y, 1.0f, 1e-4f);
 
   // Box2D makes no contact between a kinematic body and a static one: the host does.
   Entity& walker = bodyBox("walker", {10, 3}, {1, 1}, BodyType::Kinematic);
@@ -542,6 +550,8 @@ TEST_F(World2DTest, ContactHooksForFallingAndForKinematicBodies) {
   walker.setPosition({10, 0.5f, 0});  // standing exactly on the floor
   game.frame(kStep);
   EXPECT_EQ(count("contact:walker:floor"), 1);
+  EXPECT_NEAR(HookLog::normals["walker:floor"].y, -1.0f, 1e-4f);
+  EXPECT_NEAR(HookLog::normals["floor:walker"].y, 1.0f, 1e-4f);
   walker.setPosition({10, 2, 0});
   game.frame(kStep);
   EXPECT_EQ(count("uncontact:walker:floor"), 1);
