@@ -31,6 +31,8 @@ constexpr float kLongestRay = 1.0e6f;
 /// A kinematic body moved farther than this by code within one step is teleported rather
 /// than swept (so a respawn does not fling what it touched).
 constexpr float kTeleportDistance = 1.0f;
+/// Likewise for turns, in radians per step (10 degrees).
+constexpr float kSweptTurn = 0.17453292f;
 /// Solid colliders closer than this count as touching (pairs that Box2D does not solve;
 /// pairs with a dynamic body touch when Box2D says so).
 constexpr float kTouchGap = b2_linearSlop;
@@ -48,10 +50,14 @@ Affine2 affineOf(const Entity& e) {
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-/// Body pose (origin, angle in radians) of an entity.
+/// Body pose (origin, angle in radians) of an entity. A mirrored placement (a negative x
+/// scale, or a turn of 180 degrees about y) keeps the angle of its up axis, so turning
+/// around is no rotation for the body: the mirror goes into the shapes instead.
 void poseOf(const Affine2& a, b2Vec2& pos, float& angle) {
   pos.Set(a.t.x, a.t.y);
-  angle = (a.col0.x == 0 && a.col0.y == 0) ? 0.0f : std::atan2(a.col0.y, a.col0.x);
+  const float det = a.col0.x * a.col1.y - a.col0.y * a.col1.x;
+  if (det >= 0) angle = (a.col0.x == 0 && a.col0.y == 0) ? 0.0f : std::atan2(a.col0.y, a.col0.x);
+  else angle = std::atan2(-a.col1.x, a.col1.y);
 }
 
 float wrapAngle(float a) {
@@ -66,6 +72,33 @@ glm::mat3 shapeKeyOf(const Affine2& collider, const b2Transform& body) {
   Vec2 c0 = toBody(collider.col0), c1 = toBody(collider.col1);
   Vec2 t = toBody(collider.t - Vec2(body.p.x, body.p.y));
   return glm::mat3(c0.x, c0.y, 0, c1.x, c1.y, 0, t.x, t.y, 1);
+}
+
+/// The collider's outline in body space under a placement key; returns the circle radius
+/// (0 for polygons).
+float bodyOutline(const Collider& c, const glm::mat3& key, std::vector<Vec2>& out) {
+  c.localOutline(out);
+  for (Vec2& p : out) {
+    glm::vec3 r = key * glm::vec3(p.x, p.y, 1);
+    p = {r.x, r.y};
+  }
+  const float radius = c.localRadius();
+  if (radius > 0 || out.size() == 1) {
+    float sx = glm::length(Vec2(key[0][0], key[0][1])), sy = glm::length(Vec2(key[1][0], key[1][1]));
+    return std::max(radius, 0.0f) * std::max(sx, sy);
+  }
+  return 0;
+}
+
+/// Same points in any order (a mirrored symmetric shape is the same shape).
+bool sameOutline(std::vector<Vec2> a, std::vector<Vec2> b) {
+  if (a.size() != b.size()) return false;
+  auto less = [](Vec2 u, Vec2 v) { return u.x != v.x ? u.x < v.x : u.y < v.y; };
+  std::sort(a.begin(), a.end(), less);
+  std::sort(b.begin(), b.end(), less);
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::abs(a[i].x - b[i].x) > 1e-5f || std::abs(a[i].y - b[i].y) > 1e-5f) return false;
+  return true;
 }
 
 bool sameKey(const glm::mat3& a, const glm::mat3& b) {
@@ -611,7 +644,12 @@ void World2D::flush() {
         if (finite({p.x, p.y}) && std::isfinite(angle)) c->ownBody_->SetTransform(p, angle);
       }
       glm::mat3 key = shapeKeyOf(a, target->GetTransform());
-      if (!sameKey(key, c->shapeKey_)) attach(*c, want);
+      if (sameKey(key, c->shapeKey_)) continue;
+      // A new placement; the shape itself may still be the same (a symmetric one mirrored).
+      std::vector<Vec2> before, after;
+      const float r0 = bodyOutline(*c, c->shapeKey_, before), r1 = bodyOutline(*c, key, after);
+      if (std::abs(r0 - r1) <= 1e-6f && sameOutline(before, after)) c->shapeKey_ = key;
+      else attach(*c, want);
     }
   }
 }
@@ -791,7 +829,15 @@ void World2D::syncBodies(float step) {
       b->codeAngular_ = body->GetAngularVelocity();
       body->SetTransform(start, b->stepStartAngle_);
       body->SetLinearVelocity(body->GetLinearVelocity() + (1.0f / step) * d);
-      body->SetAngularVelocity(body->GetAngularVelocity() + wrapAngle(targetAngle - b->stepStartAngle_) / step);
+      // Small turns are swept too (rotating platforms carry what stands on them); a big one
+      // is a jump.
+      const float turn = wrapAngle(targetAngle - b->stepStartAngle_);
+      if (std::abs(turn) <= kSweptTurn) {
+        body->SetAngularVelocity(body->GetAngularVelocity() + turn / step);
+      } else {
+        body->SetTransform(start, targetAngle);
+        b->stepStartAngle_ = targetAngle;
+      }
       b->syncedPos_ = {target.x, target.y};  // where the step will leave it
       b->syncedAngle_ = targetAngle;
     }

@@ -355,6 +355,33 @@ TEST_F(World2DTest, KinematicBodyMovedByCodePushesDynamicBodies) {
   EXPECT_LE(glm::length(crate.findComponent<Body2D>()->velocity()), glm::length(before) + 1e-3f);
 }
 
+TEST_F(World2DTest, TurningAroundMirrorsShapesWithoutTurningTheBody) {
+  // A crate resting on a kinematic platform: turning the platform around (180 degrees about
+  // y, or a negative x scale) neither flings the crate nor breaks their contact.
+  Entity& platform = bodyBox("platform", {0, 0}, {6, 1}, BodyType::Kinematic);
+  Entity& crate = bodyBox("crate", {1, 1.01f}, {1, 1}, BodyType::Dynamic);
+  game.runFrames(60, kStep);
+  ASSERT_EQ(count("contact:crate:platform"), 1);
+  const Vec3 rest = crate.position();
+  platform.rotate({0, 180, 0});
+  game.runFrames(10, kStep);
+  platform.setLocalScale({-1, 1, 1});
+  game.runFrames(10, kStep);
+  EXPECT_EQ(count("uncontact:crate:platform"), 0);
+  EXPECT_NEAR(crate.position().x, rest.x, 1e-3f);
+  EXPECT_NEAR(crate.position().y, rest.y, 1e-3f);
+  // An off-centre shape does mirror.
+  Entity& arm = make("arm", {20, 0}, [](Entity& e) {
+    auto& c = e.addComponent<BoxCollider>();
+    c.offset = {1, 0};
+    e.addComponent<Body2D>().bodyType = BodyType::Kinematic;
+  });
+  EXPECT_NEAR(physics->raycast({30, 0}, {-1, 0}, 100, LayerMask::all()).distance, 8.5f, 1e-4f);
+  arm.rotate({0, 180, 0});
+  EXPECT_NEAR(physics->raycast({30, 0}, {-1, 0}, 100, LayerMask::all()).distance, 10.5f, 1e-4f);
+  EXPECT_NEAR(physics->raycast({10, 0}, {1, 0}, 100, LayerMask::all()).distance, 8.5f, 1e-4f);
+}
+
 TEST_F(World2DTest, DebugDrawingRecordsCollidersAndRays) {
   box("wall", {5, 0}, {1, 1});
   DebugDraw::clear();
