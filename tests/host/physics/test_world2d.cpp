@@ -7,6 +7,7 @@
 #include "host/physics/FixedJoint.h"
 #include "host/physics/World2D.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -413,9 +414,18 @@ TEST_F(World2DTest, DynamicBodiesFallAndWriteTheirPoseBack) {
   // A ray sees where the body went.
   EXPECT_NEAR(physics->raycast({0, 5}, {0, -1}, kInf, LayerMask::all()).distance, 5.0f - crate.position().y - 0.5f, 1e-3f);
   // Mass changes by code reach the world.
+  auto worldMass = [&] {
+    for (b2Body* b = physics->world().GetBodyList(); b; b = b->GetNext())
+      if (b->GetType() == b2_dynamicBody) return b->GetMass();
+    return -1.0f;
+  };
+  EXPECT_NEAR(worldMass(), 5.0f, 1e-5f);
   body.mass = 2;
   game.frame(kStep);
-  EXPECT_NEAR(physics->raycast({0, 5}, {0, -1}, kInf, LayerMask::all()).entity->findComponent<Body2D>()->mass, 2, 0);
+  EXPECT_NEAR(worldMass(), 2.0f, 1e-5f);
+  body.bodyType = BodyType::Static;
+  game.frame(kStep);
+  EXPECT_EQ(worldMass(), -1.0f);
 }
 
 TEST_F(World2DTest, FrozenAxesAndVelocity) {
