@@ -114,6 +114,9 @@ void Player::onCreate() {
   gravity = (-2.0f * maxJumpHeight) / (timeToJumpApex * timeToJumpApex);
   maxJumpVelocity = std::fabs(gravity) * timeToJumpApex;
   minJumpVelocity = std::sqrt((std::fabs(gravity) + std::fabs(gravity)) * minJumpHeight);
+
+  // A level loaded mid-run shows the score it carries, not the label's authored text.
+  showScore();
 }
 
 void Player::physicsTick() {
@@ -245,9 +248,7 @@ void Player::onTriggerEnter(host::Collider& other) {
     score += 5;
     game().require<ManagerNummers>().score = score;
     game().require<AudioManager>().PlaySound("PlayerCherryContact");
-    const std::string text = std::to_string(score);
-    ScoreTextA->text = text;
-    ScoreTextB->text = text;
+    showScore();
   }
   if (o.compareTag("water")) {
     const host::Vec3 p = entity().position();
@@ -256,6 +257,12 @@ void Player::onTriggerEnter(host::Collider& other) {
     game().spawn(waterSplash, spawnAt, entity().rotation());
     loseLife();
   }
+}
+
+void Player::showScore() {
+  const std::string text = std::to_string(score);
+  ScoreTextA->text = text;
+  ScoreTextB->text = text;
 }
 
 void Player::showHealth() {

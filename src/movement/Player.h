@@ -142,5 +142,6 @@ class Player : public host::Component {
   void healficonsA();
   void healficonsB();
   void showHealth();
+  void showScore();
   void loseLife();
 };

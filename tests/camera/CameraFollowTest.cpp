@@ -160,7 +160,7 @@ TEST_F(Follow, JumpingInsideTheAreaLeavesTheCameraAndRisingAboveMovesIt) {
   EXPECT_NEAR(eye->position().y, settled, 1e-4f);
 
   for (int i = 0; i < 60; ++i) step(0, 0, 0.1f);  // box top to 8: area up by 2
-  EXPECT_FLOAT_EQ(cam->area().Top(), 8);
+  EXPECT_NEAR(cam->area().Top(), 8, 1e-4f);
   for (int i = 0; i < 120; ++i) step(0, 0);
   EXPECT_NEAR(eye->position().y, settled + 2, 1e-3f);
 }

@@ -190,6 +190,38 @@ TEST_F(Lab, HoldingDownDropsThroughBothOneWayPlatforms) {
   EXPECT_NEAR(y(), 1, 1e-4f);  // on the floor
 }
 
+TEST_F(Lab, RunsUpTheWalkableSlopesAndIsStoppedByTheSteepOne) {
+  const struct {
+    const char* slope;
+    const char* key;
+    bool climbs;
+  } cases[] = {
+      {"Slope 30", "Right", true}, {"Slope 45", "Left", true}, {"Slope 80", "Right", true}, {"Slope 85", "Right", false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.slope);
+    host::Entity* slope = game.findByName(k.slope);
+    ASSERT_NE(slope, nullptr);
+    const float foot = slope->position().x;
+    const float side = std::string(k.key) == "Right" ? -1.0f : 1.0f;
+    p1->entity().setPosition({foot + side * 1.5f, 1, 0});
+    run(5);
+    script(std::string("1 +") + k.key + "\n");
+    float highest = 0;
+    for (int i = 0; i < 50; ++i) {
+      run(1);
+      highest = std::max(highest, y() - 1);
+    }
+    script(std::string("1 -") + k.key + "\n");
+    run(30);
+    if (k.climbs) {
+      EXPECT_GT(highest, 1.5f);
+    } else {
+      EXPECT_LT(highest, 1e-3f);
+      EXPECT_NEAR(x() + 0.5f, foot, 0.01f);
+    }
+  }
+}
+
 TEST(LabScene, LoadsWithEveryPieceTheTestsNeed) {
   host::Game game{host::Project::load(SKOKAN_ASSETS_DIR)};
   game.addSystem(std::make_unique<host::World2D>(game.project()));

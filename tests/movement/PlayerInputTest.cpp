@@ -3,11 +3,25 @@
 
 #include "PlayerWorld.h"
 
+#include "host/core/Registry.h"
 #include "movement/Controller2D.h"
 #include "movement/Player.h"
 #include "movement/PlayerInput.h"
 
 #include <gtest/gtest.h>
+
+// Presses the on-screen jump control in a frame tick, the way a widget event would arrive.
+class OnScreenJumpTap : public host::Component {
+ public:
+  bool armed = false;
+  static void describe(host::TypeBuilder<OnScreenJumpTap>&) {}
+  void frameTick() override {
+    if (!armed) return;
+    armed = false;
+    game().require<PlayerInput>().Jumping();
+  }
+};
+HOST_COMPONENT(OnScreenJumpTap);
 
 namespace {
 
@@ -36,8 +50,11 @@ TEST(PlayerInput, KeyboardModeFeedsTheRawAxesEveryFrame) {
   for (int i = 0; i < 5; ++i) {
     lab.room.frames(1);
     EXPECT_EQ(lab.input().lastInput(), Vec2(-1, 0));
-    EXPECT_EQ(lab.controller().playerInput, Vec2(-1, 0));  // what the player moved with
     EXPECT_FLOAT_EQ(lab.input().Horiz, -1);
+    // The physics ticks run before the frame ticks: the move uses the last frame's input.
+    if (i > 0) {
+      EXPECT_EQ(lab.controller().playerInput, Vec2(-1, 0));
+    }
   }
   lab.room.input().press(host::Key::Down);
   lab.room.frames(1);
@@ -87,8 +104,9 @@ TEST(PlayerInput, AQuickTapOfTheOnScreenJumpGivesAShortJump) {
 TEST(PlayerInput, JumpButtonAndOnScreenJumpInOneFrameJumpOnce) {
   InputLab lab(false);
   const float floor = lab.player().entity().position().y;
+  auto& tap = lab.room.game->createEntity("Jump control").addComponent<OnScreenJumpTap>();
   lab.room.input().press(host::Key::Space);  // "Jump" on the keyboard
-  lab.input().Jumping();                     // and the on-screen control
+  tap.armed = true;                          // and the on-screen control, in the same frame
   float top = floor;
   for (int i = 0; i < 60; ++i) {
     lab.room.frames(1);

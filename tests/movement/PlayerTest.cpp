@@ -110,6 +110,8 @@ TEST(PlayerStart, TakesPositionAndScoreFromTheRunCounters) {
     EXPECT_FLOAT_EQ(at.y, 0.7f);
     EXPECT_FLOAT_EQ(at.z, -2.0f);
     EXPECT_EQ(lab.player().score, c.score);
+    EXPECT_EQ(lab.text("ScoreA"), std::to_string(c.score));
+    EXPECT_EQ(lab.text("ScoreB"), std::to_string(c.score));
   }
 }
 

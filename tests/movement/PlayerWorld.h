@@ -138,7 +138,7 @@ inline std::string roomScene(const host::Json& player = host::Json::object(),
   for (const char* s : kSounds) sounds.push_back({{"ClipName", s}, {"clip", "tone"}, {"volume", 1}, {"pitch", 1}});
 
   Json counterFields = {{"type", "ManagerNummers"}, {"live", 5}, {"xPos", -5}, {"yPos", 0.7}};
-  counterFields.update(counters);
+  if (counters.is_object()) counterFields.update(counters);
 
   Json playerFields = {{"type", "Player"},
                        {"animator", "Model"},
@@ -153,7 +153,7 @@ inline std::string roomScene(const host::Json& player = host::Json::object(),
     playerFields[h] = h;
     playerFields[std::string("B") + h] = std::string("B") + h;
   }
-  playerFields.update(player);
+  if (player.is_object()) playerFields.update(player);
 
   Json heroEntity = {{"name", "Hero"},
                      {"tag", "Player"},
@@ -164,8 +164,8 @@ inline std::string roomScene(const host::Json& player = host::Json::object(),
                                    Json{{"type", "Controller2D"}, {"collisionMask", {"Ground"}}}, playerFields,
                                    Json{{"type", "PlayerInput"}}})},
                      {"children", Json::array({Json{{"name", "Model"},
-                                                    {"components", Json::array({Json{{"type", "SpriteAnimation"}}})}}})}};
-  heroEntity.update(hero);
+                                                    {"components", Json::array({Json{{"type", "SpriteAnimation"}, {"parameters", {"walk", "jump"}}}})}}})}};
+  if (hero.is_object()) heroEntity.update(hero);
 
   Json entities = Json::array({
       Json{{"name", "Counters"}, {"components", Json::array({counterFields})}},
@@ -199,7 +199,8 @@ inline std::string roomScene(const host::Json& player = host::Json::object(),
            {"components", Json::array({Json{{"type", "BoxCollider"}, {"size", {80, 1}}}})}},
       heroEntity,
   });
-  for (const auto& e : extra) entities.push_back(e);
+  if (extra.is_array())
+    for (const auto& e : extra) entities.push_back(e);
   return Json{{"format", 1}, {"entities", entities}}.dump(2);
 }
 

@@ -30,7 +30,7 @@ Json dustHero(const Json& dust) {
                                           Json{{"type", "Controller2D"}, {"collisionMask", {"Ground"}}},
                                           Json{{"type", "Player"}, {"animator", "Model"}, {"playerTrans", "Model"}},
                                           Json{{"type", "PlayerInput"}, {"PC_Version", false}}, fields})},
-              {"children", Json::array({Json{{"name", "Model"}, {"components", Json::array({Json{{"type", "SpriteAnimation"}}})}},
+              {"children", Json::array({Json{{"name", "Model"}, {"components", Json::array({Json{{"type", "SpriteAnimation"}, {"parameters", {"walk", "jump"}}}})}},
                                         Json{{"name", "Feet"}, {"position", {0, -0.5, 0}}}})}};
 }
 
