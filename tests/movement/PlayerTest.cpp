@@ -8,6 +8,7 @@
 #include "flow/ManagerGame.h"
 #include "flow/ManagerNummers.h"
 #include "host/audio/SoundSource.h"
+#include "host/core/Log.h"
 #include "host/render/SpriteAnimation.h"
 #include "host/render/TextLabel.h"
 #include "movement/Controller2D.h"
@@ -187,6 +188,31 @@ TEST(PlayerJump, OneAirJumpAndNoThird) {
   EXPECT_FLOAT_EQ(lab.probe().velocity().y, v);
 }
 
+TEST(PlayerJump, OnlyAGroundJumpGivesTheAirJumpBack) {
+  Lab lab(roomScene({{"canDoubleJump", true}}));
+  lab.standOnGround();
+  // Falling without having jumped: the air jump is there.
+  lab.hero().setPosition(lab.hero().position() + Vec3(0, 3, 0));
+  lab.room.frames(2);
+  lab.player().OnJumpInputDown();
+  EXPECT_FLOAT_EQ(lab.probe().velocity().y, 20);
+  lab.standOnGround();
+
+  // Landing does not give it back: falling off again, the press does nothing.
+  lab.hero().setPosition(lab.hero().position() + Vec3(0, 3, 0));
+  lab.room.frames(2);
+  const float v = lab.probe().velocity().y;
+  lab.player().OnJumpInputDown();
+  EXPECT_FLOAT_EQ(lab.probe().velocity().y, v);
+  lab.standOnGround();
+
+  // A ground jump does, and its air jump follows.
+  lab.player().OnJumpInputDown();
+  lab.room.frames(5);
+  lab.player().OnJumpInputDown();
+  EXPECT_FLOAT_EQ(lab.probe().velocity().y, 20);
+}
+
 TEST(PlayerJump, WithoutTheAirJumpAPressInTheAirDoesNothing) {
   Lab lab(roomScene());
   lab.standOnGround();
@@ -228,6 +254,31 @@ TEST(PlayerJump, SpaceOnTheGroundPlaysTheJumpSound) {
   lab.room.frames(1);
   EXPECT_TRUE(lab.justPlayed("PlayerJump"));
   EXPECT_FALSE(lab.player().jump);
+}
+
+TEST(PlayerJump, LettingGoOfSpaceInTheAir) {
+  // Space is also the "Jump" button. The player's own key check ends the jump flag; the input
+  // component's release then cuts the rise, which marks the jump again.
+  struct Case {
+    const char* what;
+    bool inputOn;
+    bool jump;
+    bool cut;
+  } cases[] = {{"the key check alone", false, false, false}, {"with the jump button", true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lab lab(roomScene());
+    lab.standOnGround();
+    lab.room.input().press(host::Key::Space);
+    lab.room.frames(6);
+    ASSERT_GT(lab.probe().velocity().y, 10);  // still rising fast
+    const float before = lab.probe().velocity().y;
+    lab.hero().findComponent<PlayerInput>()->setEnabled(c.inputOn);
+    lab.room.input().release(host::Key::Space);
+    lab.room.frames(1);
+    EXPECT_EQ(lab.player().jump, c.jump);
+    EXPECT_FLOAT_EQ(lab.probe().velocity().y, c.cut ? 10.0f : before - 50.0f / 60.0f);
+  }
 }
 
 // --- facing and animation ---------------------------------------------------------------------
@@ -433,6 +484,33 @@ TEST(PlayerScore, AnUntaggedTouchChangesNothing) {
   EXPECT_EQ(lab.player().score, 0);
   EXPECT_FLOAT_EQ(lab.player().healthB, 100);
   EXPECT_EQ(lab.game().faultCount(), 0);
+}
+
+// --- bad level data -----------------------------------------------------------------------------
+
+TEST(PlayerData, AValueOfTheWrongKindNamesTheFileAndTheField) {
+  try {
+    Room room(roomScene({{"healthB", "full"}}));
+    FAIL() << "the scene loaded";
+  } catch (const host::LoadError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("Room.json"), std::string::npos) << what;
+    EXPECT_NE(what.find("healthB"), std::string::npos) << what;
+  }
+}
+
+TEST(PlayerData, WithoutRunCountersTheFaultsAreReportedAndTheGameGoesOn) {
+  Json scene = Json::parse(roomScene());
+  auto& ents = scene["entities"];
+  for (auto it = ents.begin(); it != ents.end(); ++it)
+    if ((*it)["name"] == "Counters") {
+      ents.erase(it);
+      break;
+    }
+  Room room(scene.dump());
+  room.seconds(4);
+  EXPECT_GT(room.game->faultCount(), 0);
+  EXPECT_TRUE(host::Log::contains("no active ManagerNummers"));
 }
 
 }  // namespace
