@@ -1,0 +1,41 @@
+#include "audio/AudioManager.h"
+
+#include <string>
+
+#include "host/audio/SoundSource.h"
+#include "host/core/Game.h"
+
+host::Ref<AudioManager> AudioManager::instante;
+
+void AudioManager::describe(host::TypeBuilder<AudioManager>& t) { t.field("sound", &AudioManager::sound); }
+
+void AudioManager::onCreate() {
+  if (!instante) {
+    instante = this;
+    return;
+  }
+  // One bank per scene: a second one takes itself out before it builds or plays anything.
+  duplicate_ = true;
+  game().destroy(entity());
+}
+
+void AudioManager::onStart() {
+  if (duplicate_) return;
+  for (size_t i = 0; i < sound.size(); ++i) {
+    host::Entity& child = game().createEntity("Sound" + std::to_string(i) + "_" + sound[i].ClipName);
+    child.setParent(&entity(), true);
+    sound[i].SetSource(child.addComponent<host::SoundSource>());
+  }
+  PlaySound("Theme");
+}
+
+void AudioManager::PlaySound(const std::string& _name) {
+  for (Sound& s : sound) {
+    if (s.ClipName == _name) {
+      s.Play();
+      return;
+    }
+  }
+}
+
+HOST_COMPONENT(AudioManager);

@@ -1,0 +1,33 @@
+#pragma once
+// The sound bank of a scene: a list of named sounds. When the bank starts it gives every
+// sound a source on a child entity named "Sound<index>_<name>" and starts "Theme", the
+// scene's music. Anyone plays a sound by name through PlaySound, finding the bank by type
+// each time (game().require<AudioManager>()); while the bank's entity is off there is none.
+
+#include <string>
+#include <vector>
+
+#include "audio/Sound.h"
+#include "host/core/Component.h"
+
+class AudioManager : public host::Component {
+ public:
+  /// The bank that registered first; empty once its entity is gone.
+  static host::Ref<AudioManager> instante;
+
+  static void describe(host::TypeBuilder<AudioManager>& t);
+
+  /// A second bank while the first exists removes its own entity and builds nothing.
+  void onCreate() override;
+  /// Builds the sources (on the first activation of the bank) and plays "Theme".
+  void onStart() override;
+
+  /// Plays the first sound named exactly _name; an unknown name plays nothing.
+  void PlaySound(const std::string& _name);
+
+  const std::vector<Sound>& sounds() const { return sound; }
+
+ private:
+  std::vector<Sound> sound;
+  bool duplicate_ = false;
+};

@@ -1,0 +1,38 @@
+#include "flow/EndLevelTrigger.h"
+
+#include <algorithm>
+
+#include "flow/ManagerGame.h"
+#include "flow/ManagerNummers.h"
+#include "flow/SavedProgress.h"
+#include "host/core/Game.h"
+#include "host/physics/Collider.h"
+#include "host/store/SettingsStore.h"
+
+void EndLevelTrigger::describe(host::TypeBuilder<EndLevelTrigger>& t) {
+  t.field("gameManager", &EndLevelTrigger::gameManager)
+      .field("AudioManager", &EndLevelTrigger::AudioManager)
+      .field("AudioWinner", &EndLevelTrigger::AudioWinner)
+      .field("levelToUnlock", &EndLevelTrigger::levelToUnlock);
+}
+
+void EndLevelTrigger::onTriggerEnter(host::Collider& other) {
+  if (!other.entity().compareTag("Player")) return;
+  host::SettingsStore& store = game().system<host::SettingsStore>();
+
+  // Replaying an earlier level never locks the later ones again.
+  const int reached = store.getInt(progress::kLevelReached, progress::kLevelReachedDefault);
+  store.setInt(progress::kLevelReached, std::max(reached, levelToUnlock));
+
+  ManagerNummers& counters = game().require<ManagerNummers>();
+  counters.xPos = ManagerNummers::kStartX;
+
+  AudioManager->setActive(false);
+  AudioWinner->setActive(true);
+  gameManager->CompletedLevel();
+
+  store.setInt(progress::kPlayerScore, counters.score);
+  store.setString(progress::kScoreName, counters.entity().name());
+}
+
+HOST_COMPONENT(EndLevelTrigger);

@@ -1,0 +1,7 @@
+#include "flow/FirstSceneScript.h"
+
+#include "host/core/Game.h"
+
+void FirstSceneScript::next() { game().loadScene("MainMenu"); }
+
+HOST_COMPONENT(FirstSceneScript);

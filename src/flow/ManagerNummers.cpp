@@ -1,0 +1,30 @@
+#include "flow/ManagerNummers.h"
+
+#include "host/core/Game.h"
+
+host::Ref<ManagerNummers> ManagerNummers::instance;
+
+void ManagerNummers::describe(host::TypeBuilder<ManagerNummers>& t) {
+  t.field("live", &ManagerNummers::live)
+      .field("score", &ManagerNummers::score)
+      .field("xPos", &ManagerNummers::xPos)
+      .field("yPos", &ManagerNummers::yPos)
+      .field("CheckPointScore", &ManagerNummers::CheckPointScore)
+      .field("difficult", &ManagerNummers::difficult);
+}
+
+void ManagerNummers::onCreate() {
+  if (instance) return;
+  instance = this;
+  game().keepAcrossLoads(entity());
+}
+
+void ManagerNummers::resetCounters() {
+  live = kStartLives;
+  xPos = kStartX;
+  yPos = kStartY;
+  score = 0;
+  CheckPointScore = 0;
+}
+
+HOST_COMPONENT(ManagerNummers);

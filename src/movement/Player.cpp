@@ -1,0 +1,297 @@
+#include "movement/Player.h"
+
+#include "audio/AudioManager.h"
+#include "flow/ManagerGame.h"
+#include "flow/ManagerNummers.h"
+#include "host/core/Entity.h"
+#include "host/core/Game.h"
+#include "host/core/Registry.h"
+#include "host/core/Time.h"
+#include "host/input/Input.h"
+#include "host/physics/Collider.h"
+#include "host/render/SpriteAnimation.h"
+#include "host/render/TextLabel.h"
+#include "host/store/SettingsStore.h"
+#include "movement/Controller2D.h"
+
+#include <charconv>
+#include <cmath>
+
+HOST_COMPONENT(Player);
+
+void Player::describe(host::TypeBuilder<Player>& t) {
+  t.field("waterSplash", &Player::waterSplash)
+      .field("SplashUp", &Player::SplashUp)
+      .field("EnemyHit", &Player::EnemyHit)
+      .field("HitUp", &Player::HitUp)
+      .field("JumpHit", &Player::JumpHit)
+      .field("HitJump", &Player::HitJump)
+      .field("animator", &Player::animator)
+      .field("playerTrans", &Player::playerTrans)
+      .field("moveSpeed", &Player::moveSpeed)
+      .field("maxJumpHeight", &Player::maxJumpHeight)
+      .field("minJumpHeight", &Player::minJumpHeight)
+      .field("timeToJumpApex", &Player::timeToJumpApex)
+      .field("wallJumpClimb", &Player::wallJumpClimb)
+      .field("wallJumpOff", &Player::wallJumpOff)
+      .field("wallLeap", &Player::wallLeap)
+      .field("canDoubleJump", &Player::canDoubleJump)
+      .field("jump", &Player::jump)
+      .field("wallSlideSpeedMax", &Player::wallSlideSpeedMax)
+      .field("wallStickTime", &Player::wallStickTime)
+      .field("maxHealth", &Player::maxHealth)
+      .field("health", &Player::health)
+      .field("score", &Player::score)
+      .field("ScoreTextA", &Player::ScoreTextA)
+      .field("ScoreTextB", &Player::ScoreTextB)
+      .field("EnergyTextA", &Player::EnergyTextA)
+      .field("EnergyTextB", &Player::EnergyTextB)
+      .field("mg", &Player::mg)
+      .field("healthB", &Player::healthB)
+      .field("h100", &Player::h100)
+      .field("h80", &Player::h80)
+      .field("h60", &Player::h60)
+      .field("h40", &Player::h40)
+      .field("h20", &Player::h20)
+      .field("h00", &Player::h00)
+      .field("Bh100", &Player::Bh100)
+      .field("Bh80", &Player::Bh80)
+      .field("Bh60", &Player::Bh60)
+      .field("Bh40", &Player::Bh40)
+      .field("Bh20", &Player::Bh20)
+      .field("Bh00", &Player::Bh00)
+      .field("XStart", &Player::XStart)
+      .field("YStart", &Player::YStart);
+  t.method("Right_Motion", &Player::Right_Motion)
+      .method("Left_Motion", &Player::Left_Motion)
+      .method("NoArrow", &Player::NoArrow)
+      .method("Jumping_Bool", &Player::Jumping_Bool)
+      .method("OnJumpInputDown", &Player::OnJumpInputDown)
+      .method("OnJumpInputUp", &Player::OnJumpInputUp);
+  t.companion<Controller2D>();
+}
+
+namespace {
+
+// Health as the HUD prints it: the shortest text that reads back as the same number
+// ("90", "92.5").
+std::string healthText(float v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+void setShown(const host::Ref<host::Entity>& icon, bool on) { icon->setActive(on); }
+
+// One icon row: exactly one icon of the row is shown when the health lands on a listed value.
+void showIcons(float health, const host::Ref<host::Entity>* row) {
+  static const float kLevels[] = {100, 80, 60, 40, 20, 10};
+  for (int i = 0; i < 6; ++i) {
+    if (health != kLevels[i]) continue;
+    setShown(row[i], true);
+    for (int j = 0; j < 6; ++j)
+      if (j != i) setShown(row[j], false);
+  }
+}
+
+}  // namespace
+
+// --- motion ---------------------------------------------------------------------------------
+
+void Player::onCreate() {
+  ManagerNummers& counters = game().require<ManagerNummers>();
+  Pos_X = counters.xPos;
+  Pos_Y = counters.yPos;
+  if (counters.CheckPointScore >= 1) {  // the run resumes at a checkpoint
+    Pos_X = counters.xPos + 0.5f;
+    score = counters.CheckPointScore;
+  }
+  if (counters.CheckPointScore == 0) score = counters.score;
+  entity().setPosition({Pos_X, Pos_Y, -2.0f});
+
+  controller = requireComponent<Controller2D>();
+
+  gravity = (-2.0f * maxJumpHeight) / (timeToJumpApex * timeToJumpApex);
+  maxJumpVelocity = std::fabs(gravity) * timeToJumpApex;
+  minJumpVelocity = std::sqrt((std::fabs(gravity) + std::fabs(gravity)) * minJumpHeight);
+
+  // A level loaded mid-run shows the score it carries, not the label's authored text.
+  showScore();
+}
+
+void Player::physicsTick() {
+  if (healthB <= 0) healthD();
+  if (game().require<ManagerNummers>().live == 0) game().require<ManagerGame>().EndGame();
+
+  Animatonsn();
+  CalculateVelocity();
+
+  const float step = time().deltaTime;
+  controller->Move(host::Vec2(velocity.x * step, velocity.y * step), directionalInput, false);
+  if (controller->collisions.above || controller->collisions.below) {
+    velocity.y = 0;
+    jump = false;
+  }
+
+  if (!IsDead) Walk();
+
+  // The jump sound of the keyboard's Space key.
+  host::Input& input = game().system<host::Input>();
+  const bool spaceDown = input.keyDown(host::Key::Space);
+  if (spaceDown) jump = true;
+  if (input.keyUp(host::Key::Space)) {
+    jump = false;
+    return;
+  }
+  if (jump && spaceDown && velocity.y < minJumpVelocity) {
+    game().require<AudioManager>().PlaySound("PlayerJump");
+    jump = false;
+  }
+}
+
+void Player::CalculateVelocity() {
+  const float target = directionalInput.x * moveSpeed;
+  const float smoothTime = controller->collisions.below ? accelerationTimeGrounded : accelerationTimeAirborne;
+  velocity.x = host::smoothDamp(velocity.x, target, velocityXSmoothing, smoothTime, time().deltaTime);
+  velocity.y += gravity * time().deltaTime;
+}
+
+void Player::SetDirectionalInput(host::Vec2 input) { directionalInput = input; }
+
+void Player::OnJumpInputDown() {
+  if (controller->collisions.below) {  // ground jump
+    jump = true;
+    velocity.y = maxJumpVelocity;
+    isDoubleJumping = false;
+  }
+  if (canDoubleJump && !controller->collisions.below && !isDoubleJumping) {  // air jump
+    velocity.y = maxJumpVelocity;
+    jump = true;
+    isDoubleJumping = true;
+  }
+}
+
+void Player::OnJumpInputUp() {
+  if (velocity.y > minJumpVelocity) {
+    velocity.y = minJumpVelocity;
+    jump = true;
+  }
+}
+
+void Player::Walk() {
+  const float axis = game().system<host::Input>().axis("Horizontal");
+  // The model turns about its vertical axis only; an authored tilt about x and z is kept.
+  auto face = [this](float yaw) {
+    host::Vec3 e = playerTrans->eulerAngles();
+    playerTrans->setRotation(host::quatFromEuler({e.x, yaw, e.z}));
+  };
+  if (axis > 0 || InputX == 1) face(90.0f);
+  if (axis < 0 || InputX == -1) face(-90.0f);
+}
+
+void Player::Animatonsn() {
+  const float axis = game().system<host::Input>().axis("Horizontal");
+  const bool moving = axis != 0 || InputX == -1 || InputX == 1;
+  if (axis == 0) animator->setBool("walk", false);
+  if (moving && !jump) {
+    animator->setBool("walk", true);
+    animator->setBool("jump", false);
+  }
+  if (jump) {
+    animator->setBool("walk", false);
+    animator->setBool("jump", true);
+  }
+  if (!moving && !jump) animator->setBool("jump", false);
+}
+
+void Player::Right_Motion() { InputX = 1; }
+void Player::Left_Motion() { InputX = -1; }
+void Player::NoArrow() { InputX = 0; }
+
+void Player::Jumping_Bool() {
+  jump = true;
+  game().require<AudioManager>().PlaySound("PlayerJump");
+}
+
+// --- contacts, health and score --------------------------------------------------------------
+
+void Player::onTriggerEnter(host::Collider& other) {
+  host::Entity& o = other.entity();
+
+  if (o.compareTag("HealthBox")) {
+    healthB = std::min(healthB + 20.0f, 100.0f);
+    game().require<AudioManager>().PlaySound("HealthBox");
+    showHealth();
+  }
+  if (o.compareTag("EndLevel")) {
+    ManagerNummers& counters = game().require<ManagerNummers>();
+    counters.xPos = XStart;
+    counters.yPos = YStart;
+  }
+  if (o.compareTag("CheckPoint")) {
+    ManagerNummers& counters = game().require<ManagerNummers>();
+    const host::Vec3 at = o.position();
+    counters.xPos = at.x;
+    counters.yPos = at.y;
+    game().system<host::SettingsStore>().setInt("PlayerScore", counters.score);
+  }
+  if (o.compareTag("Enemy")) {
+    const host::Vec3 p = entity().position();
+    const host::Vec3 spawnAt{p.x, p.y + HitUp * 0.5f, p.z};
+    if (EnemyHit.empty()) return;  // no hit effect, no hit
+    game().spawn(EnemyHit, spawnAt, entity().rotation());
+    healthB -= 10.0f;
+    game().require<AudioManager>().PlaySound("PlayerEnemyContact");
+    showHealth();
+  }
+  if (o.compareTag("cherry")) {
+    score += 5;
+    game().require<ManagerNummers>().score = score;
+    game().require<AudioManager>().PlaySound("PlayerCherryContact");
+    showScore();
+  }
+  if (o.compareTag("water")) {
+    const host::Vec3 p = entity().position();
+    const host::Vec3 spawnAt{p.x, p.y + SplashUp, p.z};
+    if (waterSplash.empty()) return;  // no splash, no drowning
+    game().spawn(waterSplash, spawnAt, entity().rotation());
+    loseLife();
+  }
+}
+
+void Player::showScore() {
+  const std::string text = std::to_string(score);
+  ScoreTextA->text = text;
+  ScoreTextB->text = text;
+}
+
+void Player::showHealth() {
+  const std::string text = healthText(healthB);
+  EnergyTextA->text = text;
+  EnergyTextB->text = text;
+  healficonsA();
+  healficonsB();
+}
+
+void Player::healthD() {
+  if (game().require<ManagerNummers>().live >= 1) loseLife();
+}
+
+// The death sound and the restart request, once per life: the level reloads soon after and
+// brings a fresh player.
+void Player::loseLife() {
+  if (restartAsked) return;
+  game().require<AudioManager>().PlaySound("PlayerDeathContact");
+  game().require<ManagerGame>().Restarting();
+  restartAsked = true;
+}
+
+void Player::healficonsA() {
+  const host::Ref<host::Entity> row[6] = {h100, h80, h60, h40, h20, h00};
+  showIcons(healthB, row);
+}
+
+void Player::healficonsB() {
+  const host::Ref<host::Entity> row[6] = {Bh100, Bh80, Bh60, Bh40, Bh20, Bh00};
+  showIcons(healthB, row);
+}

@@ -1,0 +1,43 @@
+#include "movement/PlayerInput.h"
+
+#include "host/core/Game.h"
+#include "host/core/Registry.h"
+#include "host/input/Input.h"
+#include "movement/Player.h"
+
+HOST_COMPONENT(PlayerInput);
+
+void PlayerInput::describe(host::TypeBuilder<PlayerInput>& t) {
+  t.field("XInput", &PlayerInput::XInput)
+      .field("Horiz", &PlayerInput::Horiz)
+      .field("PC_Version", &PlayerInput::PC_Version);
+  t.method("Right_Motion", &PlayerInput::Right_Motion)
+      .method("Left_Motion", &PlayerInput::Left_Motion)
+      .method("NoArrow", &PlayerInput::NoArrow)
+      .method("Jumping", &PlayerInput::Jumping)
+      .method("NoJumping", &PlayerInput::NoJumping);
+  t.companion<Player>();
+}
+
+void PlayerInput::onStart() { player = requireComponent<Player>(); }
+
+void PlayerInput::frameTick() {
+  host::Input& input = game().system<host::Input>();
+  if (PC_Version) {
+    directionalInput = {input.axisRaw("Horizontal"), input.axisRaw("Vertical")};
+    player->SetDirectionalInput(directionalInput);
+    Horiz = input.axisRaw("Horizontal");
+  } else {
+    directionalInput = {static_cast<float>(XInput), input.axisRaw("Vertical")};
+    player->SetDirectionalInput(directionalInput);
+  }
+  // The jump button works in both modes, next to the on-screen jump control.
+  if (input.buttonDown("Jump")) player->OnJumpInputDown();
+  if (input.buttonUp("Jump")) player->OnJumpInputUp();
+}
+
+void PlayerInput::Right_Motion() { XInput = 1; }
+void PlayerInput::Left_Motion() { XInput = -1; }
+void PlayerInput::NoArrow() { XInput = 0; }
+void PlayerInput::Jumping() { player->OnJumpInputDown(); }
+void PlayerInput::NoJumping() { player->OnJumpInputUp(); }

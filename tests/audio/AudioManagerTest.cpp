@@ -1,0 +1,272 @@
+// The sound bank on the real OpenAL mixer (loopback device): child sources named after the
+// records, play by exact name, restarts, one bank per scene, and switching the bank off and on.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "audio/AudioManager.h"
+#include "host/audio/Audio.h"
+#include "host/audio/SoundSource.h"
+#include "host/core/Fault.h"
+#include "host/core/Game.h"
+#include "host/core/Project.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// A mono 16-bit WAV of a quiet tone, `seconds` long.
+void writeTone(const std::filesystem::path& file, float seconds) {
+  const int rate = 22050;
+  const int n = static_cast<int>(seconds * rate);
+  std::vector<std::int16_t> s(n);
+  for (int i = 0; i < n; ++i) s[i] = static_cast<std::int16_t>(3000 * std::sin(i * 0.05));
+  auto u32 = [](std::ofstream& o, std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [](std::ofstream& o, std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+  std::ofstream o(file, std::ios::binary);
+  o.write("RIFF", 4);
+  u32(o, 36 + n * 2);
+  o.write("WAVEfmt ", 8);
+  u32(o, 16);
+  u16(o, 1);
+  u16(o, 1);
+  u32(o, rate);
+  u32(o, rate * 2);
+  u16(o, 2);
+  u16(o, 16);
+  o.write("data", 4);
+  u32(o, n * 2);
+  o.write(reinterpret_cast<const char*>(s.data()), n * 2);
+}
+
+class SoundBank : public ::testing::Test {
+ protected:
+  SoundBank() {
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() / ("skokan-bank-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(dir_ / "scenes");
+    std::filesystem::create_directories(dir_ / "sounds");
+    writeTone(dir_ / "sounds" / "tone.wav", 2.0f);
+    writeTone(dir_ / "sounds" / "blip.wav", 2.0f);
+    std::ofstream(dir_ / "project.json") << R"({"format":1,"buildOrder":["A","B"],"tags":[],"layers":["Default"]})";
+  }
+  ~SoundBank() override {
+    game_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  host::Game& game() {
+    if (!game_) {
+      game_ = std::make_unique<host::Game>(host::Project::load(dir_));
+      game_->addSystem(
+          std::make_unique<host::Audio>(host::Audio::Config{dir_ / "sounds", host::Audio::Output::Loopback}));
+    }
+    return *game_;
+  }
+  /// A scene whose one entity "Bank" carries a bank with these records (JSON list).
+  void bankScene(const std::string& scene, const std::string& records, bool active = true) {
+    std::ofstream(dir_ / "scenes" / (scene + ".json"))
+        << R"({"format":1,"entities":[{"name":"Bank","active":)" << (active ? "true" : "false")
+        << R"(,"components":[{"type":"AudioManager","sound":)" << records << "}]}]}";
+  }
+  void load(const std::string& scene) {
+    game().loadSceneNow(scene);
+    game().runFrames(1, kDt);
+  }
+  host::SoundSource& source(const std::string& child) {
+    host::Entity* bank = game().findByName("Bank");
+    EXPECT_NE(bank, nullptr);
+    host::Entity* c = bank ? bank->findChild(child) : nullptr;
+    if (!c) throw std::runtime_error("no child " + child);
+    return *c->findComponent<host::SoundSource>();
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<host::Game> game_;
+};
+
+TEST_F(SoundBank, BuildsOneNamedChildSourcePerRecordAndStartsTheme) {
+  bankScene("A", R"([{"ClipName":"Theme","clip":"tone","volume":0.5,"pitch":1.25,"loop":true,"PlayOnAwake":true},
+                     {"ClipName":"Jump","clip":"blip","volume":0.75,"pitch":0.5}])");
+  load("A");
+  host::Entity* bank = game().findByName("Bank");
+  ASSERT_NE(bank, nullptr);
+  ASSERT_EQ(bank->children().size(), 2u);
+  EXPECT_EQ(bank->children()[0]->name(), "Sound0_Theme");
+  EXPECT_EQ(bank->children()[1]->name(), "Sound1_Jump");
+
+  host::SoundSource& theme = source("Sound0_Theme");
+  EXPECT_EQ(theme.clip, "tone");
+  EXPECT_FLOAT_EQ(theme.volume, 0.5f);
+  EXPECT_FLOAT_EQ(theme.pitch, 1.25f);
+  EXPECT_TRUE(theme.loop);
+  EXPECT_TRUE(theme.playOnActivate);
+  EXPECT_TRUE(theme.isPlaying());
+
+  host::SoundSource& jump = source("Sound1_Jump");
+  EXPECT_EQ(jump.clip, "blip");
+  EXPECT_FLOAT_EQ(jump.volume, 0.75f);
+  EXPECT_FLOAT_EQ(jump.pitch, 0.5f);
+  EXPECT_FALSE(jump.loop);
+  EXPECT_FALSE(jump.playOnActivate);
+  EXPECT_FALSE(jump.isPlaying());
+
+  auto* mgr = bank->findComponent<AudioManager>();
+  EXPECT_EQ(mgr->sounds()[0].boundSource(), &theme);
+  EXPECT_EQ(mgr->sounds()[1].boundSource(), &jump);
+}
+
+// Which child sources play after the bank starts and after PlaySound(name).
+struct NameCase {
+  const char* what;
+  const char* records;
+  const char* play;                   // "" plays nothing after the start
+  std::vector<std::string> children;  // in order
+  std::vector<bool> playing;          // per child, after start and play
+  friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class SoundBankNames : public SoundBank, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(SoundBankNames, PlaysTheFirstExactMatchOnly) {
+  const NameCase& c = GetParam();
+  bankScene("A", c.records);
+  load("A");
+  if (*c.play) game().findByName("Bank")->findComponent<AudioManager>()->PlaySound(c.play);
+  host::Entity* bank = game().findByName("Bank");
+  ASSERT_EQ(bank->children().size(), c.children.size());
+  for (size_t i = 0; i < c.children.size(); ++i) {
+    EXPECT_EQ(bank->children()[i]->name(), c.children[i]);
+    EXPECT_EQ(source(c.children[i]).isPlaying(), c.playing[i]) << c.children[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundBankNames,
+    ::testing::Values(
+        NameCase{"two records named Theme: the first plays, also when asked again",
+                 R"([{"ClipName":"Theme","clip":"tone","pitch":1},{"ClipName":"Theme","clip":"blip","pitch":1}])",
+                 "Theme",
+                 {"Sound0_Theme", "Sound1_Theme"},
+                 {true, false}},
+        NameCase{"no Theme record: sources are built and nothing starts",
+                 R"([{"ClipName":"Jump","clip":"tone","pitch":1},{"ClipName":"","clip":"blip","pitch":1}])",
+                 "",
+                 {"Sound0_Jump", "Sound1_"},
+                 {false, false}},
+        NameCase{"names are case-sensitive",
+                 R"([{"ClipName":"Jump","clip":"tone","pitch":1},{"ClipName":"theme","clip":"blip","pitch":1}])",
+                 "jump",
+                 {"Sound0_Jump", "Sound1_theme"},
+                 {false, false}},
+        NameCase{"an unknown name plays nothing and reports nothing",
+                 R"([{"ClipName":"Jump","clip":"tone","pitch":1}])",
+                 "Nope",
+                 {"Sound0_Jump"},
+                 {false}},
+        NameCase{"a later record plays by its own name",
+                 R"([{"ClipName":"Theme","clip":"tone","pitch":1},{"ClipName":"Jump","clip":"blip","pitch":1}])",
+                 "Jump",
+                 {"Sound0_Theme", "Sound1_Jump"},
+                 {true, true}}),
+    [](const auto& p) { return "case" + std::to_string(p.index); });
+
+TEST_F(SoundBank, PlayingASoundThatIsPlayingStartsItOver) {
+  bankScene("A", R"([{"ClipName":"Jump","clip":"tone","volume":1,"pitch":1}])");
+  load("A");
+  auto* bank = game().findByName("Bank")->findComponent<AudioManager>();
+  bank->PlaySound("Jump");
+  game().runFrames(30, kDt);
+  host::SoundSource& jump = source("Sound0_Jump");
+  ASSERT_TRUE(jump.isPlaying());
+  EXPECT_GT(jump.playbackPosition(), 0.3f);
+  bank->PlaySound("Jump");
+  EXPECT_TRUE(jump.isPlaying());
+  EXPECT_LT(jump.playbackPosition(), 0.05f);
+}
+
+struct SwitchCase {
+  bool playOnAwake;
+  bool playsAgain;
+  friend void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << (c.playOnAwake ? "start when activated" : "no start when activated");
+  }
+};
+class SoundBankSwitch : public SoundBank, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SoundBankSwitch, OffSilencesAndOnRestartsOnlyStartWhenActivatedSources) {
+  const SwitchCase c = GetParam();
+  bankScene("A", std::string(R"([{"ClipName":"Theme","clip":"tone","volume":1,"pitch":1,"loop":true,"PlayOnAwake":)") +
+                     (c.playOnAwake ? "true" : "false") + "}]");
+  load("A");
+  game().runFrames(30, kDt);
+  host::SoundSource& theme = source("Sound0_Theme");
+  ASSERT_TRUE(theme.isPlaying());
+
+  host::Entity& bank = *game().findByName("Bank");
+  bank.setActive(false);
+  EXPECT_FALSE(theme.isPlaying());
+  // While the bank is off, callers find no bank.
+  EXPECT_THROW(game().require<AudioManager>(), host::Fault);
+
+  bank.setActive(true);
+  game().runFrames(1, kDt);
+  EXPECT_EQ(theme.isPlaying(), c.playsAgain);
+  if (c.playsAgain) {
+    EXPECT_LT(theme.playbackPosition(), 0.1f);  // from the start of the clip
+  }
+  EXPECT_EQ(bank.children().size(), 1u);  // on-start does not run again
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoundBankSwitch, ::testing::Values(SwitchCase{true, true}, SwitchCase{false, false}),
+                         [](const auto& p) {
+                           return std::string(p.param.playOnAwake ? "StartWhenActivated" : "NoStartWhenActivated");
+                         });
+
+TEST_F(SoundBank, AnInactiveBankBuildsAndStartsThemeOnItsFirstActivation) {
+  bankScene("A", R"([{"ClipName":"Theme","clip":"tone","volume":1,"pitch":1}])", false);
+  load("A");
+  host::Entity& bank = *game().findByName("Bank");
+  EXPECT_TRUE(bank.children().empty());
+  bank.setActive(true);
+  game().runFrames(1, kDt);
+  ASSERT_EQ(bank.children().size(), 1u);
+  EXPECT_TRUE(source("Sound0_Theme").isPlaying());
+}
+
+TEST_F(SoundBank, ASecondBankRemovesItselfAndTheNextSceneRegistersAgain) {
+  bankScene("A", R"([{"ClipName":"Theme","clip":"tone","pitch":1}])");
+  bankScene("B", R"([{"ClipName":"Theme","clip":"blip","pitch":1}])");
+  load("A");
+  AudioManager* first = AudioManager::instante.get();
+  ASSERT_NE(first, nullptr);
+
+  game().createEntity("Extra").addComponent<AudioManager>();
+  game().runFrames(1, kDt);
+  EXPECT_EQ(game().findByName("Extra"), nullptr);
+  EXPECT_EQ(AudioManager::instante.get(), first);
+  EXPECT_EQ(game().count<AudioManager>(), 1);
+
+  load("B");
+  ASSERT_NE(AudioManager::instante.get(), nullptr);
+  EXPECT_NE(AudioManager::instante.get(), first);
+  EXPECT_EQ(AudioManager::instante->sounds()[0].clip, "blip");
+  EXPECT_TRUE(source("Sound0_Theme").isPlaying());
+}
+
+TEST_F(SoundBank, PlayingBeforeTheSourcesExistIsAFault) {
+  Sound unbound;
+  unbound.ClipName = "Theme";
+  EXPECT_THROW(unbound.Play(), host::Fault);
+}
+
+}  // namespace
