@@ -238,6 +238,24 @@ TEST(SlopeSteps, ClimbingTowardsASteeperSlopeStopsAtItsFoot) {
   EXPECT_NEAR(feetOf(c).x + 0.5f, faceX, 1e-3f);
 }
 
+TEST(SlopeSteps, AGentlerSlopeAheadLiesBelowTheProbe) {
+  MoverWorld w;
+  w.box({0, -0.5f}, {60, 1});
+  const float run30 = 1 / std::tan(30 * host::kDeg2Rad);
+  w.wedge(0, 0, 30, 1);       // 30 degrees up to (1.732, 1) ...
+  w.wedge(run30, 1, 15, 1);   // ... then 15 degrees
+  w.box({run30 + 2, 0.5f}, {4, 1});  // filled under the gentle part
+  const float cornerX = 1.6f;
+  Controller2D& c = w.mover({cornerX - 0.5f, cornerX * std::tan(30 * host::kDeg2Rad) + 0.001f});
+  c.Move({0.05f, -0.01f});
+  ASSERT_TRUE(c.collisions.climbingSlope);
+  const Vec2 before = feetOf(c);
+  c.Move({0.2f, -0.01f});
+  EXPECT_NEAR(c.collisions.slopeAngle, 30, 0.01f);
+  EXPECT_NEAR(feetOf(c).x - before.x, cosDeg(30) * 0.2f, 1e-4f);
+  EXPECT_NEAR(feetOf(c).y - before.y, sinDeg(30) * 0.2f, 1e-4f);
+}
+
 // A 30 degree slope from x = 0 with something in the way of a climbing step; the step must
 // stay on the slope (rise = tan 30 x run) however it is cut short.
 TEST(SlopeSteps, AWallOrACeilingCutsAClimbAlongTheSlope) {

@@ -20,22 +20,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sounds closer than this (in world units) play at full volume; farther ones fade with the
-// inverse of the distance. Cameras sit 10 to 15 units in front of the level, so everything on
-// screen is heard in full.
-constexpr float kReferenceDistance = 20;
 // One-shot sounds playing at once; the oldest gives way beyond this.
 constexpr size_t kMaxOneShots = 64;
 
 ALCdevice* dev(void* p) { return static_cast<ALCdevice*>(p); }
 ALCcontext* ctx(void* p) { return static_cast<ALCcontext*>(p); }
 
-void placeSource(ALuint s, const SoundClip& clip, Vec3 position) {
-  // Stereo clips (music) are not placed; mono ones come from where their entity is.
+// OpenAL places mono clips only; stereo ones (music) play as they are wherever they are.
+void placeSource(ALuint s, Vec3 position) {
   const Vec3 p = Audio::toOpenAL(position);
   alSource3f(s, AL_POSITION, p.x, p.y, p.z);
-  alSourcef(s, AL_REFERENCE_DISTANCE, kReferenceDistance);
-  (void)clip;
+  alSourcef(s, AL_REFERENCE_DISTANCE, Audio::kFullVolumeDistance);
 }
 
 }  // namespace
@@ -152,7 +147,7 @@ void Audio::playClipAt(const std::shared_ptr<const SoundClip>& c, Vec3 position,
   o->clip = c;
   alSourcei(o->source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcef(o->source, AL_GAIN, std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f);
-  placeSource(o->source, *c, position);
+  placeSource(o->source, position);
   alSourcePlay(o->source);
   oneShots_.push_back(std::move(o));
 }

@@ -38,7 +38,7 @@ void SoundSource::applySettings() {
   alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   const Vec3 pos = Audio::toOpenAL(entity().position());
   alSource3f(source_, AL_POSITION, pos.x, pos.y, pos.z);
-  alSourcef(source_, AL_REFERENCE_DISTANCE, 20.0f);
+  alSourcef(source_, AL_REFERENCE_DISTANCE, Audio::kFullVolumeDistance);
 }
 
 void SoundSource::play() {
