@@ -396,6 +396,9 @@ TEST(PlayerHealth, BoxesAndEnemiesMoveHealthTextsAndIconRows) {
       {"90 and a health box is capped at 100", 90, {"Box1"}, 100, "100", "100000"},
       {"100 and an enemy keeps the full icon", 100, {"Enemy1"}, 90, "90", "100000"},
       {"two enemies show only h80", 100, {"Enemy1", "Enemy2"}, 80, "80", "010000"},
+      {"70 to 60", 70, {"Enemy1"}, 60, "60", "001000"},
+      {"50 to 40", 50, {"Enemy1"}, 40, "40", "000100"},
+      {"30 to 20", 30, {"Enemy1"}, 20, "20", "000010"},
       {"down to 10 shows the empty icon", 20, {"Enemy1"}, 10, "10", "000001"},
       {"a box from 10 stays on the empty icon", 20, {"Enemy1", "Box1"}, 30, "30", "000001"},
   };
