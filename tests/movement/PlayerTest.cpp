@@ -319,6 +319,16 @@ TEST(PlayerFacing, WithNoInputTheFacingStays) {
   EXPECT_NEAR(std::fabs(glm::dot(host::quatFromEuler({0, -90, 0}), got)), 1.0f, 1e-4f);
 }
 
+TEST(PlayerFacing, AModelTiltKeepsItsTiltWhenItTurns) {
+  Lab lab(roomScene());
+  host::Entity& model = lab.room.named("Model");
+  model.setEulerAngles({20, 0, 0});
+  lab.player().Right_Motion();
+  lab.room.frames(2);
+  host::Quat want = host::quatFromEuler({20, 90, 0});
+  EXPECT_NEAR(std::fabs(glm::dot(want, model.rotation())), 1.0f, 1e-4f);
+}
+
 TEST(PlayerAnimation, WalkOnlyWhenMovingOutOfAJumpAndJumpFollowsTheFlag) {
   struct Case {
     const char* what;
