@@ -1,5 +1,5 @@
-// One Controller2D move of a 1 x 2 body in a world of 10,000 colliders: rays per move and time
-// per move, walking on a floor and on a 30 degree slope.
+// One Controller2D move of a 1 x 2 body in a world of 100 or 10,000 colliders: rays per move and
+// time per move, walking on a floor and on a 30 degree slope.
 #include "host/core/Game.h"
 #include "host/physics/Body2D.h"
 #include "host/physics/BoxCollider.h"
@@ -18,7 +18,7 @@ struct World {
   host::Game game{host::Project::defaults()};
   Controller2D* mover = nullptr;
 
-  World() {
+  explicit World(int colliderCount) {
     game.addSystem(std::make_unique<host::World2D>());
     int colliders = 0;
     auto box = [&](host::Vec2 at, host::Vec2 size, float degrees) {
@@ -36,7 +36,7 @@ struct World {
     const float c = std::cos(30 * host::kDeg2Rad), s = std::sin(30 * host::kDeg2Rad);
     box({20 + 4 * c + 0.5f * s, 4 * s - 0.5f * c}, {8, 1}, 30);
     // Scattered blocks around and above the play area, and far away, to fill the broad phase.
-    for (int i = 0; colliders < 10000; ++i) {
+    for (int i = 0; colliders < colliderCount; ++i) {
       const float x = static_cast<float>((i * 37) % 200) * 2.0f - 200;
       const float y = 6 + static_cast<float>((i * 61) % 50) * 1.5f + static_cast<float>(i / 10000);
       box({x, y}, {0.8f, 0.4f}, static_cast<float>(i % 7) * 10);
@@ -61,7 +61,7 @@ struct World {
 
 // Steps back and forth, so the body stays where it started; each iteration is two moves.
 void run(benchmark::State& state, host::Vec2 feet) {
-  World w;
+  World w(static_cast<int>(state.range(0)));
   w.mover->entity().setPosition({feet.x, feet.y + 1.0f, 0});
   const host::Vec2 forth(0.1f, -0.05f), back(-0.1f, -0.05f);
   for (int i = 0; i < 4; ++i) w.mover->Move({0, -0.05f});  // settle
@@ -82,7 +82,8 @@ void run(benchmark::State& state, host::Vec2 feet) {
 
 void BM_MoveOnFloor(benchmark::State& state) { run(state, {0, 0}); }
 void BM_MoveOnSlope(benchmark::State& state) { run(state, {22, 1.5f}); }
-BENCHMARK(BM_MoveOnFloor)->Unit(benchmark::kNanosecond);
-BENCHMARK(BM_MoveOnSlope)->Unit(benchmark::kNanosecond);
+// The argument is the number of colliders in the world.
+BENCHMARK(BM_MoveOnFloor)->Arg(100)->Arg(10000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_MoveOnSlope)->Arg(100)->Arg(10000)->Unit(benchmark::kNanosecond);
 
 }  // namespace

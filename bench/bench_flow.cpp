@@ -1,17 +1,17 @@
 // What the sound bank costs per play: callers look the bank up by type in the scene and the
 // bank walks its records comparing names. Measured with scenes of a level's size.
 
-#include "audio/AudioManager.h"
-#include "host/audio/Audio.h"
-#include "host/core/Game.h"
-#include "host/core/Project.h"
-
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include "audio/AudioManager.h"
+#include "host/audio/Audio.h"
+#include "host/core/Game.h"
+#include "host/core/Project.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ struct BankScene {
     std::string scene = R"({"format":1,"entities":[)";
     for (int i = 0; i < entities; ++i) scene += R"({"name":"E)" + std::to_string(i) + R"("},)";
     scene += R"({"name":"Bank","components":[{"type":"AudioManager","sound":[)";
-    const char* names[] = {"Theme", "CheckPoint", "PlayerJump", "PlayerDeathContact", "HealthBox",
-                           "PlayerEnemyContact", "PlayerCherryContact"};
+    const char* names[] = {"Theme",     "CheckPoint",         "PlayerJump",         "PlayerDeathContact",
+                           "HealthBox", "PlayerEnemyContact", "PlayerCherryContact"};
     for (int i = 0; i < 7; ++i) scene += std::string(i ? "," : "") + R"({"ClipName":")" + names[i] + R"(","pitch":1})";
     scene += "]}]}]}";
     std::ofstream(dir / "scenes" / "B.json") << scene;

@@ -133,6 +133,28 @@ BENCHMARK(BM_RaycastOverhead)
     ->ArgNames({"colliders", "startInside"})
     ->Unit(benchmark::kMicrosecond);
 
+/// The mover's pattern: a kinematic body moved by code, then a ray cast (which first pushes
+/// the move to the world), in a world of 10,000 colliders.
+void BM_RaycastAfterMove(benchmark::State& state) {
+  RayWorld& w = worldOf(10000);
+  host::Entity& mover = w.game->createEntity("mover");
+  mover.setActive(false);
+  mover.addComponent<host::BoxCollider>();
+  mover.addComponent<host::Body2D>().bodyType = host::BodyType::Kinematic;
+  mover.setActive(true);
+  mover.setLayer(5);
+  size_t i = 0;
+  for (auto _ : state) {
+    const Ray& r = w.rays[i & 4095];
+    mover.setPosition({0.05f * float(i++ & 63), 0, 0});  // steps of a walk, back and forth
+    benchmark::DoNotOptimize(hostCast(*w.physics, r, host::LayerMask{0xFu}));
+  }
+  state.SetItemsProcessed(state.iterations());
+  w.game->destroy(mover);
+  w.game->frame(0);
+}
+BENCHMARK(BM_RaycastAfterMove);
+
 /// One physics tick: 1,000 dynamic boxes tumbling onto a floor and through 100 triggers.
 /// Argument 0: the whole frame of one tick through the host; 1: Box2D's step alone on the
 /// same world, for comparison.

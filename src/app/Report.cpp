@@ -2,6 +2,8 @@
 
 #include "host/core/Game.h"
 #include "host/core/Log.h"
+#include "flow/ManagerNummers.h"
+#include "movement/Player.h"
 
 namespace app {
 
@@ -12,6 +14,16 @@ host::Json buildReport(host::Game& game) {
   r["frame"] = game.time().frame;
   r["time"] = game.time().time;
   r["faults"] = game.faultCount();
+  if (const auto* c = game.findFirst<ManagerNummers>()) {
+    r["counters"] = {{"live", c->live},         {"score", c->score},
+                     {"xPos", c->xPos},         {"yPos", c->yPos},
+                     {"CheckPointScore", c->CheckPointScore}, {"difficult", c->difficult}};
+  }
+  if (const auto* p = game.findFirst<Player>()) {
+    const host::Vec3 at = p->entity().position();
+    r["player"] = {{"position", {at.x, at.y, at.z}}, {"healthB", p->healthB}, {"score", p->score},
+                   {"jump", p->jump}, {"enabled", p->enabled()}};
+  }
   host::Json errors = host::Json::array();
   for (const auto& line : host::Log::lines())
     if (line.level == host::LogLevel::Error && errors.size() < 20) errors.push_back(line.text);

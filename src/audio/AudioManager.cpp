@@ -1,15 +1,13 @@
 #include "audio/AudioManager.h"
 
+#include <string>
+
 #include "host/audio/SoundSource.h"
 #include "host/core/Game.h"
 
-#include <string>
-
 host::Ref<AudioManager> AudioManager::instante;
 
-void AudioManager::describe(host::TypeBuilder<AudioManager>& t) {
-  t.field("sound", &AudioManager::sound);
-}
+void AudioManager::describe(host::TypeBuilder<AudioManager>& t) { t.field("sound", &AudioManager::sound); }
 
 void AudioManager::onCreate() {
   if (!instante) {
@@ -30,7 +28,6 @@ void AudioManager::onStart() {
   }
   PlaySound("Theme");
 }
-
 
 void AudioManager::PlaySound(const std::string& _name) {
   for (Sound& s : sound) {

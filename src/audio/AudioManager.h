@@ -4,11 +4,11 @@
 // scene's music. Anyone plays a sound by name through PlaySound, finding the bank by type
 // each time (game().require<AudioManager>()); while the bank's entity is off there is none.
 
-#include "audio/Sound.h"
-#include "host/core/Component.h"
-
 #include <string>
 #include <vector>
+
+#include "audio/Sound.h"
+#include "host/core/Component.h"
 
 class AudioManager : public host::Component {
  public:

@@ -40,14 +40,18 @@ void CameraFollow::FocusArea::Update(const host::Bounds& b) {
   // Left before right, bottom before top: a box larger than the area is aligned on its
   // left and bottom edges.
   float shiftX = 0;
-  if (b.min().x < left) shiftX = b.min().x - left;
-  else if (b.max().x > right) shiftX = b.max().x - right;
+  if (b.min().x < left)
+    shiftX = b.min().x - left;
+  else if (b.max().x > right)
+    shiftX = b.max().x - right;
   left += shiftX;
   right += shiftX;
 
   float shiftY = 0;
-  if (b.min().y < bottom) shiftY = b.min().y - bottom;
-  else if (b.max().y > top) shiftY = b.max().y - top;
+  if (b.min().y < bottom)
+    shiftY = b.min().y - bottom;
+  else if (b.max().y > top)
+    shiftY = b.max().y - top;
   top += shiftY;
   bottom += shiftY;
 

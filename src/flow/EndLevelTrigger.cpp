@@ -1,13 +1,13 @@
 #include "flow/EndLevelTrigger.h"
 
+#include <algorithm>
+
 #include "flow/ManagerGame.h"
 #include "flow/ManagerNummers.h"
 #include "flow/SavedProgress.h"
 #include "host/core/Game.h"
 #include "host/physics/Collider.h"
 #include "host/store/SettingsStore.h"
-
-#include <algorithm>
 
 void EndLevelTrigger::describe(host::TypeBuilder<EndLevelTrigger>& t) {
   t.field("gameManager", &EndLevelTrigger::gameManager)

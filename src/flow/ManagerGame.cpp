@@ -1,11 +1,11 @@
 #include "flow/ManagerGame.h"
 
+#include <string>
+
 #include "flow/ManagerNummers.h"
 #include "host/core/Game.h"
 #include "host/render/TextLabel.h"
 #include "movement/Player.h"
-
-#include <string>
 
 void ManagerGame::describe(host::TypeBuilder<ManagerGame>& t) {
   t.field("Live", &ManagerGame::Live)

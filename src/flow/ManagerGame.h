@@ -16,10 +16,10 @@ class TextLabel;
 
 class ManagerGame : public host::Component {
  public:
-  int Live = 0;              // the lives shown, copied from the run counters at on-create
-  int LivePlus = 0;          // a second copy taken at on-create
+  int Live = 0;      // the lives shown, copied from the run counters at on-create
+  int LivePlus = 0;  // a second copy taken at on-create
   float loadDelay = 2.0f;
-  float restartDelay = 1.0f; // seconds from Restarting to Restart and from NextLevelButton to Loads
+  float restartDelay = 1.0f;  // seconds from Restarting to Restart and from NextLevelButton to Loads
   host::Ref<host::Entity> completedLevelUI;
   host::Ref<host::Entity> completedLevelUIB;
   host::Ref<host::TextLabel> LiveText;
@@ -28,15 +28,15 @@ class ManagerGame : public host::Component {
   host::Ref<host::Entity> DeathB;
   host::Ref<host::Entity> Reset;
   host::Ref<host::Entity> ResetB;
-  bool BeckToMenu = false;   // set when the player leaves through Escape or EscapeOne
+  bool BeckToMenu = false;         // set when the player leaves through Escape or EscapeOne
   host::Ref<Player> playerscript;  // only its enabled flag is switched
   host::Ref<host::Entity> StartGameUI;
   host::Ref<host::Entity> StartGameUIB;
   host::Ref<host::Entity> audioManager;  // the sound bank's entity; off means no music
   host::Ref<host::Entity> LoadingScene;
   host::Ref<host::Entity> LoadingSceneB;
-  host::Ref<host::Entity> PlayerOld;     // the player character's entity
-  host::Ref<host::Entity> Game;          // switched on when the start sequence ends
+  host::Ref<host::Entity> PlayerOld;  // the player character's entity
+  host::Ref<host::Entity> Game;       // switched on when the start sequence ends
   host::Ref<host::Entity> G_UI;
   host::Ref<host::Entity> G_UIB;
 
@@ -45,8 +45,8 @@ class ManagerGame : public host::Component {
 
   static void describe(host::TypeBuilder<ManagerGame>& t);
 
-  void onCreate() override;      // the start sequence
-  void physicsTick() override;   // the lives labels
+  void onCreate() override;     // the start sequence
+  void physicsTick() override;  // the lives labels
 
   /// Game over: music off, death panels on, "MainMenu" 4 s later with the counters reset.
   /// Only the first call in a scene schedules the return to the menu.

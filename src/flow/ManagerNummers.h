@@ -10,9 +10,9 @@
 class ManagerNummers : public host::Component {
  public:
   // Nothing is set here: a field that the scene leaves out starts at zero.
-  int live = 0;             // lives left in the run
-  int score = 0;            // the run's score as the player character last reported it
-  float xPos = 0;           // where the player character is placed when a level loads (world units)
+  int live = 0;    // lives left in the run
+  int score = 0;   // the run's score as the player character last reported it
+  float xPos = 0;  // where the player character is placed when a level loads (world units)
   float yPos = 0;
   int CheckPointScore = 0;  // the score at the last checkpoint; 0: no checkpoint counts
   float difficult = 0;      // speed added to enemy movers

@@ -1,9 +1,13 @@
 #include "movement/Player.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "audio/AudioManager.h"
 #include "flow/ManagerGame.h"
 #include "flow/ManagerNummers.h"
 #include "host/core/Entity.h"
+#include "host/core/Fault.h"
 #include "host/core/Game.h"
 #include "host/core/Registry.h"
 #include "host/core/Time.h"
@@ -13,9 +17,6 @@
 #include "host/render/TextLabel.h"
 #include "host/store/SettingsStore.h"
 #include "movement/Controller2D.h"
-
-#include <charconv>
-#include <cmath>
 
 HOST_COMPONENT(Player);
 
@@ -73,9 +74,9 @@ void Player::describe(host::TypeBuilder<Player>& t) {
 
 namespace {
 
-// Health as the HUD prints it: the shortest text that reads back as the same number
+// A number as the HUD prints it: the shortest text that reads back as the same number
 // ("90", "92.5").
-std::string healthText(float v) {
+std::string numberText(float v) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::string("?");
@@ -111,12 +112,20 @@ void Player::onCreate() {
 
   controller = requireComponent<Controller2D>();
 
+  // A level loaded mid-run shows the score it carries, not the label's authored text.
+  showScore();
+
+  // Jump values that would not be numbers leave the character without gravity or jumps,
+  // and say which value is wrong.
+  if (!(timeToJumpApex > 0) || !(maxJumpHeight > 0) || !(minJumpHeight >= 0)) {
+    gravity = maxJumpVelocity = minJumpVelocity = 0;
+    host::fault("jump values out of range (maxJumpHeight " + numberText(maxJumpHeight) + ", minJumpHeight " +
+                numberText(minJumpHeight) + ", timeToJumpApex " + numberText(timeToJumpApex) +
+                "): maxJumpHeight must be above 0, minJumpHeight at least 0 and timeToJumpApex above 0 seconds");
+  }
   gravity = (-2.0f * maxJumpHeight) / (timeToJumpApex * timeToJumpApex);
   maxJumpVelocity = std::fabs(gravity) * timeToJumpApex;
   minJumpVelocity = std::sqrt((std::fabs(gravity) + std::fabs(gravity)) * minJumpHeight);
-
-  // A level loaded mid-run shows the score it carries, not the label's authored text.
-  showScore();
 }
 
 void Player::physicsTick() {
@@ -266,7 +275,7 @@ void Player::showScore() {
 }
 
 void Player::showHealth() {
-  const std::string text = healthText(healthB);
+  const std::string text = numberText(healthB);
   EnergyTextA->text = text;
   EnergyTextB->text = text;
   healficonsA();

@@ -8,12 +8,12 @@
 // the on-screen controls bound in the level data (Right_Motion, Left_Motion, NoArrow,
 // Jumping_Bool). Every physics tick turns the velocity into a displacement for Controller2D.
 
+#include <string>
+
 #include "host/core/Codec.h"
 #include "host/core/Component.h"
 #include "host/core/Math.h"
 #include "host/core/Ref.h"
-
-#include <string>
 
 class Controller2D;
 class ManagerGame;
@@ -28,22 +28,22 @@ class TypeBuilder;
 class Player : public host::Component {
  public:
   // --- effects ------------------------------------------------------------------------
-  host::TemplateRef waterSplash;           // splash spawned on touching water
-  float SplashUp = 1;                      // height above the character for the splash
-  host::TemplateRef EnemyHit;              // hit effect spawned on touching an enemy
-  float HitUp = 2;                         // twice the height above the character for the hit
-  host::TemplateRef JumpHit;               // kept for the level data; unused
-  float HitJump = 2;                       // kept for the level data; unused
+  host::TemplateRef waterSplash;  // splash spawned on touching water
+  float SplashUp = 1;             // height above the character for the splash
+  host::TemplateRef EnemyHit;     // hit effect spawned on touching an enemy
+  float HitUp = 2;                // twice the height above the character for the hit
+  host::TemplateRef JumpHit;      // kept for the level data; unused
+  float HitJump = 2;              // kept for the level data; unused
 
   // --- model and animation ------------------------------------------------------------
   host::Ref<host::SpriteAnimation> animator;  // gets the booleans "walk" and "jump"
   host::Ref<host::Entity> playerTrans;        // the visible model, turned toward travel
 
   // --- motion -------------------------------------------------------------------------
-  float moveSpeed = 6;           // units/s at full input
-  float maxJumpHeight = 4;       // units, button held
-  float minJumpHeight = 1;       // units, button released at once
-  float timeToJumpApex = 0.4f;   // seconds to the top of a full jump
+  float moveSpeed = 6;          // units/s at full input
+  float maxJumpHeight = 4;      // units, button held
+  float minJumpHeight = 1;      // units, button released at once
+  float timeToJumpApex = 0.4f;  // seconds to the top of a full jump
 
  private:
   float accelerationTimeAirborne = 0.2f;  // seconds
@@ -83,8 +83,8 @@ class Player : public host::Component {
 
  public:
   // --- health and score ---------------------------------------------------------------
-  float maxHealth = 100;   // unused
-  float health = 0;        // unused; the health is healthB
+  float maxHealth = 100;  // unused
+  float health = 0;       // unused; the health is healthB
   int score = 0;
   host::Ref<host::TextLabel> ScoreTextA;
   host::Ref<host::TextLabel> ScoreTextB;
@@ -102,7 +102,7 @@ class Player : public host::Component {
   float Pos_Y = 0;
 
  public:
-  float healthB = 100;  // health, 0 … 100
+  float healthB = 100;                                          // health, 0 … 100
   host::Ref<host::Entity> h100, h80, h60, h40, h20, h00;        // icon row, first HUD set
   host::Ref<host::Entity> Bh100, Bh80, Bh60, Bh40, Bh20, Bh00;  // icon row, second HUD set
   float XStart = 0;  // start position for the next level, handed over at the level end
@@ -114,7 +114,6 @@ class Player : public host::Component {
   bool restartAsked = false;
 
  public:
-
   static void describe(host::TypeBuilder<Player>& t);
 
   // --- hooks --------------------------------------------------------------------------

@@ -23,12 +23,12 @@ class RunEffectScript : public host::Component {
   float Horiz = 0;  // copy of the input's raw axis, refreshed each frame
 
  public:
-  host::TemplateRef RunEffect;             // running dust
-  host::Ref<host::Entity> PlaceEffect;     // where running dust appears (position, rotation)
-  host::TemplateRef JumpEffect;            // jump effect
-  host::Ref<host::Entity> JumpPlaceEffect; // where the jump effect appears
-  float targetTimes = 0.2f;                // seconds between two puffs
-  float targetTime = 0;                    // countdown to the next puff, seconds
+  host::TemplateRef RunEffect;              // running dust
+  host::Ref<host::Entity> PlaceEffect;      // where running dust appears (position, rotation)
+  host::TemplateRef JumpEffect;             // jump effect
+  host::Ref<host::Entity> JumpPlaceEffect;  // where the jump effect appears
+  float targetTimes = 0.2f;                 // seconds between two puffs
+  float targetTime = 0;                     // countdown to the next puff, seconds
 
  private:
   bool jumping = false;  // the effect of the current jump has been spawned

@@ -1,13 +1,6 @@
 // The sound bank on the real OpenAL mixer (loopback device): child sources named after the
 // records, play by exact name, restarts, one bank per scene, and switching the bank off and on.
 
-#include "audio/AudioManager.h"
-#include "host/audio/Audio.h"
-#include "host/audio/SoundSource.h"
-#include "host/core/Fault.h"
-#include "host/core/Game.h"
-#include "host/core/Project.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +11,13 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "audio/AudioManager.h"
+#include "host/audio/Audio.h"
+#include "host/audio/SoundSource.h"
+#include "host/core/Fault.h"
+#include "host/core/Game.h"
+#include "host/core/Project.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ class SoundBank : public ::testing::Test {
   host::Game& game() {
     if (!game_) {
       game_ = std::make_unique<host::Game>(host::Project::load(dir_));
-      game_->addSystem(std::make_unique<host::Audio>(host::Audio::Config{dir_ / "sounds", host::Audio::Output::Loopback}));
+      game_->addSystem(
+          std::make_unique<host::Audio>(host::Audio::Config{dir_ / "sounds", host::Audio::Output::Loopback}));
     }
     return *game_;
   }
@@ -154,18 +155,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NameCase{"two records named Theme: the first plays, also when asked again",
                  R"([{"ClipName":"Theme","clip":"tone","pitch":1},{"ClipName":"Theme","clip":"blip","pitch":1}])",
-                 "Theme", {"Sound0_Theme", "Sound1_Theme"}, {true, false}},
+                 "Theme",
+                 {"Sound0_Theme", "Sound1_Theme"},
+                 {true, false}},
         NameCase{"no Theme record: sources are built and nothing starts",
-                 R"([{"ClipName":"Jump","clip":"tone","pitch":1},{"ClipName":"","clip":"blip","pitch":1}])", "",
-                 {"Sound0_Jump", "Sound1_"}, {false, false}},
+                 R"([{"ClipName":"Jump","clip":"tone","pitch":1},{"ClipName":"","clip":"blip","pitch":1}])",
+                 "",
+                 {"Sound0_Jump", "Sound1_"},
+                 {false, false}},
         NameCase{"names are case-sensitive",
                  R"([{"ClipName":"Jump","clip":"tone","pitch":1},{"ClipName":"theme","clip":"blip","pitch":1}])",
-                 "jump", {"Sound0_Jump", "Sound1_theme"}, {false, false}},
+                 "jump",
+                 {"Sound0_Jump", "Sound1_theme"},
+                 {false, false}},
         NameCase{"an unknown name plays nothing and reports nothing",
-                 R"([{"ClipName":"Jump","clip":"tone","pitch":1}])", "Nope", {"Sound0_Jump"}, {false}},
+                 R"([{"ClipName":"Jump","clip":"tone","pitch":1}])",
+                 "Nope",
+                 {"Sound0_Jump"},
+                 {false}},
         NameCase{"a later record plays by its own name",
                  R"([{"ClipName":"Theme","clip":"tone","pitch":1},{"ClipName":"Jump","clip":"blip","pitch":1}])",
-                 "Jump", {"Sound0_Theme", "Sound1_Jump"}, {true, true}}),
+                 "Jump",
+                 {"Sound0_Theme", "Sound1_Jump"},
+                 {true, true}}),
     [](const auto& p) { return "case" + std::to_string(p.index); });
 
 TEST_F(SoundBank, PlayingASoundThatIsPlayingStartsItOver) {
@@ -185,7 +197,9 @@ TEST_F(SoundBank, PlayingASoundThatIsPlayingStartsItOver) {
 struct SwitchCase {
   bool playOnAwake;
   bool playsAgain;
-  friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << (c.playOnAwake ? "start when activated" : "no start when activated"); }
+  friend void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << (c.playOnAwake ? "start when activated" : "no start when activated");
+  }
 };
 class SoundBankSwitch : public SoundBank, public ::testing::WithParamInterface<SwitchCase> {};
 
@@ -210,12 +224,13 @@ TEST_P(SoundBankSwitch, OffSilencesAndOnRestartsOnlyStartWhenActivatedSources) {
   if (c.playsAgain) {
     EXPECT_LT(theme.playbackPosition(), 0.1f);  // from the start of the clip
   }
-  EXPECT_EQ(bank.children().size(), 1u);                         // on-start does not run again
+  EXPECT_EQ(bank.children().size(), 1u);  // on-start does not run again
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SoundBankSwitch,
-                         ::testing::Values(SwitchCase{true, true}, SwitchCase{false, false}),
-                         [](const auto& p) { return std::string(p.param.playOnAwake ? "StartWhenActivated" : "NoStartWhenActivated"); });
+INSTANTIATE_TEST_SUITE_P(Cases, SoundBankSwitch, ::testing::Values(SwitchCase{true, true}, SwitchCase{false, false}),
+                         [](const auto& p) {
+                           return std::string(p.param.playOnAwake ? "StartWhenActivated" : "NoStartWhenActivated");
+                         });
 
 TEST_F(SoundBank, AnInactiveBankBuildsAndStartsThemeOnItsFirstActivation) {
   bankScene("A", R"([{"ClipName":"Theme","clip":"tone","volume":1,"pitch":1}])", false);

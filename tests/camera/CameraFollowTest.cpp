@@ -2,13 +2,14 @@
 // camera leads in the direction of the push, holds its lead when the push stops, and always
 // sits at z = -10.
 
+#include <gtest/gtest.h>
+
 #include "camera/CameraFollow.h"
+#include "host/core/DebugDraw.h"
 #include "host/core/Game.h"
 #include "host/core/Project.h"
 #include "host/physics/Collider.h"
 #include "movement/Controller2D.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -163,6 +164,22 @@ TEST_F(Follow, JumpingInsideTheAreaLeavesTheCameraAndRisingAboveMovesIt) {
   EXPECT_NEAR(cam->area().Top(), 8, 1e-4f);
   for (int i = 0; i < 120; ++i) step(0, 0);
   EXPECT_NEAR(eye->position().y, settled + 2, 1e-3f);
+}
+
+TEST_F(Follow, DebugDrawingShowsTheAreaAsAHalfRedBox) {
+  host::DebugDraw::setEnabled(true);
+  host::DebugDraw::clear();
+  step(3, 1);  // the box jumps past the right edge: the area moves right by 1.5
+  bool found = false;
+  for (const host::DebugShape& d : host::DebugDraw::shapes()) {
+    if (d.kind != host::DebugShape::Kind::FilledBox) continue;
+    found = true;
+    EXPECT_EQ(d.a, host::Vec3(cam->area().centre.x, cam->area().centre.y, 0));
+    EXPECT_EQ(d.b, host::Vec3(4, 6, 0));
+    EXPECT_EQ(d.color, (host::Color{1, 0, 0, 0.5f}));
+  }
+  EXPECT_TRUE(found);
+  host::DebugDraw::setEnabled(false);
 }
 
 TEST_F(Follow, AMissingTargetIsReportedEveryFrameAndNothingMoves) {

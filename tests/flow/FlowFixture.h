@@ -2,9 +2,6 @@
 // A throw-away assets folder for scene-flow tests: a project.json with the given build order,
 // scenes written as JSON text, and a game that steps at a fixed 1/60 s.
 
-#include "host/core/Game.h"
-#include "host/core/Project.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +10,9 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "host/core/Game.h"
+#include "host/core/Project.h"
 
 class TempAssets {
  public:
@@ -44,12 +44,9 @@ class TempAssets {
   /// Copies a fixture of tests/flow/data into the scenes.
   void sceneFromData(const std::string& name, const std::string& file) {
     std::filesystem::copy_file(std::filesystem::path(SKOKAN_TEST_DATA_DIR) / "data" / file,
-                               dir_ / "scenes" / (name + ".json"),
-                               std::filesystem::copy_options::overwrite_existing);
+                               dir_ / "scenes" / (name + ".json"), std::filesystem::copy_options::overwrite_existing);
   }
-  void write(const std::string& rel, const std::string& text) {
-    std::ofstream(dir_ / rel, std::ios::binary) << text;
-  }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel, std::ios::binary) << text; }
 
  private:
   std::filesystem::path dir_;

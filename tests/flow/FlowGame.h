@@ -3,15 +3,15 @@
 // for the triggers, the sound mixer on its loopback device, and a settings store in the
 // folder. Scenes come from tests/flow/data.
 
+#include <cmath>
+#include <cstdint>
+
 #include "FlowFixture.h"
 #include "flow/ManagerNummers.h"
 #include "host/audio/Audio.h"
 #include "host/input/Input.h"
 #include "host/physics/World2D.h"
 #include "host/store/SettingsStore.h"
-
-#include <cmath>
-#include <cstdint>
 
 /// A mono 16-bit WAV of a quiet tone, `seconds` long.
 inline void writeTone(const std::filesystem::path& file, float seconds) {
@@ -56,8 +56,8 @@ class FlowGame : public ::testing::Test {
       game_ = std::make_unique<host::Game>(host::Project::load(assets.dir()));
       game_->addSystem(std::make_unique<host::Input>(game_->project()));
       game_->addSystem(std::make_unique<host::World2D>(game_->project()));
-      game_->addSystem(std::make_unique<host::Audio>(
-          host::Audio::Config{assets.dir() / "sounds", host::Audio::Output::Loopback}));
+      game_->addSystem(
+          std::make_unique<host::Audio>(host::Audio::Config{assets.dir() / "sounds", host::Audio::Output::Loopback}));
       game_->addSystem(std::make_unique<host::SettingsStore>(assets.dir() / "settings.json"));
     }
     return *game_;

@@ -63,8 +63,10 @@ TEST_F(LevelEnd, LevelReachedNeverGoesDown) {
   };
   for (Case c : {Case{0, 4}, Case{1, 4}, Case{4, 4}, Case{6, 6}}) {
     SCOPED_TRACE(c.stored);
-    if (c.stored) store().setInt(progress::kLevelReached, c.stored);
-    else store().remove(progress::kLevelReached);
+    if (c.stored)
+      store().setInt(progress::kLevelReached, c.stored);
+    else
+      store().remove(progress::kLevelReached);
     entity("Player").setActive(true);
     moveTo("Runner", 80, 30);
     EXPECT_EQ(store().getInt(progress::kLevelReached, 0), c.expected);

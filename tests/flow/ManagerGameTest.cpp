@@ -3,6 +3,7 @@
 
 #include "FlowGame.h"
 #include "audio/AudioManager.h"
+#include "flow/Checkpoint.h"
 #include "flow/ManagerGame.h"
 #include "host/audio/SoundSource.h"
 #include "host/render/TextLabel.h"
@@ -155,6 +156,25 @@ TEST_F(LevelManager, LastLifeEndsInTheMainMenuFourSecondsAfterTheFirstGameOverCa
   EXPECT_EQ(n.CheckPointScore, 0);
   EXPECT_FLOAT_EQ(n.xPos, -5.0f);
   EXPECT_FLOAT_EQ(n.yPos, 0.7f);
+}
+
+TEST_F(LevelManager, ARestartAfterACheckpointBeginsThereWithTheCheckpointScore) {
+  startLevel(3);
+  play();
+  counters().score = 15;
+  moveTo("Runner", 10, 30);  // the checkpoint
+  counters().score = 20;     // cherries after the checkpoint
+  manager().Restarting();
+  runFor(game(), 1.1f);
+  ASSERT_EQ(counters().live, 2);
+  // The reloaded player starts half a unit right of the stored point, with the score it
+  // had at the checkpoint.
+  EXPECT_NEAR(entity("Player").position().x, 10.7f, 1e-4);
+  EXPECT_NEAR(entity("Player").position().y, 30.0f, 1e-4);
+  EXPECT_EQ(player().score, 15);
+  EXPECT_EQ(counters().score, 20);
+  // The checkpoint of the reloaded scene can be taken again.
+  EXPECT_FALSE(entity("Checkpoint").findComponent<Checkpoint>()->taken());
 }
 
 TEST_F(LevelManager, CompletedLevelShowsThePanelsAndStopsThePlay) {

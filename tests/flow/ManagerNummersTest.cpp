@@ -1,7 +1,7 @@
 // The run counters: one record registers and survives scene loads; a later one does not.
 
-#include "flow/ManagerNummers.h"
 #include "FlowFixture.h"
+#include "flow/ManagerNummers.h"
 
 namespace {
 

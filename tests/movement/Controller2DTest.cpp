@@ -42,7 +42,7 @@ class FlatWorld : public ::testing::Test {
   void SetUp() override { w.box({0, -0.5f}, {40, 1}); }
 };
 
-TEST_F(FlatWorld, ABodyAtRestNeitherSinksNorJitters) {
+TEST_F(FlatWorld, ABodyAtRestNeitherSinksNorJittersOver600Ticks) {
   movetest::TestWalker& walker = w.walker({0, 0});
   Controller2D& c = *walker.findComponent<Controller2D>();
   float lowest = 1e9f, highest = -1e9f;
@@ -238,6 +238,60 @@ TEST(SlopeSteps, ClimbingTowardsASteeperSlopeStopsAtItsFoot) {
   EXPECT_NEAR(feetOf(c).x + 0.5f, faceX, 1e-3f);
 }
 
+TEST(SlopeSteps, AGentlerSlopeAheadLiesBelowTheProbe) {
+  MoverWorld w;
+  w.box({0, -0.5f}, {60, 1});
+  const float run30 = 1 / std::tan(30 * host::kDeg2Rad);
+  w.wedge(0, 0, 30, 1);       // 30 degrees up to (1.732, 1) ...
+  w.wedge(run30, 1, 15, 1);   // ... then 15 degrees
+  w.box({run30 + 2, 0.5f}, {4, 1});  // filled under the gentle part
+  const float cornerX = 1.6f;
+  Controller2D& c = w.mover({cornerX - 0.5f, cornerX * std::tan(30 * host::kDeg2Rad) + 0.001f});
+  c.Move({0.05f, -0.01f});
+  ASSERT_TRUE(c.collisions.climbingSlope);
+  const Vec2 before = feetOf(c);
+  c.Move({0.2f, -0.01f});
+  EXPECT_NEAR(c.collisions.slopeAngle, 30, 0.01f);
+  EXPECT_NEAR(feetOf(c).x - before.x, cosDeg(30) * 0.2f, 1e-4f);
+  EXPECT_NEAR(feetOf(c).y - before.y, sinDeg(30) * 0.2f, 1e-4f);
+}
+
+// A 30 degree slope from x = 0 with something in the way of a climbing step; the step must
+// stay on the slope (rise = tan 30 x run) however it is cut short.
+TEST(SlopeSteps, AWallOrACeilingCutsAClimbAlongTheSlope) {
+  const float tan30 = std::tan(30 * host::kDeg2Rad);
+  const struct {
+    const char* name;
+    Vec2 center, size;  // the obstacle: a wall face at x = 2, or a ceiling at y = 3.1
+    bool isCeiling;
+  } cases[] = {
+      {"wall", {3, 5}, {2, 10}, false},
+      {"ceiling", {0, 3.15f}, {20, 0.1f}, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    MoverWorld w;
+    w.wedge(0, 0, 30, 5);
+    w.box(k.center, k.size);
+    const float cornerX = 1.85f;
+    Controller2D& c = w.mover({cornerX - 0.5f, cornerX * tan30 + 0.001f});
+    c.Move({0.05f, -0.01f});  // onto the slope: the next move knows it
+    ASSERT_TRUE(c.collisions.climbingSlope);
+    const Vec2 before = feetOf(c);
+    // What is left before the obstacle, measured along x.
+    const float run = k.isCeiling ? (3.1f - (before.y + 2)) / tan30 : 2 - (before.x + 0.5f);
+    ASSERT_GT(run, 0.02f);
+    ASSERT_LT(run, 0.3f);
+    c.Move({0.5f, -0.01f});
+    EXPECT_TRUE(c.collisions.climbingSlope);
+    EXPECT_EQ(c.collisions.above, k.isCeiling);
+    EXPECT_EQ(c.collisions.right, !k.isCeiling);
+    const Vec2 moved = feetOf(c) - before;
+    EXPECT_NEAR(moved.x, run, 1e-3f);
+    EXPECT_NEAR(moved.y, tan30 * moved.x, 1e-4f);
+  }
+}
+
 TEST(SlopeSteps, WalkingDownASlopeKeepsContactAllTheWay) {
   for (float degrees : {30.0f, 45.0f, 60.0f}) {
     SCOPED_TRACE(degrees);
@@ -334,6 +388,14 @@ TEST_F(OneWay, TheDropEndsAfterTheAuthoredTime) {
   EXPECT_TRUE(c.collisions.fallingThroughPlatform);
   w.run(6);
   EXPECT_FALSE(c.collisions.fallingThroughPlatform);
+}
+
+TEST_F(OneWay, ABodyStillInsideAPlatformFallsOnThroughIt) {
+  w.oneWay(0, 1, 6, 0.5f);
+  Controller2D& c = w.mover({0, 0.8f});  // feet inside the platform, falling
+  c.Move({0, -0.1f});
+  EXPECT_NEAR(feetOf(c).y, 0.7f, 1e-5f);
+  EXPECT_FALSE(c.collisions.below);
 }
 
 TEST_F(OneWay, ASolidFloorIsNotDroppedThrough) {

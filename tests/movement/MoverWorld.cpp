@@ -9,7 +9,7 @@ HOST_COMPONENT_NAMED(movetest::TestWalker, "TestWalker");
 
 namespace movetest {
 
-void TestWalker::frameTick() {
+void TestWalker::physicsTick() {
   const float dt = time().deltaTime;
   velocity.y += gravity * dt;
   Controller2D& c = requireComponent<Controller2D>();

@@ -16,7 +16,7 @@ inline constexpr int kPlayer = 10;
 inline constexpr float kStep = 1.0f / 60.0f;
 
 /// Drives a Controller2D the way a character does: constant horizontal speed, gravity,
-/// vertical speed zeroed on floors and ceilings, one Move per frame tick.
+/// vertical speed zeroed on floors and ceilings, one Move per physics tick.
 class TestWalker : public host::Component {
  public:
   host::Vec2 velocity{0, 0};
@@ -26,7 +26,7 @@ class TestWalker : public host::Component {
   /// Every move's collisions, in order.
   std::vector<Controller2D::CollisionInfo> history;
 
-  void frameTick() override;
+  void physicsTick() override;
   static void describe(host::TypeBuilder<TestWalker>& t) {}
 };
 
@@ -50,7 +50,7 @@ class MoverWorld {
   /// The same with a TestWalker to drive it.
   TestWalker& walker(host::Vec2 feet, host::Vec2 size = {1, 2});
 
-  /// Runs frames of kStep.
+  /// Runs frames of kStep: one physics tick each.
   void run(int frames);
 };
 

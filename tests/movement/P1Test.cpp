@@ -95,6 +95,27 @@ TEST_F(Lab, HoldingRightReachesTheRunSpeedWithinASecond) {
   EXPECT_EQ(controller->playerInput, host::Vec2(1, 0));
 }
 
+TEST_F(Lab, AcceleratesFasterOnTheGroundThanInTheAir) {
+  // A tenth of a second of holding right: a critically damped spring with smoothing time 0.1
+  // covers about 59% of the way to 6 units per second, with 0.2 about 26%.
+  const struct {
+    const char* name;
+    float startY;
+    float low, high;
+  } cases[] = {{"on the floor", 1, 3.0f, 4.0f}, {"in the air", 12, 1.2f, 2.0f}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    p1->entity().setPosition({0, k.startY, 0});
+    run(2);
+    script("1 +Right\n");
+    run(6);
+    EXPECT_GT(p1->currentVelocity().x, k.low);
+    EXPECT_LT(p1->currentVelocity().x, k.high);
+    script("1 -Right\n");
+    run(60);
+  }
+}
+
 TEST_F(Lab, JumpHeightDependsOnHowLongTheButtonIsHeld) {
   const struct {
     const char* name;
@@ -146,6 +167,25 @@ TEST_F(Lab, OneAirJumpUntilTheNextGroundJump) {
   EXPECT_NEAR(p1->currentVelocity().y, 20 - 22 * 50 * kDt, 1e-3f);
 }
 
+TEST_F(Lab, WalkingOffALedgeLeavesTheAirJump) {
+  p1->canDoubleJump = true;
+  host::Entity* upper = game.findByName("Upper One-Way");
+  const host::Bounds top = upper->findComponent<host::BoxCollider>()->bounds();
+  p1->entity().setPosition({top.max().x - 0.6f, top.max().y + 1, 0});
+  run(5);
+  ASSERT_TRUE(controller->collisions.below);
+  script("1 +Right\n");
+  int frames = 0;
+  while (controller->collisions.below && frames < 60) {
+    run(1);
+    ++frames;
+  }
+  ASSERT_FALSE(controller->collisions.below);
+  script("1 +Space\n");
+  run(1);
+  EXPECT_FLOAT_EQ(p1->currentVelocity().y, 20 - 50 * kDt);
+}
+
 TEST_F(Lab, WithoutDoubleJumpAPressInTheAirDoesNothing) {
   run(5);
   script("1 +Space\n2 -Space\n10 +Space\n");
@@ -188,6 +228,38 @@ TEST_F(Lab, HoldingDownDropsThroughBothOneWayPlatforms) {
   run(120);
   EXPECT_TRUE(controller->collisions.below);
   EXPECT_NEAR(y(), 1, 1e-4f);  // on the floor
+}
+
+TEST_F(Lab, RunsUpTheWalkableSlopesAndIsStoppedByTheSteepOne) {
+  const struct {
+    const char* slope;
+    const char* key;
+    bool climbs;
+  } cases[] = {
+      {"Slope 30", "Right", true}, {"Slope 45", "Left", true}, {"Slope 80", "Right", true}, {"Slope 85", "Right", false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.slope);
+    host::Entity* slope = game.findByName(k.slope);
+    ASSERT_NE(slope, nullptr);
+    const float foot = slope->position().x;
+    const float side = std::string(k.key) == "Right" ? -1.0f : 1.0f;
+    p1->entity().setPosition({foot + side * 1.5f, 1, 0});
+    run(5);
+    script(std::string("1 +") + k.key + "\n");
+    float highest = 0;
+    for (int i = 0; i < 50; ++i) {
+      run(1);
+      highest = std::max(highest, y() - 1);
+    }
+    script(std::string("1 -") + k.key + "\n");
+    run(30);
+    if (k.climbs) {
+      EXPECT_GT(highest, 1.5f);
+    } else {
+      EXPECT_LT(highest, 1e-3f);
+      EXPECT_NEAR(x() + 0.5f, foot, 0.01f);
+    }
+  }
 }
 
 TEST(LabScene, LoadsWithEveryPieceTheTestsNeed) {

@@ -1,14 +1,13 @@
 // The player's input: keyboard mode feeds the raw axes, on-screen mode the arrow state, and
 // the jump button works in both.
 
-#include "PlayerWorld.h"
+#include <gtest/gtest.h>
 
+#include "PlayerWorld.h"
 #include "host/core/Registry.h"
 #include "movement/Controller2D.h"
 #include "movement/Player.h"
 #include "movement/PlayerInput.h"
-
-#include <gtest/gtest.h>
 
 // Presses the on-screen jump control in a frame tick, the way a widget event would arrive.
 class OnScreenJumpTap : public host::Component {
@@ -31,9 +30,7 @@ using playertest::Room;
 using playertest::roomScene;
 
 struct InputLab {
-  explicit InputLab(bool pcVersion)
-      : room(roomScene({{"canDoubleJump", true}}, {},
-                       Json::array(), {})) {
+  explicit InputLab(bool pcVersion) : room(roomScene({{"canDoubleJump", true}}, {}, Json::array(), {})) {
     input().PC_Version = pcVersion;
     room.seconds(3.1f);  // the level manager's start sequence
     for (int i = 0; i < 120 && !controller().collisions.below; ++i) room.frames(1);
@@ -83,8 +80,8 @@ TEST(PlayerInput, AQuickTapOfTheOnScreenJumpGivesAShortJump) {
     int heldFrames;
     float expectedTop;  // rise above the floor, roughly
   } cases[] = {
-      {"tap", 1, 1.0f},   // cut to the minimum jump at once
-      {"held", 40, 4.0f}, // the full jump
+      {"tap", 1, 1.0f},    // cut to the minimum jump at once
+      {"held", 40, 4.0f},  // the full jump
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,22 +1,23 @@
 // The whole chain in the player's test level, run by the real program with scripted input:
 // the character runs, jumps for a cherry, takes a second one and the checkpoint, falls into
-// the water, and the level comes back at the checkpoint with one life fewer.
-
-#include "../scenarios/Scenario.h"
+// the water, and the level comes back at the checkpoint with one life fewer; there a tap on
+// the on-screen jump button makes a short hop.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "../scenarios/Scenario.h"
+
 namespace {
 
 const std::string kScript = std::string(SKOKAN_TEST_DATA_DIR) + "/data/PlayerLab.input";
 
 scenario::Run runLab(int frames, const std::vector<std::string>& more = {}) {
-  std::vector<std::string> args = {"--headless", "--scene",    "PlayerLab", "--frames",
-                                   std::to_string(frames), "--input", kScript, "--report",
-                                   "--settings", scenario::tempPath("settings.json")};
+  std::vector<std::string> args = {
+      "--headless", "--scene", "PlayerLab", "--frames",   std::to_string(frames),
+      "--input",    kScript,   "--report",  "--settings", scenario::tempPath("settings.json")};
   args.insert(args.end(), more.begin(), more.end());
   return scenario::run(args);
 }
@@ -55,6 +56,16 @@ TEST(PlayerLab, DrowningRestartsAtTheCheckpointWithOneLifeLess) {
   EXPECT_EQ(player["healthB"], 100);
   ASSERT_TRUE(std::filesystem::exists(shot));
   EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+TEST(PlayerLab, ATapOnTheOnScreenJumpButtonIsAShortHop) {
+  auto r = runLab(812);  // the tap comes at frame 800; the hop tops out about 0.2 s later
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(r.report.is_object()) << r.out;
+  EXPECT_EQ(r.report["faults"], 0) << r.report.dump(2);
+  const double rise = r.report["player"]["position"][1].get<double>() - 0.5;
+  EXPECT_GT(rise, 0.8);   // it left the floor
+  EXPECT_LT(rise, 1.05);  // and rose the minimum jump height, not a full jump
 }
 
 }  // namespace

@@ -2,21 +2,21 @@
 // touching health boxes, enemies, cherries, water, checkpoints and the level end does to its
 // health, score, displays, the run counters, the sound bank and the level manager.
 
-#include "PlayerWorld.h"
+#include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "PlayerWorld.h"
 #include "audio/AudioManager.h"
 #include "flow/ManagerGame.h"
 #include "flow/ManagerNummers.h"
 #include "host/audio/SoundSource.h"
+#include "host/core/Log.h"
 #include "host/render/SpriteAnimation.h"
 #include "host/render/TextLabel.h"
 #include "movement/Controller2D.h"
 #include "movement/Player.h"
 #include "movement/PlayerInput.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
 
 // Reads and sets the private state of a Player.
 class PlayerProbe {
@@ -85,7 +85,8 @@ struct Lab {
   /// Which icons of a row are shown, as a string of six 0/1 flags (h100 … h00).
   std::string row(const std::string& prefix) {
     std::string s;
-    for (const char* h : {"h100", "h80", "h60", "h40", "h20", "h00"}) s += room.named(prefix + h).activeSelf() ? '1' : '0';
+    for (const char* h : {"h100", "h80", "h60", "h40", "h20", "h00"})
+      s += room.named(prefix + h).activeSelf() ? '1' : '0';
     return s;
   }
 };
@@ -187,6 +188,31 @@ TEST(PlayerJump, OneAirJumpAndNoThird) {
   EXPECT_FLOAT_EQ(lab.probe().velocity().y, v);
 }
 
+TEST(PlayerJump, OnlyAGroundJumpGivesTheAirJumpBack) {
+  Lab lab(roomScene({{"canDoubleJump", true}}));
+  lab.standOnGround();
+  // Falling without having jumped: the air jump is there.
+  lab.hero().setPosition(lab.hero().position() + Vec3(0, 3, 0));
+  lab.room.frames(2);
+  lab.player().OnJumpInputDown();
+  EXPECT_FLOAT_EQ(lab.probe().velocity().y, 20);
+  lab.standOnGround();
+
+  // Landing does not give it back: falling off again, the press does nothing.
+  lab.hero().setPosition(lab.hero().position() + Vec3(0, 3, 0));
+  lab.room.frames(2);
+  const float v = lab.probe().velocity().y;
+  lab.player().OnJumpInputDown();
+  EXPECT_FLOAT_EQ(lab.probe().velocity().y, v);
+  lab.standOnGround();
+
+  // A ground jump does, and its air jump follows.
+  lab.player().OnJumpInputDown();
+  lab.room.frames(5);
+  lab.player().OnJumpInputDown();
+  EXPECT_FLOAT_EQ(lab.probe().velocity().y, 20);
+}
+
 TEST(PlayerJump, WithoutTheAirJumpAPressInTheAirDoesNothing) {
   Lab lab(roomScene());
   lab.standOnGround();
@@ -230,6 +256,31 @@ TEST(PlayerJump, SpaceOnTheGroundPlaysTheJumpSound) {
   EXPECT_FALSE(lab.player().jump);
 }
 
+TEST(PlayerJump, LettingGoOfSpaceInTheAir) {
+  // Space is also the "Jump" button. The player's own key check ends the jump flag; the input
+  // component's release then cuts the rise, which marks the jump again.
+  struct Case {
+    const char* what;
+    bool inputOn;
+    bool jump;
+    bool cut;
+  } cases[] = {{"the key check alone", false, false, false}, {"with the jump button", true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lab lab(roomScene());
+    lab.standOnGround();
+    lab.room.input().press(host::Key::Space);
+    lab.room.frames(6);
+    ASSERT_GT(lab.probe().velocity().y, 10);  // still rising fast
+    const float before = lab.probe().velocity().y;
+    lab.hero().findComponent<PlayerInput>()->setEnabled(c.inputOn);
+    lab.room.input().release(host::Key::Space);
+    lab.room.frames(1);
+    EXPECT_EQ(lab.player().jump, c.jump);
+    EXPECT_FLOAT_EQ(lab.probe().velocity().y, c.cut ? 10.0f : before - 50.0f / 60.0f);
+  }
+}
+
 // --- facing and animation ---------------------------------------------------------------------
 
 TEST(PlayerFacing, FollowsTheAxisAndTheArrowsAndLeftWinsWhenTheyDisagree) {
@@ -268,6 +319,16 @@ TEST(PlayerFacing, WithNoInputTheFacingStays) {
   EXPECT_NEAR(std::fabs(glm::dot(host::quatFromEuler({0, -90, 0}), got)), 1.0f, 1e-4f);
 }
 
+TEST(PlayerFacing, AModelTiltKeepsItsTiltWhenItTurns) {
+  Lab lab(roomScene());
+  host::Entity& model = lab.room.named("Model");
+  model.setEulerAngles({20, 0, 0});
+  lab.player().Right_Motion();
+  lab.room.frames(2);
+  host::Quat want = host::quatFromEuler({20, 90, 0});
+  EXPECT_NEAR(std::fabs(glm::dot(want, model.rotation())), 1.0f, 1e-4f);
+}
+
 TEST(PlayerAnimation, WalkOnlyWhenMovingOutOfAJumpAndJumpFollowsTheFlag) {
   struct Case {
     const char* what;
@@ -294,6 +355,43 @@ TEST(PlayerAnimation, WalkOnlyWhenMovingOutOfAJumpAndJumpFollowsTheFlag) {
   }
 }
 
+// --- on-screen controls ---------------------------------------------------------------------
+
+TEST(PlayerControls, TheOnScreenEntryPointsAreReachableByTheirNames) {
+  Lab lab(roomScene());
+  lab.standOnGround();
+  Player& p = lab.player();
+  PlayerInput& in = *lab.hero().findComponent<PlayerInput>();
+  auto call = [](host::Component& c, const char* method) {
+    const host::MethodInfo* m = c.type().findMethod(method);
+    ASSERT_NE(m, nullptr) << method;
+    m->call(c);
+  };
+  call(p, "Left_Motion");
+  EXPECT_EQ(lab.probe().inputX(), -1);
+  call(p, "Right_Motion");
+  EXPECT_EQ(lab.probe().inputX(), 1);
+  call(p, "NoArrow");
+  EXPECT_EQ(lab.probe().inputX(), 0);
+
+  call(in, "Left_Motion");
+  EXPECT_EQ(in.XInput, -1);
+  call(in, "Right_Motion");
+  EXPECT_EQ(in.XInput, 1);
+  call(in, "NoArrow");
+  EXPECT_EQ(in.XInput, 0);
+  call(in, "Jumping");
+  EXPECT_FLOAT_EQ(lab.probe().velocity().y, 20);
+  call(in, "NoJumping");
+  EXPECT_FLOAT_EQ(lab.probe().velocity().y, 10);
+
+  p.jump = false;
+  call(p, "Jumping_Bool");
+  EXPECT_TRUE(p.jump);
+  lab.room.frames(1);
+  EXPECT_TRUE(lab.playing("PlayerJump"));
+}
+
 // --- health -----------------------------------------------------------------------------------
 
 TEST(PlayerHealth, BoxesAndEnemiesMoveHealthTextsAndIconRows) {
@@ -308,6 +406,9 @@ TEST(PlayerHealth, BoxesAndEnemiesMoveHealthTextsAndIconRows) {
       {"90 and a health box is capped at 100", 90, {"Box1"}, 100, "100", "100000"},
       {"100 and an enemy keeps the full icon", 100, {"Enemy1"}, 90, "90", "100000"},
       {"two enemies show only h80", 100, {"Enemy1", "Enemy2"}, 80, "80", "010000"},
+      {"70 to 60", 70, {"Enemy1"}, 60, "60", "001000"},
+      {"50 to 40", 50, {"Enemy1"}, 40, "40", "000100"},
+      {"30 to 20", 30, {"Enemy1"}, 20, "20", "000010"},
       {"down to 10 shows the empty icon", 20, {"Enemy1"}, 10, "10", "000001"},
       {"a box from 10 stays on the empty icon", 20, {"Enemy1", "Box1"}, 30, "30", "000001"},
   };
@@ -433,6 +534,49 @@ TEST(PlayerScore, AnUntaggedTouchChangesNothing) {
   EXPECT_EQ(lab.player().score, 0);
   EXPECT_FLOAT_EQ(lab.player().healthB, 100);
   EXPECT_EQ(lab.game().faultCount(), 0);
+}
+
+// --- bad level data -----------------------------------------------------------------------------
+
+TEST(PlayerData, AValueOfTheWrongKindNamesTheFileAndTheField) {
+  try {
+    Room room(roomScene({{"healthB", "full"}}));
+    FAIL() << "the scene loaded";
+  } catch (const host::LoadError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("Room.json"), std::string::npos) << what;
+    EXPECT_NE(what.find("healthB"), std::string::npos) << what;
+  }
+}
+
+TEST(PlayerData, JumpValuesOutOfRangeAreReportedAndLeaveTheCharacterStill) {
+  const Json cases[] = {
+      {{"timeToJumpApex", 0}}, {{"timeToJumpApex", -1}}, {{"maxJumpHeight", 0}}, {{"minJumpHeight", -1}}};
+  for (const Json& bad : cases) {
+    SCOPED_TRACE(bad.dump());
+    Lab lab(roomScene(bad));
+    EXPECT_TRUE(host::Log::contains("jump values out of range"));
+    lab.player().OnJumpInputDown();
+    lab.room.frames(30);
+    const Vec3 at = lab.hero().position();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+    EXPECT_FLOAT_EQ(lab.probe().gravity(), 0);
+    EXPECT_FLOAT_EQ(lab.probe().velocity().y, 0);
+  }
+}
+
+TEST(PlayerData, WithoutRunCountersTheFaultsAreReportedAndTheGameGoesOn) {
+  Json scene = Json::parse(roomScene());
+  auto& ents = scene["entities"];
+  for (auto it = ents.begin(); it != ents.end(); ++it)
+    if ((*it)["name"] == "Counters") {
+      ents.erase(it);
+      break;
+    }
+  Room room(scene.dump());
+  room.seconds(4);
+  EXPECT_GT(room.game->faultCount(), 0);
+  EXPECT_TRUE(host::Log::contains("no active ManagerNummers"));
 }
 
 }  // namespace

@@ -4,13 +4,6 @@
 // short generated sound clips, and a game with every service the player talks to (2D physics,
 // input, settings store, sound on the loopback device).
 
-#include "host/audio/Audio.h"
-#include "host/core/Game.h"
-#include "host/core/Project.h"
-#include "host/input/Input.h"
-#include "host/physics/World2D.h"
-#include "host/store/SettingsStore.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,6 +13,13 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "host/audio/Audio.h"
+#include "host/core/Game.h"
+#include "host/core/Project.h"
+#include "host/input/Input.h"
+#include "host/physics/World2D.h"
+#include "host/store/SettingsStore.h"
 
 namespace playertest {
 
@@ -58,8 +58,7 @@ class Room {
     std::filesystem::create_directories(dir_ / "sounds");
     std::filesystem::copy_file(std::filesystem::path(SKOKAN_ASSETS_DIR) / "project.json", dir_ / "project.json");
     for (const char* t : {"Splash", "Hit", "Dust", "JumpDust"})
-      write(std::string("templates/") + t + ".json",
-            std::string(R"({"format":1,"entity":{"name":")") + t + R"("}})");
+      write(std::string("templates/") + t + ".json", std::string(R"({"format":1,"entity":{"name":")") + t + R"("}})");
     writeTone(dir_ / "sounds" / "tone.wav", 0.5f);
     write("scenes/Room.json", sceneJson);
 
@@ -109,8 +108,8 @@ class Room {
 namespace playertest {
 
 /// The sound names the player plays, each bound to the same short tone.
-inline const char* const kSounds[] = {"PlayerJump", "HealthBox", "PlayerEnemyContact", "PlayerCherryContact",
-                                      "PlayerDeathContact", "CheckPoint"};
+inline const char* const kSounds[] = {"PlayerJump",          "HealthBox",          "PlayerEnemyContact",
+                                      "PlayerCherryContact", "PlayerDeathContact", "CheckPoint"};
 
 /// The room: run counters, a sound bank, a level manager with its panels, both HUD sets,
 /// a long floor with its top at y = 0 and the player character standing over it.
@@ -118,7 +117,8 @@ inline const char* const kSounds[] = {"PlayerJump", "HealthBox", "PlayerEnemyCon
 /// entities are appended.
 inline std::string roomScene(const host::Json& player = host::Json::object(),
                              const host::Json& counters = host::Json::object(),
-                             const host::Json& extra = host::Json::array(), const host::Json& hero = host::Json::object()) {
+                             const host::Json& extra = host::Json::array(),
+                             const host::Json& hero = host::Json::object()) {
   using host::Json;
   auto plain = [](const char* name, bool active = false) { return Json{{"name", name}, {"active", active}}; };
   auto label = [](const char* name, const char* text) {
@@ -140,31 +140,27 @@ inline std::string roomScene(const host::Json& player = host::Json::object(),
   Json counterFields = {{"type", "ManagerNummers"}, {"live", 5}, {"xPos", -5}, {"yPos", 0.7}};
   if (counters.is_object()) counterFields.update(counters);
 
-  Json playerFields = {{"type", "Player"},
-                       {"animator", "Model"},
-                       {"playerTrans", "Model"},
-                       {"waterSplash", "Splash"},
-                       {"EnemyHit", "Hit"},
-                       {"ScoreTextA", "ScoreA"},
-                       {"ScoreTextB", "ScoreB"},
-                       {"EnergyTextA", "EnergyA"},
-                       {"EnergyTextB", "EnergyB"}};
+  Json playerFields = {{"type", "Player"},        {"animator", "Model"},      {"playerTrans", "Model"},
+                       {"waterSplash", "Splash"}, {"EnemyHit", "Hit"},        {"ScoreTextA", "ScoreA"},
+                       {"ScoreTextB", "ScoreB"},  {"EnergyTextA", "EnergyA"}, {"EnergyTextB", "EnergyB"}};
   for (const char* h : {"h100", "h80", "h60", "h40", "h20", "h00"}) {
     playerFields[h] = h;
     playerFields[std::string("B") + h] = std::string("B") + h;
   }
   if (player.is_object()) playerFields.update(player);
 
-  Json heroEntity = {{"name", "Hero"},
-                     {"tag", "Player"},
-                     {"layer", "Player"},
-                     {"components",
-                      Json::array({Json{{"type", "Body2D"}, {"bodyType", "kinematic"}},
-                                   Json{{"type", "BoxCollider"}, {"size", {0.8, 1.0}}},
-                                   Json{{"type", "Controller2D"}, {"collisionMask", {"Ground"}}}, playerFields,
-                                   Json{{"type", "PlayerInput"}}})},
-                     {"children", Json::array({Json{{"name", "Model"},
-                                                    {"components", Json::array({Json{{"type", "SpriteAnimation"}, {"parameters", {"walk", "jump"}}}})}}})}};
+  Json heroEntity = {
+      {"name", "Hero"},
+      {"tag", "Player"},
+      {"layer", "Player"},
+      {"components", Json::array({Json{{"type", "Body2D"}, {"bodyType", "kinematic"}},
+                                  Json{{"type", "BoxCollider"}, {"size", {0.8, 1.0}}},
+                                  Json{{"type", "Controller2D"}, {"collisionMask", {"Ground"}}}, playerFields,
+                                  Json{{"type", "PlayerInput"}}})},
+      {"children",
+       Json::array({Json{
+           {"name", "Model"},
+           {"components", Json::array({Json{{"type", "SpriteAnimation"}, {"parameters", {"walk", "jump"}}}})}}})}};
   if (hero.is_object()) heroEntity.update(hero);
 
   Json entities = Json::array({
@@ -190,9 +186,19 @@ inline std::string roomScene(const host::Json& player = host::Json::object(),
                                             {"LiveText", "LivesA"},
                                             {"LiveTextB", "LivesB"},
                                             {"PlayerOld", "Hero"}}})}},
-      plain("StartA"), plain("StartB"), plain("ResetA"), plain("ResetB"), plain("DeathA"), plain("DeathB"),
-      plain("LoadA"), plain("LoadB"), plain("DoneA"), plain("DoneB"), plain("Play"),
-      hud("", "A"), hud("B", "B"),
+      plain("StartA"),
+      plain("StartB"),
+      plain("ResetA"),
+      plain("ResetB"),
+      plain("DeathA"),
+      plain("DeathB"),
+      plain("LoadA"),
+      plain("LoadB"),
+      plain("DoneA"),
+      plain("DoneB"),
+      plain("Play"),
+      hud("", "A"),
+      hud("B", "B"),
       Json{{"name", "Ground"},
            {"layer", "Ground"},
            {"position", {0, -0.5, 0}},
@@ -205,12 +211,14 @@ inline std::string roomScene(const host::Json& player = host::Json::object(),
 }
 
 /// A trigger volume with a tag, at a position.
-inline host::Json trigger(const std::string& name, const std::string& tag, host::Vec2 at, host::Vec2 size = {0.5f, 0.5f}) {
+inline host::Json trigger(const std::string& name, const std::string& tag, host::Vec2 at,
+                          host::Vec2 size = {0.5f, 0.5f}) {
   using host::Json;
-  return Json{{"name", name},
-              {"tag", tag},
-              {"position", {at.x, at.y, 0}},
-              {"components", Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {size.x, size.y}}}})}};
+  return Json{
+      {"name", name},
+      {"tag", tag},
+      {"position", {at.x, at.y, 0}},
+      {"components", Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {size.x, size.y}}}})}};
 }
 
 }  // namespace playertest

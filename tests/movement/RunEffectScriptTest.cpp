@@ -1,15 +1,14 @@
 // Dust under the player character: a puff every targetTimes seconds while it runs on the
 // ground, none in a jump, one jump effect per jump when enabled.
 
-#include "PlayerWorld.h"
-
-#include "movement/Player.h"
-#include "movement/PlayerInput.h"
-#include "movement/RunEffectScript.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "PlayerWorld.h"
+#include "movement/Player.h"
+#include "movement/PlayerInput.h"
+#include "movement/RunEffectScript.h"
 
 namespace {
 
@@ -30,7 +29,9 @@ Json dustHero(const Json& dust) {
                                           Json{{"type", "Controller2D"}, {"collisionMask", {"Ground"}}},
                                           Json{{"type", "Player"}, {"animator", "Model"}, {"playerTrans", "Model"}},
                                           Json{{"type", "PlayerInput"}, {"PC_Version", false}}, fields})},
-              {"children", Json::array({Json{{"name", "Model"}, {"components", Json::array({Json{{"type", "SpriteAnimation"}, {"parameters", {"walk", "jump"}}}})}},
+              {"children", Json::array({Json{{"name", "Model"},
+                                             {"components", Json::array({Json{{"type", "SpriteAnimation"},
+                                                                              {"parameters", {"walk", "jump"}}}})}},
                                         Json{{"name", "Feet"}, {"position", {0, -0.5, 0}}}})}};
 }
 

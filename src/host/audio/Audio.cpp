@@ -20,22 +20,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sounds closer than this (in world units) play at full volume; farther ones fade with the
-// inverse of the distance. Cameras sit 10 to 15 units in front of the level, so everything on
-// screen is heard in full.
-constexpr float kReferenceDistance = 20;
 // One-shot sounds playing at once; the oldest gives way beyond this.
 constexpr size_t kMaxOneShots = 64;
 
 ALCdevice* dev(void* p) { return static_cast<ALCdevice*>(p); }
 ALCcontext* ctx(void* p) { return static_cast<ALCcontext*>(p); }
 
-void placeSource(ALuint s, const SoundClip& clip, Vec3 position) {
-  // Stereo clips (music) are not placed; mono ones come from where their entity is.
+// OpenAL places mono clips only; stereo ones (music) play as they are wherever they are.
+void placeSource(ALuint s, Vec3 position) {
   const Vec3 p = Audio::toOpenAL(position);
   alSource3f(s, AL_POSITION, p.x, p.y, p.z);
-  alSourcef(s, AL_REFERENCE_DISTANCE, kReferenceDistance);
-  (void)clip;
+  alSourcef(s, AL_REFERENCE_DISTANCE, Audio::kFullVolumeDistance);
 }
 
 }  // namespace
@@ -86,14 +81,18 @@ Audio::Audio(Config config) : sounds_(std::move(config.sounds)), sampleRate_(con
     device_ = d;
     context_ = c;
   }
-  alcMakeContextCurrent(ctx(context_));
+  activate();
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   alListenerf(AL_GAIN, 0);  // silent until a listener is found
 }
 
+void Audio::activate() const {
+  if (context_ && alcGetCurrentContext() != ctx(context_)) alcMakeContextCurrent(ctx(context_));
+}
+
 Audio::~Audio() {
   if (!context_) return;
-  alcMakeContextCurrent(ctx(context_));
+  activate();
   for (auto& o : oneShots_) alDeleteSources(1, &o->source);
   oneShots_.clear();
   clips_.clear();
@@ -105,7 +104,7 @@ Audio::~Audio() {
 std::shared_ptr<const SoundClip> Audio::clip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   if (auto it = clipErrors_.find(name); it != clipErrors_.end()) fault(it->second);
-  if (context_) alcMakeContextCurrent(ctx(context_));
+  if (context_) activate();
   std::vector<fs::path> candidates;
   fs::path given = sounds_ / name;
   if (given.has_extension()) candidates.push_back(given);
@@ -133,7 +132,7 @@ void Audio::playClipAt(const std::string& name, Vec3 position, float volume) {
 
 void Audio::playClipAt(const std::shared_ptr<const SoundClip>& c, Vec3 position, float volume) {
   if (!context_ || !c) return;
-  alcMakeContextCurrent(ctx(context_));
+  activate();
   reapOneShots();
   if (oneShots_.size() >= kMaxOneShots) {
     alDeleteSources(1, &oneShots_.front()->source);
@@ -148,12 +147,13 @@ void Audio::playClipAt(const std::shared_ptr<const SoundClip>& c, Vec3 position,
   o->clip = c;
   alSourcei(o->source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcef(o->source, AL_GAIN, std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f);
-  placeSource(o->source, *c, position);
+  placeSource(o->source, position);
   alSourcePlay(o->source);
   oneShots_.push_back(std::move(o));
 }
 
 int Audio::oneShotsPlaying() const {
+  activate();
   int n = 0;
   for (auto& o : oneShots_) {
     ALint state = 0;
@@ -190,7 +190,7 @@ void Audio::mix(int frames, std::vector<float>* out) {
 std::vector<float> Audio::renderLoopback(int frames) {
   std::vector<float> out;
   if (!context_ || !loopback_) return out;
-  alcMakeContextCurrent(ctx(context_));
+  activate();
   out.reserve(static_cast<size_t>(std::max(frames, 0)) * 2);
   mix(frames, &out);
   return out;
@@ -198,7 +198,7 @@ std::vector<float> Audio::renderLoopback(int frames) {
 
 void Audio::endFrame(Game& game) {
   if (!context_) return;
-  alcMakeContextCurrent(ctx(context_));
+  activate();
 
   // The listener: the first enabled one on an active entity.
   Listener* heard = nullptr;
@@ -235,7 +235,7 @@ void Audio::endFrame(Game& game) {
 
 void Audio::sceneUnloading(Game&) {
   if (!context_) return;
-  alcMakeContextCurrent(ctx(context_));
+  activate();
   for (auto& o : oneShots_) alDeleteSources(1, &o->source);
   oneShots_.clear();
 }

@@ -69,12 +69,20 @@ class Audio : public System {
   void endFrame(Game& game) override;
   void sceneUnloading(Game& game) override;
 
+  /// Sounds within this many world units of the listener play at full volume; farther ones fade
+  /// with the inverse of the distance. Cameras sit 10 to 15 units in front of the level, so
+  /// everything on screen is heard in full.
+  static constexpr float kFullVolumeDistance = 20;
+
   /// Sounds from a world position go to OpenAL with z negated (OpenAL's axes are
   /// right-handed; ours have the camera looking along +z with x to the right).
   static Vec3 toOpenAL(Vec3 v) { return Vec3(v.x, v.y, -v.z); }
 
  private:
+  friend class SoundSource;
   struct OneShot;
+  /// Makes this game's OpenAL context the current one (tests may run two games).
+  void activate() const;
   void mix(int frames, std::vector<float>* out);
   void reapOneShots();
 

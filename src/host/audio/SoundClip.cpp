@@ -47,11 +47,15 @@ std::shared_ptr<SoundClip> SoundClip::fromSamples(std::string name, int channels
 }
 
 SoundClip::~SoundClip() {
-  if (buffer_ && alcGetCurrentContext()) alDeleteBuffers(1, &buffer_);
+  // Buffers belong to their device; one made for another (maybe closed) device goes with it.
+  if (buffer_ && alcGetCurrentContext() == bufferContext_) alDeleteBuffers(1, &buffer_);
 }
 
 unsigned SoundClip::buffer() const {
-  if (buffer_ || !alcGetCurrentContext() || samples_.empty()) return buffer_;
+  ALCcontext* current = alcGetCurrentContext();
+  if (!current || samples_.empty()) return 0;
+  if (buffer_ && bufferContext_ == current) return buffer_;
+  buffer_ = 0;
   ALuint b = 0;
   alGetError();
   alGenBuffers(1, &b);
@@ -65,6 +69,7 @@ unsigned SoundClip::buffer() const {
     return 0;
   }
   buffer_ = b;
+  bufferContext_ = current;
   return buffer_;
 }
 

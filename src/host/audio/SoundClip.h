@@ -30,8 +30,8 @@ class SoundClip {
   float seconds() const { return static_cast<float>(frames()) / static_cast<float>(sampleRate_); }
   const std::vector<std::int16_t>& samples() const { return samples_; }
 
-  /// The OpenAL buffer holding the samples, made on first use in the current context (0 when
-  /// there is no OpenAL context).
+  /// The OpenAL buffer holding the samples in the current context, made on first use there (0
+  /// when there is no OpenAL context).
   unsigned buffer() const;
 
  private:
@@ -41,6 +41,7 @@ class SoundClip {
   int sampleRate_ = 44100;
   std::vector<std::int16_t> samples_;
   mutable unsigned buffer_ = 0;
+  mutable void* bufferContext_ = nullptr;  // the OpenAL context the buffer was made in
 };
 
 }  // namespace host

@@ -29,6 +29,7 @@ SoundSource::~SoundSource() { release(); }
 
 void SoundSource::applySettings() {
   if (!source_) return;
+  audio_->activate();
   // OpenAL wants a positive pitch; authored values stay within 0.1 to 3 anyway.
   const float p = std::isfinite(pitch) ? std::clamp(pitch, 0.01f, 10.0f) : 1.0f;
   const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
@@ -37,13 +38,15 @@ void SoundSource::applySettings() {
   alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   const Vec3 pos = Audio::toOpenAL(entity().position());
   alSource3f(source_, AL_POSITION, pos.x, pos.y, pos.z);
-  alSourcef(source_, AL_REFERENCE_DISTANCE, 20.0f);
+  alSourcef(source_, AL_REFERENCE_DISTANCE, Audio::kFullVolumeDistance);
 }
 
 void SoundSource::play() {
   if (clip.empty()) return;
   Audio* audio = game().findSystem<Audio>();
   if (!audio || !audio->isLive()) return;
+  audio_ = audio;
+  audio->activate();
   if (!loaded_ || loaded_->name() != clip) {
     loaded_.reset();
     if (source_) {
@@ -67,18 +70,22 @@ void SoundSource::play() {
 }
 
 void SoundSource::stop() {
-  if (source_ && alcGetCurrentContext()) alSourceStop(source_);
+  if (!source_) return;
+  audio_->activate();
+  alSourceStop(source_);
 }
 
 bool SoundSource::isPlaying() const {
-  if (!source_ || !alcGetCurrentContext()) return false;
+  if (!source_) return false;
+  audio_->activate();
   ALint state = 0;
   alGetSourcei(source_, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING;
 }
 
 float SoundSource::playbackPosition() const {
-  if (!source_ || !alcGetCurrentContext()) return 0;
+  if (!source_) return 0;
+  audio_->activate();
   ALfloat s = 0;
   alGetSourcef(source_, AL_SEC_OFFSET, &s);
   return s;
@@ -93,7 +100,8 @@ void SoundSource::onDisable() { stop(); }
 void SoundSource::onDestroy() { release(); }
 
 void SoundSource::release() {
-  if (source_ && alcGetCurrentContext()) {
+  if (source_) {
+    audio_->activate();
     alSourceStop(source_);
     alDeleteSources(1, &source_);
   }

@@ -13,6 +13,7 @@ namespace host {
 template <class T>
 class TypeBuilder;
 
+class Audio;
 class SoundClip;
 
 class SoundSource : public Component {
@@ -42,7 +43,8 @@ class SoundSource : public Component {
   friend class Audio;
   void applySettings();
   void release();
-  unsigned source_ = 0;  // OpenAL source, made on first play
+  Audio* audio_ = nullptr;  // the game's sound service, once a clip played (it outlives us)
+  unsigned source_ = 0;     // OpenAL source, made on first play
   std::shared_ptr<const SoundClip> loaded_;
 };
 

@@ -338,19 +338,27 @@ void Game::replaceActiveScene(std::unique_ptr<Scene> next) {
   for (auto& s : systems_) s->sceneLoaded(*this);
 }
 
+namespace {
+/// The entity and all its descendants, parents before children, siblings in order.
+std::vector<Entity*> subtreeOf(Entity& root) {
+  std::vector<Entity*> out;
+  std::vector<Entity*> stack{&root};
+  while (!stack.empty()) {
+    Entity* x = stack.back();
+    stack.pop_back();
+    out.push_back(x);
+    const auto& kids = x->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+  }
+  return out;
+}
+}  // namespace
+
 void Game::keepAcrossLoads(Entity& e) {
   if (e.scene_ == kept_.get()) return;
   if (e.parent_) e.setParent(nullptr, true);
   Scene* from = e.scene_;
-  std::vector<Entity*> subtree;
-  std::vector<Entity*> stack{&e};
-  while (!stack.empty()) {
-    Entity* x = stack.back();
-    stack.pop_back();
-    subtree.push_back(x);
-    for (Entity* c : x->children_) stack.push_back(c);
-  }
-  for (Entity* x : subtree) {
+  for (Entity* x : subtreeOf(e)) {
     auto it = std::find_if(from->entities.begin(), from->entities.end(), [&](auto& p) { return p.get() == x; });
     if (it == from->entities.end()) continue;
     kept_->entities.push_back(std::move(*it));
@@ -409,14 +417,7 @@ void Game::destroy(Component& c, float delay) {
 void Game::destroyNow(Entity& e) {
   if (e.destroyed_) return;
   // Hooks first (children after parents), then mark the whole subtree gone.
-  std::vector<Entity*> subtree;
-  std::vector<Entity*> stack{&e};
-  while (!stack.empty()) {
-    Entity* x = stack.back();
-    stack.pop_back();
-    subtree.push_back(x);
-    for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it) stack.push_back(*it);
-  }
+  const std::vector<Entity*> subtree = subtreeOf(e);
   for (Entity* x : subtree)
     for (auto& c : x->components_) {
       disableComponent(*c);

@@ -27,6 +27,12 @@ std::optional<int> Key::fromName(std::string_view name) {
     if (b == SDL_CONTROLLER_BUTTON_INVALID) return std::nullopt;
     return padButton(b);
   }
+  if (name.size() > 5 && name.substr(0, 5) == "Code:") {  // a key SDL has no name for
+    int code = 0;
+    auto [p, ec] = std::from_chars(name.data() + 5, name.data() + name.size(), code);
+    if (ec != std::errc() || p != name.data() + name.size() || code <= 0) return std::nullopt;
+    return code;
+  }
   std::string n(name);
   SDL_Keycode k = SDL_GetKeyFromName(n.c_str());
   if (k == SDLK_UNKNOWN) return std::nullopt;
@@ -39,7 +45,10 @@ std::string Key::name(int code) {
     return std::string("Pad:") + (s ? s : "?");
   }
   const char* s = SDL_GetKeyName(static_cast<SDL_Keycode>(code));
-  return s && *s ? std::string(s) : std::to_string(code);
+  std::string n = s ? s : "";
+  // Names that would not read back as this key (none, or one SDL maps elsewhere) go by number.
+  if (n.empty() || fromName(n) != code) return "Code:" + std::to_string(code);
+  return n;
 }
 
 // --- scripts --------------------------------------------------------------------------------
@@ -299,8 +308,10 @@ Input::Input(const Project& project, bool devices) : Input() {
 }
 
 Input::~Input() {
+  // When the window went first and shut SDL down, the gamepads are closed already.
+  if (!devices_ || !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
   for (auto& p : pads_) SDL_GameControllerClose(p->controller);
-  if (devices_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 // --- reading ---------------------------------------------------------------------------------
@@ -474,8 +485,12 @@ void Input::handleEvent(const SDL_Event& ev) {
     case SDL_WINDOWEVENT:
       // A window that loses focus never hears the releases: let everything go.
       if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        for (int c : std::vector<int>(held_.begin(), held_.end()))
-          if (!Key::isPadButton(c)) release(c);
+        std::set<int> keys;  // held, or pressed since the last frame
+        for (int c : held_)
+          if (!Key::isPadButton(c)) keys.insert(c);
+        for (const ScriptEvent& p : pending_)
+          if (p.kind == ScriptEvent::Kind::Press && !Key::isPadButton(p.key)) keys.insert(p.key);
+        for (int c : keys) release(c);
       }
       return;
     default:

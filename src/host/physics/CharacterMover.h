@@ -2,7 +2,8 @@
 // Moves its entity by a displacement with collision: the mover's volume (the CapsuleVolume or
 // BoxVolume on the same entity; a capsule of radius 0.5 and height 2 when there is none) is
 // moved one axis at a time (y, then x, then z) and stopped at solid volumes (not triggers,
-// not its own entity's), so it slides along walls and floors. Units: world units.
+// not those of its own entity or its children), so it slides along walls and floors. A solid
+// volume it already overlaps does not hold it. Units: world units.
 
 #include "host/core/Component.h"
 #include "host/core/Math.h"

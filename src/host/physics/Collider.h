@@ -3,7 +3,9 @@
 //
 // Units: world units (metres-like), y up; angles in data are degrees. A collider's shape is
 // given in its entity's local space (offset, size, radius, points) and follows the entity's
-// world position, rotation and scale. The collider's layer is its entity's layer.
+// world position, rotation and scale (the xy part of the entity's world transform, so an
+// entity turned 180 degrees about y, or given a negative x scale, mirrors its shape). The
+// collider's layer is its entity's layer.
 //
 // A collider belongs to the nearest enabled Body2D on its entity or an ancestor; a collider
 // with no body above it is static. Colliders join the physics world in on-enable and leave it

@@ -31,6 +31,8 @@ constexpr float kLongestRay = 1.0e6f;
 /// A kinematic body moved farther than this by code within one step is teleported rather
 /// than swept (so a respawn does not fling what it touched).
 constexpr float kTeleportDistance = 1.0f;
+/// Likewise for turns, in radians per step (10 degrees).
+constexpr float kSweptTurn = 0.17453292f;
 /// Solid colliders closer than this count as touching (pairs that Box2D does not solve;
 /// pairs with a dynamic body touch when Box2D says so).
 constexpr float kTouchGap = b2_linearSlop;
@@ -48,10 +50,14 @@ Affine2 affineOf(const Entity& e) {
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-/// Body pose (origin, angle in radians) of an entity.
+/// Body pose (origin, angle in radians) of an entity. A mirrored placement (a negative x
+/// scale, or a turn of 180 degrees about y) keeps the angle of its up axis, so turning
+/// around is no rotation for the body: the mirror goes into the shapes instead.
 void poseOf(const Affine2& a, b2Vec2& pos, float& angle) {
   pos.Set(a.t.x, a.t.y);
-  angle = (a.col0.x == 0 && a.col0.y == 0) ? 0.0f : std::atan2(a.col0.y, a.col0.x);
+  const float det = a.col0.x * a.col1.y - a.col0.y * a.col1.x;
+  if (det >= 0) angle = (a.col0.x == 0 && a.col0.y == 0) ? 0.0f : std::atan2(a.col0.y, a.col0.x);
+  else angle = std::atan2(-a.col1.x, a.col1.y);
 }
 
 float wrapAngle(float a) {
@@ -66,6 +72,33 @@ glm::mat3 shapeKeyOf(const Affine2& collider, const b2Transform& body) {
   Vec2 c0 = toBody(collider.col0), c1 = toBody(collider.col1);
   Vec2 t = toBody(collider.t - Vec2(body.p.x, body.p.y));
   return glm::mat3(c0.x, c0.y, 0, c1.x, c1.y, 0, t.x, t.y, 1);
+}
+
+/// The collider's outline in body space under a placement key; returns the circle radius
+/// (0 for polygons).
+float bodyOutline(const Collider& c, const glm::mat3& key, std::vector<Vec2>& out) {
+  c.localOutline(out);
+  for (Vec2& p : out) {
+    glm::vec3 r = key * glm::vec3(p.x, p.y, 1);
+    p = {r.x, r.y};
+  }
+  const float radius = c.localRadius();
+  if (radius > 0 || out.size() == 1) {
+    float sx = glm::length(Vec2(key[0][0], key[0][1])), sy = glm::length(Vec2(key[1][0], key[1][1]));
+    return std::max(radius, 0.0f) * std::max(sx, sy);
+  }
+  return 0;
+}
+
+/// Same points in any order (a mirrored symmetric shape is the same shape).
+bool sameOutline(std::vector<Vec2> a, std::vector<Vec2> b) {
+  if (a.size() != b.size()) return false;
+  auto less = [](Vec2 u, Vec2 v) { return u.x != v.x ? u.x < v.x : u.y < v.y; };
+  std::sort(a.begin(), a.end(), less);
+  std::sort(b.begin(), b.end(), less);
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::abs(a[i].x - b[i].x) > 1e-5f || std::abs(a[i].y - b[i].y) > 1e-5f) return false;
+  return true;
 }
 
 bool sameKey(const glm::mat3& a, const glm::mat3& b) {
@@ -189,8 +222,12 @@ struct World2D::Impl {
     Collider* b;
     Vec2 normal{0, 0};  // a towards b
     Vec2 point{0, 0};
-    b2Contact* box2d = nullptr;  // Box2D's contact, while the normal is still to be worked out
-    bool flipped = false;        // Box2D's fixture A is b
+    // While the normal is still to be worked out: Box2D's contact (flipped when its fixture A
+    // is b's), or the two touching fixtures of a pair Box2D does not solve.
+    b2Contact* box2d = nullptr;
+    bool flipped = false;
+    b2Fixture* fixtureA = nullptr;
+    b2Fixture* fixtureB = nullptr;
   };
   using Key = std::pair<std::uint64_t, std::uint64_t>;
   std::vector<std::pair<Key, Pair>> triggers;  // sorted by key
@@ -607,7 +644,12 @@ void World2D::flush() {
         if (finite({p.x, p.y}) && std::isfinite(angle)) c->ownBody_->SetTransform(p, angle);
       }
       glm::mat3 key = shapeKeyOf(a, target->GetTransform());
-      if (!sameKey(key, c->shapeKey_)) attach(*c, want);
+      if (sameKey(key, c->shapeKey_)) continue;
+      // A new placement; the shape itself may still be the same (a symmetric one mirrored).
+      std::vector<Vec2> before, after;
+      const float r0 = bodyOutline(*c, c->shapeKey_, before), r1 = bodyOutline(*c, key, after);
+      if (std::abs(r0 - r1) <= 1e-6f && sameOutline(before, after)) c->shapeKey_ = key;
+      else attach(*c, want);
     }
   }
 }
@@ -787,7 +829,15 @@ void World2D::syncBodies(float step) {
       b->codeAngular_ = body->GetAngularVelocity();
       body->SetTransform(start, b->stepStartAngle_);
       body->SetLinearVelocity(body->GetLinearVelocity() + (1.0f / step) * d);
-      body->SetAngularVelocity(body->GetAngularVelocity() + wrapAngle(targetAngle - b->stepStartAngle_) / step);
+      // Small turns are swept too (rotating platforms carry what stands on them); a big one
+      // is a jump.
+      const float turn = wrapAngle(targetAngle - b->stepStartAngle_);
+      if (std::abs(turn) <= kSweptTurn) {
+        body->SetAngularVelocity(body->GetAngularVelocity() + turn / step);
+      } else {
+        body->SetTransform(start, targetAngle);
+        b->stepStartAngle_ = targetAngle;
+      }
       b->syncedPos_ = {target.x, target.y};  // where the step will leave it
       b->syncedAngle_ = targetAngle;
     }
@@ -862,6 +912,47 @@ float gapBetween(b2Fixture* fa, b2Fixture* fb, Vec2& pa, Vec2& pb) {
   return out.distance - ra - rb;
 }
 
+/// Normal (from fa towards fb) and point of two touching fixtures, the way Box2D's own
+/// contacts find them; the closest points when the shapes are apart.
+void contactOf(b2Fixture* fa, b2Fixture* fb, Vec2& normal, Vec2& point) {
+  b2Shape* sa = fa->GetShape();
+  b2Shape* sb = fb->GetShape();
+  const b2Transform& xa = fa->GetBody()->GetTransform();
+  const b2Transform& xb = fb->GetBody()->GetTransform();
+  b2Manifold man;
+  man.pointCount = 0;
+  bool flip = false;
+  const bool circleA = sa->GetType() == b2Shape::e_circle, circleB = sb->GetType() == b2Shape::e_circle;
+  if (circleA && circleB) {
+    b2CollideCircles(&man, static_cast<b2CircleShape*>(sa), xa, static_cast<b2CircleShape*>(sb), xb);
+  } else if (!circleA && circleB) {
+    b2CollidePolygonAndCircle(&man, static_cast<b2PolygonShape*>(sa), xa, static_cast<b2CircleShape*>(sb), xb);
+  } else if (circleA && !circleB) {
+    b2CollidePolygonAndCircle(&man, static_cast<b2PolygonShape*>(sb), xb, static_cast<b2CircleShape*>(sa), xa);
+    flip = true;
+  } else {
+    b2CollidePolygons(&man, static_cast<b2PolygonShape*>(sa), xa, static_cast<b2PolygonShape*>(sb), xb);
+  }
+  if (man.pointCount > 0) {
+    b2WorldManifold wm;
+    if (flip) wm.Initialize(&man, xb, sb->m_radius, xa, sa->m_radius);
+    else wm.Initialize(&man, xa, sa->m_radius, xb, sb->m_radius);
+    normal = flip ? -Vec2(wm.normal.x, wm.normal.y) : Vec2(wm.normal.x, wm.normal.y);
+    point = {wm.points[0].x, wm.points[0].y};
+    if (man.pointCount > 1) point = (point + Vec2(wm.points[1].x, wm.points[1].y)) * 0.5f;
+    return;
+  }
+  Vec2 pa, pb;
+  gapBetween(fa, fb, pa, pb);
+  Vec2 n = pb - pa;
+  if (glm::dot(n, n) <= 1e-12f) {
+    b2Vec2 ca = fa->GetAABB(0).GetCenter(), cb = fb->GetAABB(0).GetCenter();
+    n = {cb.x - ca.x, cb.y - ca.y};
+  }
+  normal = glm::dot(n, n) > 1e-12f ? glm::normalize(n) : Vec2(0, 1);
+  point = (pa + pb) * 0.5f;
+}
+
 }  // namespace
 
 void World2D::physicsStep(Game& game, float step) {
@@ -908,17 +999,12 @@ void World2D::physicsStep(Game& game, float step) {
         if (trigger ? gap > 0 : gap > kTouchGap) continue;
         Collider* a = c->serial_ < d->serial_ ? c : d;
         Collider* b = a == c ? d : c;
-        if (a != c) std::swap(pa, pb);
         Impl::Pair pair{a, b};
-        Vec2 n = pb - pa;
-        if (glm::dot(n, n) > 1e-12f) n = glm::normalize(n);
-        else {
-          Bounds ba = a->bounds(), bb = b->bounds();
-          n = bb.center - ba.center;
-          n = glm::dot(n, n) > 1e-12f ? glm::normalize(n) : Vec2(0, 1);
+        if (!trigger) {
+          // Normal and point are worked out only for pairs that begin (see resolve below).
+          pair.fixtureA = a == c ? f : g;
+          pair.fixtureB = a == c ? g : f;
         }
-        pair.normal = n;
-        pair.point = (pa + pb) * 0.5f;
         (trigger ? triggers : contacts).push_back({{a->serial_, b->serial_}, pair});
       }
     }
@@ -968,15 +1054,19 @@ void World2D::physicsStep(Game& game, float step) {
        [&](const Entry& e) { exits.push_back(make(Ev::TriggerExit, e)); });
   auto resolve = [](Entry& e) {
     Impl::Pair& p = e.second;
-    if (!p.box2d) return;
-    b2WorldManifold wm;
-    p.box2d->GetWorldManifold(&wm);
-    Vec2 n(wm.normal.x, wm.normal.y);  // from Box2D's A to B
-    Vec2 point(wm.points[0].x, wm.points[0].y);
-    if (p.box2d->GetManifold()->pointCount > 1) point = (point + Vec2(wm.points[1].x, wm.points[1].y)) * 0.5f;
-    p.normal = p.flipped ? -n : n;
-    p.point = point;
+    if (p.box2d) {
+      b2WorldManifold wm;
+      p.box2d->GetWorldManifold(&wm);
+      Vec2 n(wm.normal.x, wm.normal.y);  // from Box2D's A to B
+      Vec2 point(wm.points[0].x, wm.points[0].y);
+      if (p.box2d->GetManifold()->pointCount > 1) point = (point + Vec2(wm.points[1].x, wm.points[1].y)) * 0.5f;
+      p.normal = p.flipped ? -n : n;
+      p.point = point;
+    } else if (p.fixtureA && p.fixtureB) {
+      contactOf(p.fixtureA, p.fixtureB, p.normal, p.point);
+    }
     p.box2d = nullptr;
+    p.fixtureA = p.fixtureB = nullptr;
   };
   size_t carried = 0;
   diff(m.contacts, contacts,

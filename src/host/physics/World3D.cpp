@@ -221,8 +221,12 @@ void CharacterMover::move(Vec3 d) {
   }
   std::vector<Box3> solids;
   if (auto* physics = game().findSystem<World3D>())
-    for (Collider3D* v : physics->volumes())
-      if (!v->isTrigger && &v->entity() != &e) solids.push_back(v->worldBox());
+    for (Collider3D* v : physics->volumes()) {
+      if (v->isTrigger) continue;
+      bool own = false;  // the mover's own entity and its children do not block it
+      for (const Entity* p = &v->entity(); p && !own; p = p->parent()) own = p == &e;
+      if (!own) solids.push_back(v->worldBox());
+    }
 
   constexpr float eps = 1e-4f;
   Vec3 moved{0, 0, 0};

@@ -3,6 +3,8 @@
 #include "host/core/Log.h"
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -72,7 +74,28 @@ fs::path SettingsStore::defaultPath() {
   return base / "skokan" / "settings.json";
 }
 
-SettingsStore::SettingsStore(fs::path file) : path_(std::move(file)) { load(); }
+SettingsStore::SettingsStore(fs::path file) : path_(std::move(file)) {
+  removeStaleTemporaries();
+  load();
+}
+
+// A process killed while writing leaves its temporary file behind; it is of no use once that
+// process is gone (the store on disk is the old one, whole).
+void SettingsStore::removeStaleTemporaries() {
+  std::error_code ec;
+  const fs::path dir = path_.parent_path().empty() ? fs::path(".") : path_.parent_path();
+  const std::string prefix = path_.filename().string() + ".tmp-";
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    long pid = 0;
+    auto [p, err] = std::from_chars(name.data() + prefix.size(), name.data() + name.size(), pid);
+    if (err != std::errc() || p != name.data() + name.size() || pid <= 0) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running
+    std::error_code rm;
+    fs::remove(it->path(), rm);
+  }
+}
 
 void SettingsStore::load() {
   std::error_code ec;
@@ -136,6 +159,7 @@ void SettingsStore::load() {
 int SettingsStore::getInt(std::string_view key, int def) const {
   auto it = values_.find(std::string(key));
   if (it == values_.end() || !it->is_number_integer()) return def;
+  if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)) return def;
   long long v = it->get<long long>();
   if (v < INT_MIN || v > INT_MAX) return def;
   return static_cast<int>(v);
@@ -181,8 +205,9 @@ void SettingsStore::save() {
   const fs::path dir = path_.parent_path();
   if (!dir.empty()) fs::create_directories(dir, ec);
 
+  // A name of this process's own, so two copies of the game never write into one temporary file.
   fs::path tmp = path_;
-  tmp += ".tmp";
+  tmp += ".tmp-" + std::to_string(::getpid());
   unsaved_ = true;
   auto fail = [&](const char* what) {
     Log::error("settings " + path_.string() + ": " + what + " (" + std::strerror(errno) +

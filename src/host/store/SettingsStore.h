@@ -41,6 +41,7 @@ class SettingsStore : public System {
 
  private:
   void load();
+  void removeStaleTemporaries();
   void save();
 
   std::filesystem::path path_;

@@ -296,6 +296,52 @@ TEST_F(Sound, RenderLoopbackGivesTheNextSamples) {
   EXPECT_GT(rms(mix), 0.02f);
 }
 
+TEST_F(Sound, SceneSourcesStartWhenTheSceneLoads) {
+  fs::create_directories(*dir / "scenes");
+  std::ofstream(*dir / "scenes" / "Music.json") << R"({"format": 1, "entities": [
+    {"name": "cam", "position": [0, 0, -10], "components": [{"type": "Listener"}]},
+    {"name": "theme", "components": [{"type": "SoundSource", "clip": "music", "loop": true, "volume": 0.5}]},
+    {"name": "later", "components": [{"type": "SoundSource", "clip": "tone", "playOnActivate": false}]}]})";
+  game->loadSceneNow("Music");
+  auto* theme = game->findByName("theme")->findComponent<SoundSource>();
+  EXPECT_TRUE(theme->isPlaying());
+  EXPECT_FLOAT_EQ(theme->volume, 0.5f);
+  EXPECT_FALSE(game->findByName("later")->findComponent<SoundSource>()->isPlaying());
+  EXPECT_GT(rms(listen(0.1f)), 0.02f);
+
+  std::ofstream(*dir / "scenes" / "Bad.json") << R"({"format": 1, "entities": [
+    {"name": "x", "components": [{"type": "SoundSource", "pitch": "high"}]}]})";
+  try {
+    game->loadSceneNow("Bad");
+    ADD_FAILURE() << "a pitch of \"high\" loaded";
+  } catch (const host::LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("Bad.json"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("pitch"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(Sound, TwoGamesKeepTheirSoundsApart) {
+  SoundSource& here = source("tone");
+  {
+    // A second game with its own loopback device, alive at the same time.
+    Game other(host::Project::defaults(*dir));
+    auto& otherAudio = other.addSystem(std::make_unique<Audio>(Audio::Config{*dir / "sounds", Audio::Output::Loopback, kRate}));
+    other.createEntity("camera").addComponent<host::Listener>();
+    auto& there = other.createEntity("speaker").addComponent<SoundSource>();
+    there.clip = "blip";
+    there.play();
+    EXPECT_TRUE(here.isPlaying());
+    there.stop();
+    EXPECT_TRUE(here.isPlaying());  // stopping the other game's source leaves ours alone
+    EXPECT_FALSE(there.isPlaying());
+    otherAudio.setCapture(true);
+    other.frame(1.0f / 60);
+    EXPECT_EQ(rms(otherAudio.captured()), 0);
+  }
+  EXPECT_TRUE(here.isPlaying());
+  EXPECT_GT(rms(listen(0.1f)), 0.05f);
+}
+
 TEST(SoundWithoutService, SourcesPlayNothing) {
   Game game(host::Project::defaults());
   auto& s = game.createEntity("speaker").addComponent<SoundSource>();

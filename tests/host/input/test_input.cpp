@@ -207,6 +207,23 @@ TEST(Input, SdlEventsFromKeyboardAndGamepad) {
   EXPECT_EQ(r.input.axisRaw("Vertical"), -1);
   EXPECT_TRUE(r.input.buttonUp("Jump"));
 
+  // Leaving the window lets go of the keys, also one pressed just before.
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_LEFT;
+  send(key);
+  r.game.frame(1.0f / 60);
+  key.key.keysym.sym = SDLK_e;
+  send(key);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  send(focus);
+  r.game.frame(1.0f / 60);
+  EXPECT_TRUE(r.input.keyUp(Key::Left));
+  r.game.frame(1.0f / 60);
+  EXPECT_FALSE(r.input.key(Key::Left));
+  EXPECT_FALSE(r.input.key(Key::E));
+
   // The south button is "Jump" too.
   pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
   send(pad);

@@ -30,6 +30,10 @@ TEST(InputScript, KeyNamesAsScriptsWriteThem) {
   EXPECT_EQ(Key::E, 'e');
   EXPECT_EQ(Key::fromName("Pad:a"), Key::padButton(0));
   EXPECT_EQ(Key::name(Key::padButton(0)), "Pad:a");
+  // A key without a name of its own still goes through a recording and back.
+  EXPECT_EQ(Key::name(0x40000123), "Code:1073742115");
+  EXPECT_EQ(Key::fromName("Code:1073742115"), 0x40000123);
+  EXPECT_FALSE(Key::fromName("Code:x"));
   EXPECT_FALSE(Key::fromName("Spacebar"));
   EXPECT_FALSE(Key::fromName("Pad:nothing"));
 }

@@ -7,6 +7,7 @@
 #include "host/physics/FixedJoint.h"
 #include "host/physics/World2D.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,11 @@ class HookLog : public Component {
   void onTriggerEnter(Collider& o) override { note("enter", o.entity()); }
   void onTriggerStay(Collider& o) override { note("stay", o.entity()); }
   void onTriggerExit(Collider& o) override { note("exit", o.entity()); }
-  void onContactEnter(const Contact2D& c) override { note("contact", c.other->entity()); }
+  void onContactEnter(const Contact2D& c) override {
+    note("contact", c.other->entity());
+    normals[entity().name() + ":" + c.other->entity().name()] = c.normal;
+  }
+  static inline std::map<std::string, Vec2> normals;
   void onContactExit(const Contact2D& c) override { note("uncontact", c.other->entity()); }
   static void describe(TypeBuilder<HookLog>&) {}
 };
@@ -350,6 +356,33 @@ TEST_F(World2DTest, KinematicBodyMovedByCodePushesDynamicBodies) {
   EXPECT_LE(glm::length(crate.findComponent<Body2D>()->velocity()), glm::length(before) + 1e-3f);
 }
 
+TEST_F(World2DTest, TurningAroundMirrorsShapesWithoutTurningTheBody) {
+  // A crate resting on a kinematic platform: turning the platform around (180 degrees about
+  // y, or a negative x scale) neither flings the crate nor breaks their contact.
+  Entity& platform = bodyBox("platform", {0, 0}, {6, 1}, BodyType::Kinematic);
+  Entity& crate = bodyBox("crate", {1, 1.01f}, {1, 1}, BodyType::Dynamic);
+  game.runFrames(60, kStep);
+  ASSERT_EQ(count("contact:crate:platform"), 1);
+  const Vec3 rest = crate.position();
+  platform.rotate({0, 180, 0});
+  game.runFrames(10, kStep);
+  platform.setLocalScale({-1, 1, 1});
+  game.runFrames(10, kStep);
+  EXPECT_EQ(count("uncontact:crate:platform"), 0);
+  EXPECT_NEAR(crate.position().x, rest.x, 1e-3f);
+  EXPECT_NEAR(crate.position().y, rest.y, 1e-3f);
+  // An off-centre shape does mirror.
+  Entity& arm = make("arm", {20, 0}, [](Entity& e) {
+    auto& c = e.addComponent<BoxCollider>();
+    c.offset = {1, 0};
+    e.addComponent<Body2D>().bodyType = BodyType::Kinematic;
+  });
+  EXPECT_NEAR(physics->raycast({30, 0}, {-1, 0}, 100, LayerMask::all()).distance, 8.5f, 1e-4f);
+  arm.rotate({0, 180, 0});
+  EXPECT_NEAR(physics->raycast({30, 0}, {-1, 0}, 100, LayerMask::all()).distance, 10.5f, 1e-4f);
+  EXPECT_NEAR(physics->raycast({10, 0}, {1, 0}, 100, LayerMask::all()).distance, 8.5f, 1e-4f);
+}
+
 TEST_F(World2DTest, DebugDrawingRecordsCollidersAndRays) {
   box("wall", {5, 0}, {1, 1});
   DebugDraw::clear();
@@ -381,9 +414,18 @@ TEST_F(World2DTest, DynamicBodiesFallAndWriteTheirPoseBack) {
   // A ray sees where the body went.
   EXPECT_NEAR(physics->raycast({0, 5}, {0, -1}, kInf, LayerMask::all()).distance, 5.0f - crate.position().y - 0.5f, 1e-3f);
   // Mass changes by code reach the world.
+  auto worldMass = [&] {
+    for (b2Body* b = physics->world().GetBodyList(); b; b = b->GetNext())
+      if (b->GetType() == b2_dynamicBody) return b->GetMass();
+    return -1.0f;
+  };
+  EXPECT_NEAR(worldMass(), 5.0f, 1e-5f);
   body.mass = 2;
   game.frame(kStep);
-  EXPECT_NEAR(physics->raycast({0, 5}, {0, -1}, kInf, LayerMask::all()).entity->findComponent<Body2D>()->mass, 2, 0);
+  EXPECT_NEAR(worldMass(), 2.0f, 1e-5f);
+  body.bodyType = BodyType::Static;
+  game.frame(kStep);
+  EXPECT_EQ(worldMass(), -1.0f);
 }
 
 TEST_F(World2DTest, FrozenAxesAndVelocity) {
@@ -534,6 +576,9 @@ TEST_F(World2DTest, ContactHooksForFallingAndForKinematicBodies) {
   EXPECT_EQ(count("contact:crate:floor"), 1);
   EXPECT_EQ(count("contact:floor:crate"), 1);
   EXPECT_EQ(count("uncontact:crate:floor"), 0);
+  // Normals point from the hearing side to the other.
+  EXPECT_NEAR(HookLog::normals["crate:floor"].y, -1.0f, 1e-4f);
+  EXPECT_NEAR(HookLog::normals["floor:crate"].y, 1.0f, 1e-4f);
 
   // Box2D makes no contact between a kinematic body and a static one: the host does.
   Entity& walker = bodyBox("walker", {10, 3}, {1, 1}, BodyType::Kinematic);
@@ -542,6 +587,8 @@ TEST_F(World2DTest, ContactHooksForFallingAndForKinematicBodies) {
   walker.setPosition({10, 0.5f, 0});  // standing exactly on the floor
   game.frame(kStep);
   EXPECT_EQ(count("contact:walker:floor"), 1);
+  EXPECT_NEAR(HookLog::normals["walker:floor"].y, -1.0f, 1e-4f);
+  EXPECT_NEAR(HookLog::normals["floor:walker"].y, 1.0f, 1e-4f);
   walker.setPosition({10, 2, 0});
   game.frame(kStep);
   EXPECT_EQ(count("uncontact:walker:floor"), 1);

@@ -147,6 +147,16 @@ TEST_F(World3DTest, MoverLandsSlidesAndReportsGround) {
   EXPECT_NEAR(w.position().z, 5.0f, 1e-3f);
   EXPECT_TRUE(mover.hitSides());
   EXPECT_TRUE(mover.grounded());
+  // Its own child volumes do not block it.
+  Entity& shield = make("shield", {0, 0, 0}, [&](Entity& e) {
+    e.setParent(&w, false);
+    e.setLocalPosition({-1.2f, 0, 0});
+    e.addComponent<BoxVolume>();
+  });
+  mover.move({-1, 0, 0});
+  EXPECT_NEAR(w.position().x, 1.0f, 1e-4f);
+  mover.move({1, 0, 0});
+  (void)shield;
   // Moving up is not ground.
   mover.move({0, 0.5f, 0});
   EXPECT_FALSE(mover.grounded());

@@ -79,10 +79,11 @@ TEST_F(Store, CreatesItsFolderOnFirstWrite) {
 }
 
 TEST_F(Store, KeepsValuesOfOtherKindsItDoesNotUse) {
-  write(R"({"format": 1, "values": {"volume": 0.5, "list": [1, 2], "big": 1e12, "n": 4}})");
+  write(R"({"format": 1, "values": {"volume": 0.5, "list": [1, 2], "big": 1e12, "huge": 18446744073709551615, "n": 4}})");
   SettingsStore s(file);
   EXPECT_EQ(s.getInt("volume", -1), -1);
   EXPECT_EQ(s.getInt("big", -1), -1);  // out of the 32-bit range
+  EXPECT_EQ(s.getInt("huge", -2), -2);
   EXPECT_EQ(s.getInt("n", -1), 4);
   s.setInt("n", 5);
   const std::string after = read(file);
@@ -165,13 +166,14 @@ TEST_F(Store, FailedWriteIsReportedAndLeavesTheOldFile) {
     s.setInt("levelReached", 2);
   }
   // A folder where the temporary file has to go makes every write fail.
-  fs::create_directory(fs::path(file) += ".tmp");
+  const fs::path blocker = fs::path(file) += ".tmp-" + std::to_string(getpid());
+  fs::create_directory(blocker);
   SettingsStore s(file);
   s.setInt("levelReached", 3);
   EXPECT_EQ(s.getInt("levelReached", 1), 3);
   EXPECT_TRUE(host::Log::contains("settings " + file.string() + ": cannot write"));
   EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 2);
-  fs::remove(fs::path(file) += ".tmp");
+  fs::remove(blocker);
   s.setInt("levelReached", 3);  // the same value again: this time it reaches the disk
   EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 3);
 }
@@ -211,6 +213,8 @@ TEST_F(Store, KilledWriterLeavesAReadableStore) {
     lastSeen = counter;
   }
   EXPECT_GT(lastSeen, 0) << "the writer never got a value out";
+  // What the killed writers left half-written was cleared away when the store opened.
+  for (auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path(), file);
 }
 
 TEST(StorePath, FollowsTheDataDirectory) {
