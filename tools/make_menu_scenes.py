@@ -109,7 +109,9 @@ def options_panel(suffix, portrait):
                                              ("Hard", "hardNext", "hard", "menu_button_red"))):
         y = 0.24 + k * 0.19
         kids.append(button(cap + suffix, (0.18, y, 0.82, y + 0.15), cap,
-                           [("menu", "MenuScript", nxt), ("menu", "MenuScript", op)], art=art, size=28))
+                           # the choice closes the panels; Backs then brings the menu music back
+                           [("menu", "MenuScript", nxt), ("menu", "MenuScript", op), ("menu", "MenuScript", "Backs")],
+                           art=art, size=28))
     kids.append(button("Back Options" + suffix, (0.3, 0.83, 0.7, 0.95), "Back", [("menu", "MenuScript", "Backs")],
                        art="menu_button_blue", size=24))
     r = (0.1, 0.2, 0.9, 0.8) if portrait else (0.3, 0.08, 0.7, 0.92)
