@@ -109,6 +109,7 @@ TEST(Level01, AScriptedRunReachesTheGoal) {
   EXPECT_FALSE(s.entity("Hopper").activeSelf());
   // Cherries taken on the way are gone, and each counted once.
   EXPECT_EQ(s.game->findByName("Cherry 1"), nullptr);
+  EXPECT_EQ(s.game->findByName("Health Box"), nullptr);
   int left = 0;
   for (int i = 1; i <= 15; ++i) left += s.game->findByName("Cherry " + std::to_string(i)) != nullptr;
   EXPECT_EQ(s.store->getInt("PlayerScore", 0), 5 * (15 - left));
@@ -143,6 +144,21 @@ TEST(Level01, ThePondCostsALifeAndTheRunGoesOnFromTheFlag) {
   EXPECT_GT(counters.CheckPointScore, 0);
   EXPECT_NEAR(s.entity("Hopper").position().x, counters.xPos + 0.5f, 0.3f);
   EXPECT_TRUE(s.entity("Flag Lowered").activeSelf());  // a fresh flag after the reload
+  EXPECT_EQ(s.game->faultCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Level01, TheDeathZoneEndsTheRunWhateverTheLivesLeft) {
+  menu_test::Session s(960, 540);
+  s.start("Level01");
+  s.play("level01_into_the_gap.input");
+  s.run(900);
+  EXPECT_TRUE(s.entity("Game OverA").activeInHierarchy());
+  EXPECT_EQ(s.game->require<ManagerNummers>().live, 5);
+  ASSERT_TRUE(s.runUntilScene("MainMenu", 300));
   EXPECT_EQ(s.game->faultCount(), 0);
 }
 
