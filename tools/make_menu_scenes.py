@@ -240,6 +240,11 @@ def menu_scene(name, levels_open):
         loading_panel("", False),
         loading_panel("B", True),
     ]
+    if levels_open:
+        # Opening on the level selection: Levels runs on the first frame, so the buttons past the
+        # saved level are locked as when Play opens the panel.
+        entities.append(ent("Open Level Select", [{"type": "SplashScreen", "duration": 0, "onFinished": [
+            {"target": "menu", "component": "MenuScript", "method": "Levels"}]}]))
     write_scene(name, entities)
 
 

@@ -64,6 +64,19 @@ TEST(MainMenu, LevelButtonsPastTheSavedLevelAreLocked) {
   shoot(s, "levels_landscape");
 }
 
+TEST(MainMenu1, OpensOnTheLevelSelectionWithTheButtonsLocked) {
+  menu_test::Session s(540, 960);
+  s.store->setInt("levelReached", 2);
+  s.start("MainMenu1");
+  s.run(2);
+  EXPECT_TRUE(s.entity("Level SelectB").activeInHierarchy());
+  EXPECT_TRUE(s.entity("Level 2B").findComponent<host::Button>()->interactable);
+  EXPECT_FALSE(s.entity("Level 3B").findComponent<host::Button>()->interactable);
+  EXPECT_FALSE(s.entity("Level 3").findComponent<host::Button>()->interactable);
+  EXPECT_TRUE(s.entity("Level Select Music").activeSelf());
+  EXPECT_EQ(s.game->faultCount(), 0);
+}
+
 TEST(MainMenu, ScriptedClicksReachTheFirstLevel) {
   menu_test::Session s(960, 540);
   s.start("Start");
