@@ -297,7 +297,7 @@ def level():
         ent("Run Counters", [{"type": "ManagerNummers", "live": 5, "xPos": -5.0, "yPos": 0.7}], id="run"),
         ent("Level Camera", [{"type": "Camera", "fieldOfView": 60, "backgroundColor": "#5FB8FF", "farClip": 200},
                              {"type": "Listener"},
-                             {"type": "CameraFollow", "target": "player", "verticalOffset": 1.8, "lookAheadDstX": 2.5,
+                             {"type": "CameraFollow", "target": "player", "verticalOffset": 1.8, "lookAheadDstX": 1.5,
                               "lookSmoothTimeX": 0.4, "verticalSmoothTime": 0.15, "focusAreaSize": [2, 3]}],
             id="cam", tag="MainCamera", pos=[-5, 1.5, -10]),
         ent("Layout", [{"type": "NativeResolution", "PortraitObject": "portrait", "LandscapeObject": "landscape",
