@@ -698,7 +698,10 @@ void Renderer::draw(Game& game) {
         }
         Quat rot = e.rotation();
         Vec3 right = rot * Vec3(1, 0, 0), up = rot * Vec3(0, 1, 0);
-        bool mirrored = right.x * up.y - right.y * up.x < 0;
+        // A side-view picture faces +x. Turned half-way about y it is mirrored; turned a quarter
+        // way (edge-on to the camera) it shows the side its forward axis points to.
+        float handedness = right.x * up.y - right.y * up.x;
+        bool mirrored = std::fabs(handedness) > 1e-3f ? handedness < 0 : (rot * Vec3(0, 0, 1)).x < 0;
         float angle = std::atan2(-up.x, up.y) * kRad2Deg;
         Vec3 sc = e.lossyScale();
         Vec2 ws = sp->worldSize() * Vec2(std::abs(sc.x), std::abs(sc.y));

@@ -242,6 +242,31 @@ TEST_F(SceneDraw, SpriteSheetFramesAndMissingImages) {
   EXPECT_TRUE(is(50, 50, Color::black()));
 }
 
+TEST_F(SceneDraw, SideViewPicturesMirrorWhenTheyFaceLeft) {
+  // A picture red on its left half and green on its right: a figure facing +x.
+  auto dir = std::filesystem::temp_directory_path() / "skokan-render-facing";
+  std::filesystem::create_directories(dir / "sprites");
+  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect left{0, 0, 10, 10}, right{10, 0, 10, 10};
+  SDL_FillRect(pic, &left, 0xFFFF0000u);
+  SDL_FillRect(pic, &right, 0xFF00FF00u);
+  ASSERT_EQ(IMG_SavePNG(pic, (dir / "sprites" / "facing.png").string().c_str()), 0);
+  SDL_FreeSurface(pic);
+
+  open(100, 100, dir);
+  camera({0, 0, -10});
+  Sprite& s = sprite({0, 0, 0}, Color::white());
+  s.image = "facing.png";
+  s.pixelsPerUnit = 5;  // 4 x 2 units, 40 x 20 pixels around the centre
+  struct Case { float yaw; bool mirrored; } cases[] = {{0, false}, {180, true}, {90, false}, {-90, true}};
+  for (auto c : cases) {
+    s.entity().setLocalEulerAngles({0, c.yaw, 0});
+    frame();
+    EXPECT_TRUE(is(42, 50, c.mirrored ? Color::green() : Color::red())) << "turned " << c.yaw;
+    EXPECT_TRUE(is(58, 50, c.mirrored ? Color::red() : Color::green())) << "turned " << c.yaw;
+  }
+}
+
 TEST_F(SceneDraw, ScreenshotWritesTheLastFrame) {
   open(120, 80);
   camera({0, 0, -10});
