@@ -295,14 +295,15 @@ def level():
         # Kept only when the level is the first scene loaded (skokan --scene Level01): the run then
         # starts as a new run from the menu would start it.
         ent("Run Counters", [{"type": "ManagerNummers", "live": 5, "xPos": -5.0, "yPos": 0.7}], id="run"),
-        ent("Level Camera", [{"type": "Camera", "fieldOfView": 60, "backgroundColor": "#5FB8FF", "farClip": 200},
-                             {"type": "Listener"},
-                             {"type": "CameraFollow", "target": "player", "verticalOffset": 1.8, "lookAheadDstX": 1.5,
+        # The follow camera keeps its entity at z = -10; the lens is a child whose depth the layout
+        # switch sets (-15 in portrait, to see as far ahead as in landscape; -11 in landscape).
+        ent("Level Camera", [{"type": "CameraFollow", "target": "player", "verticalOffset": 1.8, "lookAheadDstX": 1.5,
                               "lookSmoothTimeX": 0.4, "verticalSmoothTime": 0.15, "focusAreaSize": [2, 3]}],
-            id="cam", tag="MainCamera", pos=[-5, 1.5, -10]),
+            id="cam", tag="MainCamera", pos=[-5, 1.5, -10],
+            children=[ent("Lens", [{"type": "Camera", "fieldOfView": 60, "backgroundColor": "#5FB8FF", "farClip": 200},
+                                   {"type": "Listener"}], id="lens")]),
         ent("Layout", [{"type": "NativeResolution", "PortraitObject": "portrait", "LandscapeObject": "landscape",
-                        "cam": "layoutAnchor"}]),
-        ent("Layout Anchor", id="layoutAnchor"),
+                        "cam": "lens"}]),
         ent("Sound Bank", [bank], id="bank"),
         ent("Go", [sound("CheckPoint", 0.6, on_activate=True, pitch=1.5)], id="go", active=False),
         ent("Click", [sound("ButtonClick", 0.8)], id="Click"),
