@@ -111,11 +111,15 @@ def water(name, x0, x1, surface, bottom):
 
 def scenery():
     kids = [
-        ent("Sky", [sprite("sky_landscape", size=[200, 112.5], order=-20)], pos=[40, 8, 60]),
+        # Wide enough that no screen shape sees past the backdrop at either end of the level.
+        ent("Sky", [sprite("sky_landscape", size=[360, 202.5], order=-20)], pos=[40, 8, 60]),
+        ent("Far Hills 0", [sprite("hills_landscape", size=[120, 33.75], order=-12, flip=True)], pos=[-90, -6, 30]),
         ent("Far Hills", [sprite("hills_landscape", size=[120, 33.75], order=-12)], pos=[20, -6, 30]),
         ent("Far Hills 2", [sprite("hills_landscape", size=[120, 33.75], order=-12, flip=True)], pos=[130, -6, 30]),
+        ent("Near Hills 0", [sprite("hills_landscape", size=[64, 18], order=-8, flip=True)], pos=[-50, -5, 12]),
         ent("Near Hills", [sprite("hills_landscape", size=[64, 18], order=-8)], pos=[10, -5, 12]),
         ent("Near Hills 2", [sprite("hills_landscape", size=[64, 18], order=-8, flip=True)], pos=[70, -5, 12]),
+        ent("Near Hills 3", [sprite("hills_landscape", size=[64, 18], order=-8)], pos=[130, -5, 12]),
     ]
     return ent("Scenery", children=kids)
 
