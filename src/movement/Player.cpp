@@ -112,20 +112,25 @@ void Player::onCreate() {
 
   controller = requireComponent<Controller2D>();
 
-  // A level loaded mid-run shows the score it carries, not the label's authored text.
+  // Jump values that would not be numbers leave the character without gravity or jumps,
+  // and say which value is wrong (after the score display below).
+  const bool jumpValuesBad = !(timeToJumpApex > 0) || !(maxJumpHeight > 0) || !(minJumpHeight >= 0);
+  if (jumpValuesBad) {
+    gravity = maxJumpVelocity = minJumpVelocity = 0;
+  } else {
+    gravity = (-2.0f * maxJumpHeight) / (timeToJumpApex * timeToJumpApex);
+    maxJumpVelocity = std::fabs(gravity) * timeToJumpApex;
+    minJumpVelocity = std::sqrt((std::fabs(gravity) + std::fabs(gravity)) * minJumpHeight);
+  }
+
+  // A level loaded mid-run shows the score it carries, not the label's authored text. This
+  // comes after the jump values, so a level without score labels still falls and jumps.
   showScore();
 
-  // Jump values that would not be numbers leave the character without gravity or jumps,
-  // and say which value is wrong.
-  if (!(timeToJumpApex > 0) || !(maxJumpHeight > 0) || !(minJumpHeight >= 0)) {
-    gravity = maxJumpVelocity = minJumpVelocity = 0;
+  if (jumpValuesBad)
     host::fault("jump values out of range (maxJumpHeight " + numberText(maxJumpHeight) + ", minJumpHeight " +
                 numberText(minJumpHeight) + ", timeToJumpApex " + numberText(timeToJumpApex) +
                 "): maxJumpHeight must be above 0, minJumpHeight at least 0 and timeToJumpApex above 0 seconds");
-  }
-  gravity = (-2.0f * maxJumpHeight) / (timeToJumpApex * timeToJumpApex);
-  maxJumpVelocity = std::fabs(gravity) * timeToJumpApex;
-  minJumpVelocity = std::sqrt((std::fabs(gravity) + std::fabs(gravity)) * minJumpHeight);
 }
 
 void Player::physicsTick() {

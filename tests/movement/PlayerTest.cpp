@@ -565,6 +565,17 @@ TEST(PlayerData, JumpValuesOutOfRangeAreReportedAndLeaveTheCharacterStill) {
   }
 }
 
+TEST(PlayerData, WithoutScoreLabelsTheCharacterStillFallsAndJumps) {
+  Lab lab(roomScene({{"ScoreTextA", nullptr}, {"ScoreTextB", nullptr}}));
+  EXPECT_GT(lab.game().faultCount(), 0);  // the missing labels are reported
+  EXPECT_NEAR(lab.probe().gravity(), -50, 1e-4f);
+  lab.standOnGround();
+  const float floorY = lab.hero().position().y;
+  lab.player().OnJumpInputDown();
+  lab.room.frames(10);
+  EXPECT_GT(lab.hero().position().y, floorY + 1);
+}
+
 TEST(PlayerData, WithoutRunCountersTheFaultsAreReportedAndTheGameGoesOn) {
   Json scene = Json::parse(roomScene());
   auto& ents = scene["entities"];
