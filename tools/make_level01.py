@@ -336,17 +336,19 @@ def level():
                 ent("Flag Raised", [sprite("flag_up", size=[1, 1.5], order=3)], id="flagUp", pos=[0, 0.3, 0],
                     active=False),
             ], tag="CheckPoint", layer="Default", pos=[30, 0.45, Z]),
-            ent("Goal", [box([1.2, 4], trigger=True),
-                         {"type": "EndLevelTrigger", "gameManager": "manager", "AudioManager": "bank",
-                          "AudioWinner": "winnerMusic", "levelToUnlock": 2}], [
-                ent("Goal Post", [sprite("goal", size=[1.5, 2.0], order=2)], pos=[0, 1.0, 0.1]),
-            ], tag="EndLevel", layer="Default", pos=[75, 0, Z]),
             ent("Winner Music", [sound("MenuTheme", 0.7, loop=True, on_activate=True, pitch=1.12)],
                 id="winnerMusic", active=False),
             ent("Death Zone", [box([200, 4], trigger=True), {"type": "DeathTrigger", "gameManager": "manager"}],
                 layer="Default", pos=[30, -12, Z]),
         ]),
         player(),
+        # The goal comes after the hopper: the hopper's own reaction to the goal (it hands the next
+        # level its start point) is called first, before the goal's switches the hopper off.
+        ent("Goal", [box([1.2, 4], trigger=True),
+                     {"type": "EndLevelTrigger", "gameManager": "manager", "AudioManager": "bank",
+                      "AudioWinner": "winnerMusic", "levelToUnlock": 2}], [
+            ent("Goal Post", [sprite("goal", size=[1.5, 2.0], order=2)], pos=[0, 1.0, 0.1]),
+        ], tag="EndLevel", layer="Default", pos=[75, 0, Z]),
         layout("Layout Landscape", "A", False, "landscape"),
         layout("Layout Portrait", "B", True, "portrait"),
     ]

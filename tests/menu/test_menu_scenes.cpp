@@ -127,6 +127,11 @@ TEST(Level01, AScriptedRunReachesTheGoal) {
   for (int i = 1; i <= 15; ++i) left += s.game->findByName("Cherry " + std::to_string(i)) != nullptr;
   EXPECT_EQ(s.store->getInt("PlayerScore", 0), 5 * (15 - left));
   EXPECT_GT(s.store->getInt("PlayerScore", 0), 0);
+  // The next level starts at the hopper's own start point, not at this level's flag: the
+  // hopper's reaction to the goal ran before the goal switched it off.
+  const auto& counters = s.game->require<ManagerNummers>();
+  EXPECT_FLOAT_EQ(counters.xPos, -5.0f);
+  EXPECT_FLOAT_EQ(counters.yPos, 0.7f);
   EXPECT_EQ(s.game->faultCount(), 0);
   shoot(s, "level01_complete_landscape");
 }
