@@ -52,6 +52,11 @@ def title(r, size):
 
 # --- the panels, once per layout ------------------------------------------------------------
 
+def level_exists(n):
+    return os.path.exists(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scenes",
+                                       "Level%02d.json" % n))
+
+
 def levels_panel(suffix, portrait, active):
     cols, rows = (2, 3) if portrait else (3, 2)
     kids = [text("Heading", (0.05, 0.04, 0.95, 0.2), "Choose a level", size=34, color=INK, bold=True,
@@ -64,9 +69,13 @@ def levels_panel(suffix, portrait, active):
         hw, hh = cw * 0.36, ch * 0.4
         if portrait:
             hw, hh = cw * 0.3, ch * 0.38
+        # A level whose scene is not made yet stays locked whatever the progress: the menu only ever
+        # locks buttons, so one authored locked is never offered.
+        made = level_exists(i + 1)
         kids.append(button("Level %d%s" % (i + 1, suffix), (cx - hw, cy - hh, cx + hw, cy + hh), str(i + 1),
-                           [("menu", "MenuScript", "NameScene%d" % (i + 1))], art="level_button", size=40,
-                           id="level%d%s" % (i + 1, suffix)))
+                           [("menu", "MenuScript", "NameScene%d" % (i + 1))],
+                           art="level_button" if made else "level_button_locked", size=40,
+                           id="level%d%s" % (i + 1, suffix), interactable=made))
     kids.append(button("Back Levels" + suffix, (0.3, 0.82, 0.7, 0.95), "Back", [("menu", "MenuScript", "Backs")],
                        art="menu_button_blue", size=26))
     r = (0.08, 0.1, 0.92, 0.9) if portrait else (0.2, 0.08, 0.8, 0.92)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 
 namespace {
@@ -70,7 +72,10 @@ TEST(MainMenu1, OpensOnTheLevelSelectionWithTheButtonsLocked) {
   s.start("MainMenu1");
   s.run(2);
   EXPECT_TRUE(s.entity("Level SelectB").activeInHierarchy());
-  EXPECT_TRUE(s.entity("Level 2B").findComponent<host::Button>()->interactable);
+  EXPECT_TRUE(s.entity("Level 1B").findComponent<host::Button>()->interactable);
+  // Level 2 is reached; its button opens once its scene is made (until then it stays locked).
+  const bool level2Made = std::filesystem::exists(std::filesystem::path(SKOKAN_ASSETS_DIR) / "scenes" / "Level02.json");
+  EXPECT_EQ(s.entity("Level 2B").findComponent<host::Button>()->interactable, level2Made);
   EXPECT_FALSE(s.entity("Level 3B").findComponent<host::Button>()->interactable);
   EXPECT_FALSE(s.entity("Level 3").findComponent<host::Button>()->interactable);
   EXPECT_TRUE(s.entity("Level Select Music").activeSelf());
