@@ -99,37 +99,36 @@ float angle(Vec2 from, Vec2 to) {
   return std::acos(c) * kRad2Deg;
 }
 
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+namespace {
+float along(float a, float b) { return a * b; }
+float along(Vec3 a, Vec3 b) { return glm::dot(a, b); }
+
+// A critically damped spring (the usual cubic approximation of its exponential decay),
+// stopped exactly at the target when a step would carry it past.
+template <class V>
+V smoothDampImpl(V current, V target, V& velocity, float smoothTime, float dt) {
   smoothTime = std::fmax(0.0001f, smoothTime);
   float omega = 2.0f / smoothTime;
   float x = omega * dt;
   float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  float change = current - target;
-  float temp = (velocity + omega * change) * dt;
+  V change = current - target;
+  V temp = (velocity + omega * change) * dt;
   velocity = (velocity - omega * temp) * e;
-  float result = target + (change + temp) * e;
-  // Never overshoot the target.
-  if ((target - current > 0.0f) == (result > target)) {
+  V result = target + (change + temp) * e;
+  if (along(target - current, result - target) > 0.0f) {
     result = target;
-    velocity = 0.0f;
+    velocity = V(0.0f);
   }
   return result;
 }
+}  // namespace
+
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+  return smoothDampImpl(current, target, velocity, smoothTime, dt);
+}
 
 Vec3 smoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float dt) {
-  smoothTime = std::fmax(0.0001f, smoothTime);
-  float omega = 2.0f / smoothTime;
-  float x = omega * dt;
-  float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  Vec3 change = current - target;
-  Vec3 temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * e;
-  Vec3 result = target + (change + temp) * e;
-  if (glm::dot(target - current, result - target) > 0.0f) {
-    result = target;
-    velocity = Vec3(0);
-  }
-  return result;
+  return smoothDampImpl(current, target, velocity, smoothTime, dt);
 }
 
 }  // namespace host

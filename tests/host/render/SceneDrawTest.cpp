@@ -201,16 +201,22 @@ TEST_F(SceneDraw, DebugShapesShowOnlyWhileDebugDrawingIsOn) {
   EXPECT_TRUE(DebugDraw::shapes().empty()) << "each frame's shapes are drawn once";
 }
 
+/// Writes assets/sprites/NAME under dir: 20 x 10 pixels, the left half red, the right half green.
+bool writeRedGreenPicture(const std::filesystem::path& dir, const char* name) {
+  std::filesystem::create_directories(dir / "sprites");
+  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect left{0, 0, 10, 10}, right{10, 0, 10, 10};
+  SDL_FillRect(pic, &left, 0xFFFF0000u);
+  SDL_FillRect(pic, &right, 0xFF00FF00u);
+  bool ok = IMG_SavePNG(pic, (dir / "sprites" / name).string().c_str()) == 0;
+  SDL_FreeSurface(pic);
+  return ok;
+}
+
 TEST_F(SceneDraw, SpriteSheetFramesAndMissingImages) {
   // A 2x1 sheet written for the test: frame 0 red, frame 1 green.
   auto dir = std::filesystem::temp_directory_path() / "skokan-render-sheet";
-  std::filesystem::create_directories(dir / "sprites");
-  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Rect left{0, 0, 10, 10}, right{10, 0, 10, 10};
-  SDL_FillRect(sheet, &left, 0xFFFF0000u);
-  SDL_FillRect(sheet, &right, 0xFF00FF00u);
-  ASSERT_EQ(IMG_SavePNG(sheet, (dir / "sprites" / "sheet.png").string().c_str()), 0);
-  SDL_FreeSurface(sheet);
+  ASSERT_TRUE(writeRedGreenPicture(dir, "sheet.png"));
 
   open(100, 100, dir);
   camera({0, 0, -10});
@@ -245,13 +251,7 @@ TEST_F(SceneDraw, SpriteSheetFramesAndMissingImages) {
 TEST_F(SceneDraw, SideViewPicturesMirrorWhenTheyFaceLeft) {
   // A picture red on its left half and green on its right: a figure facing +x.
   auto dir = std::filesystem::temp_directory_path() / "skokan-render-facing";
-  std::filesystem::create_directories(dir / "sprites");
-  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Rect left{0, 0, 10, 10}, right{10, 0, 10, 10};
-  SDL_FillRect(pic, &left, 0xFFFF0000u);
-  SDL_FillRect(pic, &right, 0xFF00FF00u);
-  ASSERT_EQ(IMG_SavePNG(pic, (dir / "sprites" / "facing.png").string().c_str()), 0);
-  SDL_FreeSurface(pic);
+  ASSERT_TRUE(writeRedGreenPicture(dir, "facing.png"));
 
   open(100, 100, dir);
   camera({0, 0, -10});
