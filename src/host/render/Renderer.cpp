@@ -618,6 +618,34 @@ void Renderer::endGui(Game&) {
 // --- drawing ---------------------------------------------------------------------------------
 
 namespace {
+// Cuts a picture drawn at `dst` (screen pixels) from `src` (texture pixels) down to the part that
+// lies on a W x H screen, on whole texture pixels, keeping the picture where it was. False when
+// nothing of it shows.
+bool clipToScreen(SDL_Rect& src, SDL_FRect& dst, int flip, float W, float H) {
+  if (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= W && dst.y + dst.h <= H) return true;
+  auto axis = [](int& s0, int& sLen, float& d0, float& dLen, float screen, bool mirrored) {
+    float v0 = std::max(d0, 0.0f), v1 = std::min(d0 + dLen, screen);
+    if (v1 <= v0 || dLen <= 0 || sLen <= 0) return false;
+    // Fractions of the picture that show, measured from the picture's own start.
+    float f0 = (v0 - d0) / dLen, f1 = (v1 - d0) / dLen;
+    if (mirrored) std::tie(f0, f1) = std::make_pair(1 - f1, 1 - f0);
+    int a = std::clamp(static_cast<int>(std::floor(f0 * sLen)), 0, sLen - 1);
+    int b = std::clamp(static_cast<int>(std::ceil(f1 * sLen)), a + 1, sLen);
+    float g0 = static_cast<float>(a) / sLen, g1 = static_cast<float>(b) / sLen;
+    if (mirrored) std::tie(g0, g1) = std::make_pair(1 - g1, 1 - g0);
+    float n0 = d0 + g0 * dLen, n1 = d0 + g1 * dLen;
+    s0 += a;
+    sLen = b - a;
+    d0 = n0;
+    dLen = n1 - n0;
+    return true;
+  };
+  return axis(src.x, src.w, dst.x, dst.w, W, flip & SDL_FLIP_HORIZONTAL) &&
+         axis(src.y, src.h, dst.y, dst.h, H, flip & SDL_FLIP_VERTICAL);
+}
+}  // namespace
+
+namespace {
 
 struct View {
   const Camera* cam;
@@ -729,7 +757,16 @@ void Renderer::draw(Game& game) {
         if (tex) {
           SDL_SetTextureColorMod(tex->tex, byte(c.r), byte(c.g), byte(c.b));
           SDL_SetTextureAlphaMod(tex->tex, byte(c.a));
-          SDL_RenderCopyExF(r, tex->tex, &src, &dst, -angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+          if (std::abs(angle) < 0.01f) {
+            // Unturned: hand the renderer only the part on screen, so a backdrop many screens wide
+            // costs no more than the pixels it covers.
+            SDL_Rect part = src;
+            SDL_FRect on = dst;
+            if (clipToScreen(part, on, flip, static_cast<float>(W), static_cast<float>(H)))
+              SDL_RenderCopyExF(r, tex->tex, &part, &on, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+          } else {
+            SDL_RenderCopyExF(r, tex->tex, &src, &dst, -angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+          }
         } else if (std::abs(angle) < 0.01f) {
           fillRect(r, dst, c);
         } else {

@@ -267,6 +267,29 @@ TEST_F(SceneDraw, SideViewPicturesMirrorWhenTheyFaceLeft) {
   }
 }
 
+TEST_F(SceneDraw, PicturesFarLargerThanTheScreenStayInPlace) {
+  // A backdrop 200 x 100 units (2,000 x 1,000 pixels here) seen through a 100 x 100 screen: only
+  // the part on screen is drawn, and its red/green seam stays where the whole picture puts it.
+  auto dir = std::filesystem::temp_directory_path() / "skokan-render-backdrop";
+  ASSERT_TRUE(writeRedGreenPicture(dir, "backdrop.png"));
+  open(100, 100, dir);
+  camera({0, 0, -10});  // 10 pixels per unit
+  Sprite& s = sprite({0, 0, 0}, Color::white());
+  s.image = "backdrop.png";
+  s.pixelsPerUnit = 0.1f;
+  struct Case { float x; bool flip; int seam; } cases[] = {{0, false, 50}, {3, false, 80}, {-2, true, 30}};
+  for (auto c : cases) {
+    s.entity().setPosition({c.x, 0, 0});
+    s.flipX = c.flip;
+    frame();
+    Color left = c.flip ? Color::green() : Color::red(), right = c.flip ? Color::red() : Color::green();
+    EXPECT_TRUE(is(c.seam - 3, 50, left)) << c.x;
+    EXPECT_TRUE(is(c.seam + 3, 50, right)) << c.x;
+    EXPECT_TRUE(is(c.seam - 3, 2, left)) << c.x;
+    EXPECT_TRUE(is(c.seam + 3, 97, right)) << c.x;
+  }
+}
+
 TEST_F(SceneDraw, ScreenshotWritesTheLastFrame) {
   open(120, 80);
   camera({0, 0, -10});
