@@ -22,6 +22,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kFormat = 1;
+// Far more than any value the game keeps; a file nested deeper is damaged (read back and written
+// out again, such nesting would exhaust the stack or grow the file without bound).
+constexpr int kMaxDepth = 100;
+
+struct TooDeep {};
 
 // "line L, column C" for a byte offset into text, so a damaged file is easy to find and fix.
 std::string placeOf(const std::string& text, std::size_t byte) {
@@ -120,7 +125,10 @@ void SettingsStore::load() {
 
   if (problem.empty()) {
     try {
-      Json doc = Json::parse(text);
+      Json doc = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
+        if (depth > kMaxDepth) throw TooDeep{};
+        return true;
+      });
       if (!doc.is_object()) {
         problem = "is not a JSON object";
       } else if (!doc.contains("format") || !doc["format"].is_number_integer() || doc["format"].get<long long>() != kFormat) {
@@ -133,6 +141,8 @@ void SettingsStore::load() {
       }
     } catch (const Json::parse_error& e) {
       problem = placeOf(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON";
+    } catch (const TooDeep&) {
+      problem = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
     }
   }
 

@@ -79,7 +79,8 @@ TEST_F(Store, CreatesItsFolderOnFirstWrite) {
 }
 
 TEST_F(Store, KeepsValuesOfOtherKindsItDoesNotUse) {
-  write(R"({"format": 1, "values": {"volume": 0.5, "list": [1, 2], "big": 1e12, "huge": 18446744073709551615, "n": 4}})");
+  write(R"({"format": 1, "values": {"volume": 0.5, "list": [1, 2], "big": 1e12, "huge": 18446744073709551615, "n": 4,
+                           "nested": {"a": [[{"b": [1]}]]}}})");
   SettingsStore s(file);
   EXPECT_EQ(s.getInt("volume", -1), -1);
   EXPECT_EQ(s.getInt("big", -1), -1);  // out of the 32-bit range
@@ -89,11 +90,12 @@ TEST_F(Store, KeepsValuesOfOtherKindsItDoesNotUse) {
   const std::string after = read(file);
   EXPECT_NE(after.find("\"volume\": 0.5"), std::string::npos) << after;
   EXPECT_NE(after.find("\"list\""), std::string::npos) << after;
+  EXPECT_NE(after.find("\"b\": ["), std::string::npos) << after;
 }
 
 TEST_F(Store, DamagedFileIsKeptAsideAndDefaultsUsed) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* problem;
   } cases[] = {
       {"", "line 1, column 1: not valid JSON"},
@@ -104,9 +106,12 @@ TEST_F(Store, DamagedFileIsKeptAsideAndDefaultsUsed) {
       {R"({"format": 2, "values": {}})", "format: expected 1"},
       {R"({"format": 1})", "values: expected an object of keys"},
       {R"({"format": 1, "values": [1]})", "values: expected an object of keys"},
+      // Nesting that, read and written back, would overflow the stack.
+      {R"({"format": 1, "values": {"x": )" + std::string(200000, '[') + std::string(200000, ']') + "}}",
+       "nested deeper than 100 levels"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 80));
     host::Log::clear();
     write(c.text);
     {
