@@ -109,12 +109,22 @@ void SettingsStore::load() {
     return;
   }
 
+  // A pipe or a device (--settings /dev/null for a run that keeps nothing) is neither read, which
+  // could wait for ever, nor moved aside, which is not ours to do: the values stay in memory.
+  const fs::file_type type = fs::status(path_, ec).type();
+  if (!ec && type != fs::file_type::regular && type != fs::file_type::directory) {
+    writable_ = false;
+    Log::warning("settings " + path_.string() +
+                 ": is not a file (a pipe or a device); it is left as it is and settings are not saved this session");
+    return;
+  }
+
   std::string problem;
-  std::ifstream in(path_, std::ios::binary);
   std::string text;
-  if (!fs::is_regular_file(path_, ec)) {
+  std::ifstream in;
+  if (type != fs::file_type::regular) {
     problem = "is not a file";
-  } else if (!in) {
+  } else if (in.open(path_, std::ios::binary); !in) {
     problem = std::string("cannot be read (") + std::strerror(errno) + ")";
   } else {
     std::ostringstream ss;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,6 +140,20 @@ TEST_F(Store, FolderInPlaceOfTheFileIsMovedAside) {
   EXPECT_TRUE(host::Log::contains("is not a file"));
   s.setInt("levelReached", 2);
   EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 2);
+}
+
+TEST_F(Store, PipeInPlaceOfTheFileIsLeftAloneAndValuesStayInMemory) {
+  // Reading a pipe waits for a writer that never comes; moving it is not the store's business.
+  ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+  SettingsStore s(file);
+  EXPECT_FALSE(s.writable());
+  EXPECT_TRUE(s.keptAside().empty());
+  EXPECT_TRUE(host::Log::contains("is not a file (a pipe or a device)"));
+  EXPECT_EQ(s.getInt("levelReached", 1), 1);
+  s.setInt("levelReached", 2);
+  EXPECT_EQ(s.getInt("levelReached", 1), 2);
+  EXPECT_TRUE(fs::is_fifo(file));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(Store, UnreadableFileIsKeptAside) {
