@@ -146,7 +146,9 @@ int run(const Options& o) {
     }
   }
 
-  if (o.report) std::printf("%s\n", buildReport(*game).dump(2).c_str());
+  // Paths from the command line land in logged lines as they are, valid UTF-8 or not.
+  if (o.report)
+    std::printf("%s\n", buildReport(*game).dump(2, ' ', false, host::Json::error_handler_t::replace).c_str());
   return 0;
 }
 

@@ -55,7 +55,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--report") o.report = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--debug-draw") o.debugDraw = true;
-    else if (a == "--scene") { if (!value(v)) return {}; o.scene = v; }
+    else if (a == "--scene") {
+      if (!value(v)) return {};
+      if (v.empty()) { error = "--scene needs the name of a scene"; return {}; }
+      o.scene = v;
+    }
     else if (a == "--assets") { if (!value(v)) return {}; o.assets = v; }
     else if (a == "--input") { if (!value(v)) return {}; o.input = v; }
     else if (a == "--record") { if (!value(v)) return {}; o.record = v; }
@@ -69,7 +73,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--dt") {
       double d;
       if (!value(v)) return {};
-      if (!parseDouble(v, d) || !(d > 0 && d <= 1)) { error = "--dt needs seconds between 0 and 1, got '" + v + "'"; return {}; }
+      // Frames run on float seconds: a value that rounds to 0 there would stop game time.
+      if (!parseDouble(v, d) || !(d > 0 && d <= 1) || !(static_cast<float>(d) > 0)) { error = "--dt needs seconds between 0 and 1, got '" + v + "'"; return {}; }
       o.dt = d;
     } else if (a == "--window") {
       if (!value(v)) return {};

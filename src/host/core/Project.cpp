@@ -54,7 +54,9 @@ Project Project::load(const std::filesystem::path& assetsDir) {
     const Json& ph = j["physics"];
     if (!ph.is_object()) bad(file, "physics", "expected an object");
     if (ph.contains("step")) {
-      if (!ph["step"].is_number() || ph["step"].get<float>() <= 0.0f) bad(file, "physics.step", "expected a positive number");
+      // Below a ten-thousandth of a second a frame would run so many ticks that the game stalls.
+      if (!ph["step"].is_number() || !(ph["step"].get<float>() >= 0.0001f && ph["step"].get<float>() <= 1.0f))
+        bad(file, "physics.step", "expected seconds from 0.0001 to 1");
       p.physicsStep = ph["step"].get<float>();
     }
   }
@@ -62,8 +64,9 @@ Project Project::load(const std::filesystem::path& assetsDir) {
     const Json& t = j["time"];
     if (!t.is_object()) bad(file, "time", "expected an object");
     if (t.contains("maxFrameDelta")) {
-      if (!t["maxFrameDelta"].is_number() || t["maxFrameDelta"].get<float>() <= 0.0f)
-        bad(file, "time.maxFrameDelta", "expected a positive number");
+      // It bounds the physics ticks a long frame (a stall, a suspended laptop) catches up on.
+      if (!t["maxFrameDelta"].is_number() || !(t["maxFrameDelta"].get<float>() > 0.0f && t["maxFrameDelta"].get<float>() <= 1.0f))
+        bad(file, "time.maxFrameDelta", "expected seconds above 0, at most 1");
       p.maxFrameDelta = t["maxFrameDelta"].get<float>();
     }
   }

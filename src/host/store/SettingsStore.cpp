@@ -22,6 +22,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kFormat = 1;
+// Far more than any value the game keeps; a file nested deeper is damaged (read back and written
+// out again, such nesting would exhaust the stack or grow the file without bound).
+constexpr int kMaxDepth = 100;
+
+struct TooDeep {};
 
 // "line L, column C" for a byte offset into text, so a damaged file is easy to find and fix.
 std::string placeOf(const std::string& text, std::size_t byte) {
@@ -104,12 +109,22 @@ void SettingsStore::load() {
     return;
   }
 
+  // A pipe or a device (--settings /dev/null for a run that keeps nothing) is neither read, which
+  // could wait for ever, nor moved aside, which is not ours to do: the values stay in memory.
+  const fs::file_type type = fs::status(path_, ec).type();
+  if (!ec && type != fs::file_type::regular && type != fs::file_type::directory) {
+    writable_ = false;
+    Log::warning("settings " + path_.string() +
+                 ": is not a file (a pipe or a device); it is left as it is and settings are not saved this session");
+    return;
+  }
+
   std::string problem;
-  std::ifstream in(path_, std::ios::binary);
   std::string text;
-  if (!fs::is_regular_file(path_, ec)) {
+  std::ifstream in;
+  if (type != fs::file_type::regular) {
     problem = "is not a file";
-  } else if (!in) {
+  } else if (in.open(path_, std::ios::binary); !in) {
     problem = std::string("cannot be read (") + std::strerror(errno) + ")";
   } else {
     std::ostringstream ss;
@@ -120,7 +135,10 @@ void SettingsStore::load() {
 
   if (problem.empty()) {
     try {
-      Json doc = Json::parse(text);
+      Json doc = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
+        if (depth > kMaxDepth) throw TooDeep{};
+        return true;
+      });
       if (!doc.is_object()) {
         problem = "is not a JSON object";
       } else if (!doc.contains("format") || !doc["format"].is_number_integer() || doc["format"].get<long long>() != kFormat) {
@@ -133,6 +151,8 @@ void SettingsStore::load() {
       }
     } catch (const Json::parse_error& e) {
       problem = placeOf(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON";
+    } catch (const TooDeep&) {
+      problem = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
     }
   }
 

@@ -18,7 +18,7 @@ TEST(CommandLine, ParsesTheOptions) {
 
 TEST(CommandLine, RejectsBadArguments) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--dt", "0"}, {"--dt", "abc"},
+      {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--dt", "0"}, {"--dt", "abc"}, {"--dt", "1e-50"}, {"--scene", ""},
       {"--window", "100"}, {"--window", "10x10"}, {"--bogus"}};
   for (const auto& args : bad) {
     std::string err;

@@ -137,6 +137,9 @@ TEST(SceneLoader, DamagedProjectFiles) {
       {R"({"format": 1, "buildOrder": "A"})", "buildOrder"},
       {R"({"format": 1, "tags": [1]})", "tags"},
       {R"({"format": 1, "physics": {"step": 0}})", "physics.step"},
+      // So small (or a frame so long) that one frame would never finish its physics ticks.
+      {R"({"format": 1, "physics": {"step": 1e-10}})", "physics.step"},
+      {R"({"format": 1, "time": {"maxFrameDelta": 1e9}})", "time.maxFrameDelta"},
       {R"({"buildOrder": []})", "format"},
   };
   for (auto [text, mentions] : cases) {

@@ -52,3 +52,19 @@ TEST(Runs, DamagedSettingsFileIsKeptAsideAndTheGameRuns) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(readAll(settings + ".damaged-1"), "{\"format\": 1, \"values\": {");
 }
+
+TEST(Runs, ReportOfARunWhoseSettingsPathIsNotUtf8) {
+  // The store cannot be written (a file stands where its folder should be); the logged error
+  // names the path, byte for byte.
+  const auto blocker = scenario::tempPath("blocker");
+  std::ofstream(blocker) << "";
+  const auto settings = blocker + "/\xff\xfe/settings.json";
+  const auto script = scenario::tempPath("reset.txt");
+  std::ofstream(script) << "3 click Reset Button\n";
+  auto r = scenario::run({"--headless", "--frames", "6", "--scene", "MainMenu", "--input", script, "--settings",
+                          settings, "--report"});
+  EXPECT_EQ(r.status, 0);
+  ASSERT_TRUE(r.report.is_object()) << r.out;
+  ASSERT_FALSE(r.report["errors"].empty());
+  EXPECT_NE(r.report["errors"][0].get<std::string>().find("cannot write"), std::string::npos) << r.out;
+}

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,7 +80,8 @@ TEST_F(Store, CreatesItsFolderOnFirstWrite) {
 }
 
 TEST_F(Store, KeepsValuesOfOtherKindsItDoesNotUse) {
-  write(R"({"format": 1, "values": {"volume": 0.5, "list": [1, 2], "big": 1e12, "huge": 18446744073709551615, "n": 4}})");
+  write(R"({"format": 1, "values": {"volume": 0.5, "list": [1, 2], "big": 1e12, "huge": 18446744073709551615, "n": 4,
+                           "nested": {"a": [[{"b": [1]}]]}}})");
   SettingsStore s(file);
   EXPECT_EQ(s.getInt("volume", -1), -1);
   EXPECT_EQ(s.getInt("big", -1), -1);  // out of the 32-bit range
@@ -89,11 +91,12 @@ TEST_F(Store, KeepsValuesOfOtherKindsItDoesNotUse) {
   const std::string after = read(file);
   EXPECT_NE(after.find("\"volume\": 0.5"), std::string::npos) << after;
   EXPECT_NE(after.find("\"list\""), std::string::npos) << after;
+  EXPECT_NE(after.find("\"b\": ["), std::string::npos) << after;
 }
 
 TEST_F(Store, DamagedFileIsKeptAsideAndDefaultsUsed) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* problem;
   } cases[] = {
       {"", "line 1, column 1: not valid JSON"},
@@ -104,9 +107,12 @@ TEST_F(Store, DamagedFileIsKeptAsideAndDefaultsUsed) {
       {R"({"format": 2, "values": {}})", "format: expected 1"},
       {R"({"format": 1})", "values: expected an object of keys"},
       {R"({"format": 1, "values": [1]})", "values: expected an object of keys"},
+      // Nesting that, read and written back, would overflow the stack.
+      {R"({"format": 1, "values": {"x": )" + std::string(200000, '[') + std::string(200000, ']') + "}}",
+       "nested deeper than 100 levels"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 80));
     host::Log::clear();
     write(c.text);
     {
@@ -134,6 +140,20 @@ TEST_F(Store, FolderInPlaceOfTheFileIsMovedAside) {
   EXPECT_TRUE(host::Log::contains("is not a file"));
   s.setInt("levelReached", 2);
   EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 2);
+}
+
+TEST_F(Store, PipeInPlaceOfTheFileIsLeftAloneAndValuesStayInMemory) {
+  // Reading a pipe waits for a writer that never comes; moving it is not the store's business.
+  ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+  SettingsStore s(file);
+  EXPECT_FALSE(s.writable());
+  EXPECT_TRUE(s.keptAside().empty());
+  EXPECT_TRUE(host::Log::contains("is not a file (a pipe or a device)"));
+  EXPECT_EQ(s.getInt("levelReached", 1), 1);
+  s.setInt("levelReached", 2);
+  EXPECT_EQ(s.getInt("levelReached", 1), 2);
+  EXPECT_TRUE(fs::is_fifo(file));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(Store, UnreadableFileIsKeptAside) {
