@@ -109,13 +109,15 @@ void SettingsStore::load() {
     return;
   }
 
-  // A pipe or a device (--settings /dev/null for a run that keeps nothing) is neither read, which
-  // could wait for ever, nor moved aside, which is not ours to do: the values stay in memory.
+  // A folder (--settings ~ by mistake), a pipe or a device (--settings /dev/null for a run that
+  // keeps nothing) is neither read, which could wait for ever, nor moved aside, which is not ours
+  // to do: the values stay in memory.
   const fs::file_type type = fs::status(path_, ec).type();
-  if (!ec && type != fs::file_type::regular && type != fs::file_type::directory) {
+  if (!ec && type != fs::file_type::regular) {
     writable_ = false;
     Log::warning("settings " + path_.string() +
-                 ": is not a file (a pipe or a device); it is left as it is and settings are not saved this session");
+                 ": is not a file (a folder, a pipe or a device); it is left as it is and settings are not saved "
+                 "this session");
     return;
   }
 

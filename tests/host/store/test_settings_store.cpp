@@ -133,13 +133,20 @@ TEST_F(Store, DamagedFileIsKeptAsideAndDefaultsUsed) {
   EXPECT_EQ(aside, static_cast<int>(std::size(cases)));
 }
 
-TEST_F(Store, FolderInPlaceOfTheFileIsMovedAside) {
+TEST_F(Store, FolderInPlaceOfTheFileIsLeftAloneAndValuesStayInMemory) {
+  // --settings naming a folder (the home folder, say) must never move that folder.
   fs::create_directory(file);
+  std::ofstream(file / "keep.txt") << "mine";
   SettingsStore s(file);
+  EXPECT_FALSE(s.writable());
+  EXPECT_TRUE(s.keptAside().empty());
+  EXPECT_TRUE(host::Log::contains("is not a file (a folder, a pipe or a device)"));
   EXPECT_EQ(s.getInt("levelReached", 1), 1);
-  EXPECT_TRUE(host::Log::contains("is not a file"));
   s.setInt("levelReached", 2);
-  EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 2);
+  EXPECT_EQ(s.getInt("levelReached", 1), 2);
+  EXPECT_TRUE(fs::is_directory(file));
+  EXPECT_TRUE(fs::exists(file / "keep.txt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(Store, PipeInPlaceOfTheFileIsLeftAloneAndValuesStayInMemory) {
@@ -148,7 +155,7 @@ TEST_F(Store, PipeInPlaceOfTheFileIsLeftAloneAndValuesStayInMemory) {
   SettingsStore s(file);
   EXPECT_FALSE(s.writable());
   EXPECT_TRUE(s.keptAside().empty());
-  EXPECT_TRUE(host::Log::contains("is not a file (a pipe or a device)"));
+  EXPECT_TRUE(host::Log::contains("is not a file (a folder, a pipe or a device)"));
   EXPECT_EQ(s.getInt("levelReached", 1), 1);
   s.setInt("levelReached", 2);
   EXPECT_EQ(s.getInt("levelReached", 1), 2);
