@@ -14,8 +14,16 @@ Json readJsonFile(const std::filesystem::path& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   std::string text = ss.str();
+  // Data nested deeper than any scene needs is refused before anything walks it: entity trees are
+  // built recursively, and a hostile file must not be able to exhaust the stack.
+  struct TooDeep {};
   try {
-    return Json::parse(text);
+    return Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
+      if (depth > kMaxJsonDepth) throw TooDeep{};
+      return true;
+    });
+  } catch (const TooDeep&) {
+    throw LoadError(path.string() + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   } catch (const Json::parse_error& e) {
     // Turn the byte offset into a line and column.
     size_t pos = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());

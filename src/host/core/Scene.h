@@ -41,7 +41,11 @@ class SceneLoader {
   std::vector<std::unique_ptr<IdScope>> scopes_;
 };
 
-/// Reads and parses a JSON file; LoadError with the file and line on failure.
+/// How deeply objects and lists may nest in a data file.
+inline constexpr int kMaxJsonDepth = 256;
+
+/// Reads and parses a JSON file; LoadError with the file and line on failure, or when it nests
+/// deeper than kMaxJsonDepth.
 Json readJsonFile(const std::filesystem::path& path);
 
 /// Merges a scene entity that names a template over that template's root entity.

@@ -109,13 +109,21 @@ TEST(SceneLoader, DamagedFilesAreReportedWithFileAndPlace) {
       {"duplicate id", R"({"format": 1, "entities": [{"id": "a"}, {"id": "a"}]})", "id 'a' is used twice"},
       {"bad layer", R"({"format": 1, "entities": [{"name": "a", "layer": 40}]})", "layer"},
       {"bad children", R"({"format": 1, "entities": [{"name": "a", "children": 5}]})", "children"},
+      {"nested too deeply", nullptr, "nested deeper than 256 levels"},
       {"deep error path", R"({"format": 1, "entities": [{"name": "p", "children": [{"name": "c", "components": [{"type": "Recorder", "speed": true}]}]}]})",
        "entity 'p/c', Recorder.speed: expected a number"},
   };
   for (const Damaged& c : cases) {
     TempAssets assets;
     assets.scene("Good", R"([{"name": "survivor"}])");
-    assets.write("scenes/Bad.json", c.scene);
+    if (c.scene) {
+      assets.write("scenes/Bad.json", c.scene);
+    } else {  // an entity tree 100,000 levels deep
+      std::string deep = R"({"format": 1, "entities": [)";
+      for (int i = 0; i < 100000; ++i) deep += R"({"children": [)";
+      for (int i = 0; i < 100000; ++i) deep += "]}";
+      assets.write("scenes/Bad.json", deep + "]}");
+    }
     Game game(assets.project());
     game.loadSceneNow("Good");
     try {
