@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <filesystem>
 #include <cstdlib>
 
 namespace app {
@@ -89,6 +90,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.windowHeight = static_cast<int>(h);
     } else {
       error = "unknown argument '" + a + "'";
+      return {};
+    }
+  }
+  if (o.input && o.record) {
+    std::error_code ec;
+    if (*o.input == *o.record || std::filesystem::equivalent(*o.input, *o.record, ec)) {
+      error = "--record " + *o.record + " would overwrite the --input script it replays";
       return {};
     }
   }

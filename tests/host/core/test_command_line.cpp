@@ -19,7 +19,8 @@ TEST(CommandLine, ParsesTheOptions) {
 TEST(CommandLine, RejectsBadArguments) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--dt", "0"}, {"--dt", "abc"}, {"--dt", "1e-50"}, {"--scene", ""},
-      {"--window", "100"}, {"--window", "10x10"}, {"--bogus"}};
+      {"--window", "100"}, {"--window", "10x10"}, {"--bogus"},
+      {"--input", "/tmp/run.input", "--record", "/tmp/run.input"}};
   for (const auto& args : bad) {
     std::string err;
     EXPECT_FALSE(app::parseOptions(args, err)) << args[0];
