@@ -23,6 +23,7 @@
 #include "host/core/System.h"
 #include "host/core/Time.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,7 +46,10 @@ class Game {
 
   const Project& project() const { return project_; }
   const Time& time() const { return time_; }
-  void setTimeScale(float scale) { time_.timeScale = scale; }
+  /// Scales game time: 0 pauses, 1 is real time. Kept within 0..kMaxTimeScale (NaN pauses), so a
+  /// frame never asks for an endless run of physics ticks.
+  void setTimeScale(float scale) { time_.timeScale = scale >= 0 ? std::min(scale, kMaxTimeScale) : 0.0f; }
+  static constexpr float kMaxTimeScale = 100.0f;
 
   // --- services ---------------------------------------------------------------------------
   template <class S>

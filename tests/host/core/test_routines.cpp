@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace host;
 
 namespace {
@@ -108,4 +110,11 @@ TEST(DelayedCalls, TimeScaleStretchesThem) {
   EXPECT_TRUE(w.stamps.empty());
   game.runFrames(2, kDt);
   EXPECT_EQ(w.stamps.size(), 1u);
+  // Out-of-range scales are kept in bounds rather than asking one frame for endless ticks.
+  game.setTimeScale(1e30f);
+  EXPECT_EQ(game.time().timeScale, Game::kMaxTimeScale);
+  game.setTimeScale(std::nanf(""));
+  EXPECT_EQ(game.time().timeScale, 0.0f);
+  game.setTimeScale(-2);
+  EXPECT_EQ(game.time().timeScale, 0.0f);
 }
