@@ -132,7 +132,7 @@ class Entity : public Object {
   void changed();  // transform changed: bump versions of the subtree, tell the services
   /// Constructs a component of the type (without companions or hooks).
   Component& attach(const TypeInfo& type);
-  /// Adds the declared companions that are missing; returns the components it added.
+  /// Adds the declared companions that are missing, appending each one it adds to `added`.
   void attachCompanions(std::vector<Component*>& added);
 
   Game* game_;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -133,34 +134,36 @@ TEST_F(Store, DamagedFileIsKeptAsideAndDefaultsUsed) {
   EXPECT_EQ(aside, static_cast<int>(std::size(cases)));
 }
 
-TEST_F(Store, FolderInPlaceOfTheFileIsLeftAloneAndValuesStayInMemory) {
-  // --settings naming a folder (the home folder, say) must never move that folder.
-  fs::create_directory(file);
-  std::ofstream(file / "keep.txt") << "mine";
-  SettingsStore s(file);
-  EXPECT_FALSE(s.writable());
-  EXPECT_TRUE(s.keptAside().empty());
-  EXPECT_TRUE(host::Log::contains("is not a file (a folder, a pipe or a device)"));
-  EXPECT_EQ(s.getInt("levelReached", 1), 1);
-  s.setInt("levelReached", 2);
-  EXPECT_EQ(s.getInt("levelReached", 1), 2);
-  EXPECT_TRUE(fs::is_directory(file));
-  EXPECT_TRUE(fs::exists(file / "keep.txt"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-}
-
-TEST_F(Store, PipeInPlaceOfTheFileIsLeftAloneAndValuesStayInMemory) {
-  // Reading a pipe waits for a writer that never comes; moving it is not the store's business.
-  ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
-  SettingsStore s(file);
-  EXPECT_FALSE(s.writable());
-  EXPECT_TRUE(s.keptAside().empty());
-  EXPECT_TRUE(host::Log::contains("is not a file (a folder, a pipe or a device)"));
-  EXPECT_EQ(s.getInt("levelReached", 1), 1);
-  s.setInt("levelReached", 2);
-  EXPECT_EQ(s.getInt("levelReached", 1), 2);
-  EXPECT_TRUE(fs::is_fifo(file));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+TEST_F(Store, NonFileInPlaceOfTheFileIsLeftAloneAndValuesStayInMemory) {
+  // A folder (the home folder, say, named by mistake) must never be moved; reading a pipe would
+  // wait for a writer that never comes, and moving it is not the store's business either.
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> stillThere;
+  } cases[] = {
+      {"folder",
+       [&] {
+         fs::create_directory(file);
+         std::ofstream(file / "keep.txt") << "mine";
+       },
+       [&] { return fs::is_directory(file) && fs::exists(file / "keep.txt"); }},
+      {"pipe", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, [&] { return fs::is_fifo(file); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(file);
+    host::Log::clear();
+    c.make();
+    SettingsStore s(file);
+    EXPECT_FALSE(s.writable()) << c.what;
+    EXPECT_TRUE(s.keptAside().empty()) << c.what;
+    EXPECT_TRUE(host::Log::contains("is not a file (a folder, a pipe or a device)")) << c.what;
+    EXPECT_EQ(s.getInt("levelReached", 1), 1) << c.what;
+    s.setInt("levelReached", 2);
+    EXPECT_EQ(s.getInt("levelReached", 1), 2) << c.what;
+    EXPECT_TRUE(c.stillThere()) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << c.what;
+  }
 }
 
 TEST_F(Store, UnreadableFileIsKeptAside) {
