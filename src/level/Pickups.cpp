@@ -30,7 +30,9 @@ void CherryScript::describe(host::TypeBuilder<CherryScript>& t) {
 
 void CherryScript::onTriggerEnter(host::Collider& other) {
   if (!isPlayer(other)) return;
+  if (taken_) return;  // a second entry in the tick of the pickup: one pop only
   if (CherryEffect.empty() || !PlaceEffect || !Cherry) return;  // these are tested, not faulted
+  taken_ = true;
   game().destroy(*Cherry);
   game().spawn(CherryEffect, PlaceEffect->position(), PlaceEffect->rotation());
   countDown(*this, targetTime);
@@ -44,9 +46,10 @@ void HealthBoxEffect::describe(host::TypeBuilder<HealthBoxEffect>& t) {
 }
 
 void HealthBoxEffect::onTriggerEnter(host::Collider& other) {
-  if (!isPlayer(other)) return;
+  if (!isPlayer(other) || taken_) return;
   game().destroy(*Box);
   game().spawn(BoxEffect, PlaceEffect->position(), PlaceEffect->rotation());
+  taken_ = true;
   countDown(*this, targetTime);
 }
 
