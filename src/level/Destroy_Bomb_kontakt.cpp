@@ -6,7 +6,7 @@
 #include "host/physics/Collider.h"
 
 void Destroy_Bomb_kontakt::describe(host::TypeBuilder<Destroy_Bomb_kontakt>& t) {
-  t.field("explosion", &Destroy_Bomb_kontakt::explosion);
+  t.field("explosion", &Destroy_Bomb_kontakt::explosion, "template spawned at the bomb on an entry");
 }
 
 void Destroy_Bomb_kontakt::onTriggerEnter(host::Collider& other) {

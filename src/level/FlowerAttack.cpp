@@ -4,7 +4,8 @@
 #include "host/core/Time.h"
 
 void FlowerAttack::describe(host::TypeBuilder<FlowerAttack>& t) {
-  t.field("Daley", &FlowerAttack::Daley).field("col", &FlowerAttack::col);
+  t.field("Daley", &FlowerAttack::Daley, "each phase lasts Daley - 5 seconds; 5 or less attacks for good")
+      .field("col", &FlowerAttack::col, "the attack entity, active in the attack phase");
 }
 
 void FlowerAttack::onStart() { Rtime = Daley; }

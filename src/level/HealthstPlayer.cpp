@@ -1,7 +1,7 @@
 #include "level/HealthstPlayer.h"
 
 void HealthstPlayer::describe(host::TypeBuilder<HealthstPlayer>& t) {
-  t.field("healthBar", &HealthstPlayer::healthBar);
+  t.field("healthBar", &HealthstPlayer::healthBar, "current health; TakeDamege subtracts, no bounds");
 }
 
 void HealthstPlayer::TakeDamege(int damage) { healthBar -= damage; }

@@ -8,11 +8,13 @@
 #include "host/physics/Body2D.h"
 #include "host/physics/Collider.h"
 
-void LevelBounds::describe(host::TypeBuilder<LevelBounds>& t) { t.field("margin", &LevelBounds::margin); }
+void LevelBounds::describe(host::TypeBuilder<LevelBounds>& t) { t.field("margin", &LevelBounds::margin, "world units beyond the level before a flying or rolling thing is removed"); }
 
 LevelBounds& LevelBounds::of(host::Game& game) {
-  if (LevelBounds* b = game.findFirst<LevelBounds>()) return *b;
-  return game.createEntity("Level Bounds").addComponent<LevelBounds>();
+  if (LevelBounds* b = game.findService<LevelBounds>()) return *b;
+  auto& b = game.createEntity("Level Bounds").addComponent<LevelBounds>();
+  game.setService(&b);
+  return b;
 }
 
 bool LevelBounds::farOutside(const host::Component& asker, host::Vec3 p) {

@@ -6,7 +6,8 @@
 #include "level/LevelBounds.h"
 
 void Missile::describe(host::TypeBuilder<Missile>& t) {
-  t.field("speed", &Missile::speed).field("explision", &Missile::explision);
+  t.field("speed", &Missile::speed, "world units a frame along its own forward (z) axis")
+      .field("explision", &Missile::explision, "template spawned, unrotated, where it hits");
 }
 
 void Missile::frameTick() {

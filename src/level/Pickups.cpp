@@ -22,10 +22,10 @@ void countDown(host::Component& c, float& targetTime) {
 }  // namespace
 
 void CherryScript::describe(host::TypeBuilder<CherryScript>& t) {
-  t.field("Cherry", &CherryScript::Cherry)
-      .field("targetTimes", &CherryScript::targetTimes)
-      .field("CherryEffect", &CherryScript::CherryEffect)
-      .field("PlaceEffect", &CherryScript::PlaceEffect);
+  t.field("Cherry", &CherryScript::Cherry, "the cherry's visible entity, removed on pickup")
+      .field("targetTimes", &CherryScript::targetTimes, "kept for the level data; nothing reads it")
+      .field("CherryEffect", &CherryScript::CherryEffect, "effect template spawned on pickup")
+      .field("PlaceEffect", &CherryScript::PlaceEffect, "where the effect appears: its world position and rotation");
 }
 
 void CherryScript::onTriggerEnter(host::Collider& other) {
@@ -39,10 +39,10 @@ void CherryScript::onTriggerEnter(host::Collider& other) {
 }
 
 void HealthBoxEffect::describe(host::TypeBuilder<HealthBoxEffect>& t) {
-  t.field("Box", &HealthBoxEffect::Box)
-      .field("targetTimes", &HealthBoxEffect::targetTimes)
-      .field("BoxEffect", &HealthBoxEffect::BoxEffect)
-      .field("PlaceEffect", &HealthBoxEffect::PlaceEffect);
+  t.field("Box", &HealthBoxEffect::Box, "the box's visible entity, removed on pickup")
+      .field("targetTimes", &HealthBoxEffect::targetTimes, "kept for the level data; nothing reads it")
+      .field("BoxEffect", &HealthBoxEffect::BoxEffect, "effect template spawned on pickup")
+      .field("PlaceEffect", &HealthBoxEffect::PlaceEffect, "where the effect appears: its world position and rotation");
 }
 
 void HealthBoxEffect::onTriggerEnter(host::Collider& other) {
@@ -54,7 +54,9 @@ void HealthBoxEffect::onTriggerEnter(host::Collider& other) {
 }
 
 void FadeAway::describe(host::TypeBuilder<FadeAway>& t) {
-  t.field("lifetime", &FadeAway::lifetime).field("rise", &FadeAway::rise).field("grow", &FadeAway::grow);
+  t.field("lifetime", &FadeAway::lifetime, "seconds until the entity is removed")
+      .field("rise", &FadeAway::rise, "world units a second upward")
+      .field("grow", &FadeAway::grow, "added to the scale per second");
 }
 
 void FadeAway::onStart() {

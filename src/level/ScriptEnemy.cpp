@@ -6,10 +6,10 @@
 #include "level/PatrolRoutine.h"
 
 void ScriptEnemy::describe(host::TypeBuilder<ScriptEnemy>& t) {
-  t.field("patrolpoints", &ScriptEnemy::patrolpoints)
-      .field("timestill", &ScriptEnemy::timestill)
-      .field("speed", &ScriptEnemy::speed)
-      .field("SSpeed", &ScriptEnemy::SSpeed);
+  t.field("patrolpoints", &ScriptEnemy::patrolpoints, "points walked to in order, then from the first again; alternate left and right")
+      .field("timestill", &ScriptEnemy::timestill, "seconds standing at each reached point before turning")
+      .field("speed", &ScriptEnemy::speed, "patrol speed before the difficulty; a frame's step is (speed + difficulty) / 20 units")
+      .field("SSpeed", &ScriptEnemy::SSpeed, "the speed used; on-start sets it to speed + the run's difficulty");
   t.routine("Patrol", &ScriptEnemy::Patrol);
 }
 

@@ -7,10 +7,10 @@
 #include "level/PlayerPresence.h"
 
 void Sudy_Valej::describe(host::TypeBuilder<Sudy_Valej>& t) {
-  t.field("Sud", &Sudy_Valej::Sud)
-      .field("place", &Sudy_Valej::place)
-      .field("targetTimes", &Sudy_Valej::targetTimes)
-      .field("targetTime", &Sudy_Valej::targetTime);
+  t.field("Sud", &Sudy_Valej::Sud, "the template spawned (a barrel, bomb, missile...)")
+      .field("place", &Sudy_Valej::place, "spawn point: copies take its world position and rotation")
+      .field("targetTimes", &Sudy_Valej::targetTimes, "seconds of the player's presence between spawns")
+      .field("targetTime", &Sudy_Valej::targetTime, "countdown to the next spawn; on-start sets it to targetTimes");
 }
 
 void Sudy_Valej::onStart() {

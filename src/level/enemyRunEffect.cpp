@@ -6,9 +6,9 @@
 #include "level/PlayerPresence.h"
 
 void enemyRunEffect::describe(host::TypeBuilder<enemyRunEffect>& t) {
-  t.field("targetTimes", &enemyRunEffect::targetTimes)
-      .field("RunEffect", &enemyRunEffect::RunEffect)
-      .field("PlaceEffect", &enemyRunEffect::PlaceEffect);
+  t.field("targetTimes", &enemyRunEffect::targetTimes, "seconds of the player's presence between effects")
+      .field("RunEffect", &enemyRunEffect::RunEffect, "the effect template spawned")
+      .field("PlaceEffect", &enemyRunEffect::PlaceEffect, "spawn point: world position and rotation of each copy");
 }
 
 void enemyRunEffect::onStart() {
