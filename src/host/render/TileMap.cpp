@@ -9,17 +9,17 @@ HOST_COMPONENT_NAMED(host::TileMap, "TileMap");
 
 void TileMap::describe(TypeBuilder<TileMap>& t) {
   t.inherit<Drawable>()
-      .field("image", &TileMap::image)
-      .field("columns", &TileMap::columns)
-      .field("tilePixels", &TileMap::tilePixels)
-      .field("margin", &TileMap::margin)
-      .field("spacing", &TileMap::spacing)
-      .field("width", &TileMap::width)
-      .field("height", &TileMap::height)
-      .field("cells", &TileMap::cells)
-      .field("tileSize", &TileMap::tileSize)
-      .field("chunkSize", &TileMap::chunkSize)
-      .field("color", &TileMap::color);
+      .field("image", &TileMap::image, "the atlas picture under assets/sprites")
+      .field("columns", &TileMap::columns, "tiles in a row of the atlas")
+      .field("tilePixels", &TileMap::tilePixels, "size of one atlas tile in pixels")
+      .field("margin", &TileMap::margin, "pixels around the atlas tiles")
+      .field("spacing", &TileMap::spacing, "pixels between atlas tiles")
+      .field("width", &TileMap::width, "cells in a row of the grid")
+      .field("height", &TileMap::height, "rows of the grid")
+      .field("cells", &TileMap::cells, "row by row from the top: 0 empty, else atlas index + 1 with the flip flags")
+      .field("tileSize", &TileMap::tileSize, "world size of one cell")
+      .field("chunkSize", &TileMap::chunkSize, "cells along a side of a drawing chunk")
+      .field("color", &TileMap::color, "tint of the whole layer");
 }
 
 int TileMap::cell(int column, int row) const {

@@ -12,15 +12,18 @@
 
 namespace host {
 
-void TileShape::describe(TypeBuilder<TileShape>& t) { t.field("tile", &TileShape::tile).field("points", &TileShape::points); }
+void TileShape::describe(TypeBuilder<TileShape>& t) {
+  t.field("tile", &TileShape::tile, "atlas index of the tile")
+      .field("points", &TileShape::points, "collision outline in tile units from the bottom-left corner, y up");
+}
 
 void TileColliders::describe(TypeBuilder<TileColliders>& t) {
-  t.field("solidTiles", &TileColliders::solidTiles)
-      .field("throughTiles", &TileColliders::throughTiles)
-      .field("slopes", &TileColliders::slopes)
-      .field("throughThickness", &TileColliders::throughThickness)
-      .field("throughLayer", &TileColliders::throughLayer)
-      .field("throughTag", &TileColliders::throughTag);
+  t.field("solidTiles", &TileColliders::solidTiles, "atlas indices of full solid tiles")
+      .field("throughTiles", &TileColliders::throughTiles, "atlas indices of one-way tiles")
+      .field("slopes", &TileColliders::slopes, "tiles with a collision outline of their own")
+      .field("throughThickness", &TileColliders::throughThickness, "depth of a one-way strip under its top, world units")
+      .field("throughLayer", &TileColliders::throughLayer, "layer of the one-way strips")
+      .field("throughTag", &TileColliders::throughTag, "tag of the one-way strips");
   t.companion<TileMap>();
 }
 
