@@ -9,7 +9,9 @@
 HOST_COMPONENT(CameraLabSwitch);
 
 void CameraLabSwitch::describe(host::TypeBuilder<CameraLabSwitch>& t) {
-  t.field("rigs", &CameraLabSwitch::rigs).field("label", &CameraLabSwitch::label).field("current", &CameraLabSwitch::current);
+  t.field("rigs", &CameraLabSwitch::rigs, "the camera set-ups, in switching order; one is active at a time")
+      .field("label", &CameraLabSwitch::label, "label that names the active set-up (may be left empty)")
+      .field("current", &CameraLabSwitch::current, "index of the set-up that is on");
   t.method("Next", &CameraLabSwitch::Next);
 }
 

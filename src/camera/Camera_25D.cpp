@@ -9,11 +9,12 @@
 HOST_COMPONENT(Camera_25D);
 
 void Camera_25D::describe(host::TypeBuilder<Camera_25D>& t) {
-  t.field("interpVelocity", &Camera_25D::interpVelocity)
-      .field("minDistance", &Camera_25D::minDistance)
-      .field("followDistance", &Camera_25D::followDistance)
-      .field("target", &Camera_25D::target)
-      .field("offset", &Camera_25D::offset);
+  t.field("interpVelocity", &Camera_25D::interpVelocity, "kept from older level data; nothing reads it")
+      .field("minDistance", &Camera_25D::minDistance, "kept from older level data; nothing reads it")
+      .field("followDistance", &Camera_25D::followDistance, "kept from older level data; nothing reads it")
+      .field("target", &Camera_25D::target, "the entity chased; while empty or gone the camera waits")
+      .field("offset", &Camera_25D::offset, "added to the stepped point each tick, a quarter of it taken; world units");
+  t.tickOrder(host::TickOrder::Camera);
 }
 
 void Camera_25D::onStart() { targetPos = entity().position(); }

@@ -7,16 +7,17 @@
 HOST_COMPONENT(Camera_2D);
 
 void Camera_2D::describe(host::TypeBuilder<Camera_2D>& t) {
-  t.field("Player", &Camera_2D::Player)
-      .field("smoothTime", &Camera_2D::smoothTime)
-      .field("YmaxEnabled", &Camera_2D::YmaxEnabled)
-      .field("YmaxValue", &Camera_2D::YmaxValue)
-      .field("YminEnabled", &Camera_2D::YminEnabled)
-      .field("YminValue", &Camera_2D::YminValue)
-      .field("XmaxEnabled", &Camera_2D::XmaxEnabled)
-      .field("XmaxValue", &Camera_2D::XmaxValue)
-      .field("XminEnabled", &Camera_2D::XminEnabled)
-      .field("XminValue", &Camera_2D::XminValue);
+  t.field("Player", &Camera_2D::Player, "the entity whose position the camera follows")
+      .field("smoothTime", &Camera_2D::smoothTime, "seconds the spring takes to catch up, roughly")
+      .field("YmaxEnabled", &Camera_2D::YmaxEnabled, "hold the camera's goal y at or below YmaxValue")
+      .field("YmaxValue", &Camera_2D::YmaxValue, "highest goal y, world units")
+      .field("YminEnabled", &Camera_2D::YminEnabled, "hold the camera's goal y at or above YminValue")
+      .field("YminValue", &Camera_2D::YminValue, "lowest goal y, world units")
+      .field("XmaxEnabled", &Camera_2D::XmaxEnabled, "hold the camera's goal x at or left of XmaxValue")
+      .field("XmaxValue", &Camera_2D::XmaxValue, "rightmost goal x, world units")
+      .field("XminEnabled", &Camera_2D::XminEnabled, "hold the camera's goal x at or right of XminValue")
+      .field("XminValue", &Camera_2D::XminValue, "leftmost goal x, world units");
+  t.tickOrder(host::TickOrder::Camera);
 }
 
 namespace {

@@ -9,13 +9,14 @@
 HOST_COMPONENT(Camerafollow);
 
 void Camerafollow::describe(host::TypeBuilder<Camerafollow>& t) {
-  t.field("smoothtimeX", &Camerafollow::smoothtimeX)
-      .field("smoothtimeY", &Camerafollow::smoothtimeY)
-      .field("velocity", &Camerafollow::velocity)
-      .field("player", &Camerafollow::player)
-      .field("minpos", &Camerafollow::minpos)
-      .field("maxpos", &Camerafollow::maxpos)
-      .field("bound", &Camerafollow::bound);
+  t.field("smoothtimeX", &Camerafollow::smoothtimeX, "seconds the sideways spring takes to catch up, roughly")
+      .field("smoothtimeY", &Camerafollow::smoothtimeY, "seconds the vertical spring takes to catch up, roughly")
+      .field("velocity", &Camerafollow::velocity, "the springs' speeds (x, y), world units a second")
+      .field("player", &Camerafollow::player, "the followed entity; replaced at start by the one tagged Player")
+      .field("minpos", &Camerafollow::minpos, "lower-left corner of the area the camera keeps to, when bound")
+      .field("maxpos", &Camerafollow::maxpos, "upper-right corner of the area the camera keeps to, when bound")
+      .field("bound", &Camerafollow::bound, "keep the camera inside minpos .. maxpos");
+  t.tickOrder(host::TickOrder::Camera);
 }
 
 void Camerafollow::onStart() {

@@ -9,7 +9,9 @@
 
 HOST_COMPONENT(FpsCounter);
 
-void FpsCounter::describe(host::TypeBuilder<FpsCounter>& t) { t.field("fpsT", &FpsCounter::fpsT); }
+void FpsCounter::describe(host::TypeBuilder<FpsCounter>& t) {
+  t.field("fpsT", &FpsCounter::fpsT, "the label that shows the whole frames a second");
+}
 
 host::Color FpsCounter::Band(int shown) {
   auto bytes = [](int r, int g, int b) { return host::Color{r / 255.0f, g / 255.0f, b / 255.0f, 1}; };

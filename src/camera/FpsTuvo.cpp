@@ -13,13 +13,13 @@
 HOST_COMPONENT(FpsTuvo);
 
 void FpsTuvo::describe(host::TypeBuilder<FpsTuvo>& t) {
-  t.field("updateInterval", &FpsTuvo::updateInterval)
-      .field("fpsText", &FpsTuvo::fpsText)
-      .field("startRect", &FpsTuvo::startRect)
-      .field("updateColor", &FpsTuvo::updateColor)
-      .field("allowDrag", &FpsTuvo::allowDrag)
-      .field("frequency", &FpsTuvo::frequency)
-      .field("nbDecimal", &FpsTuvo::nbDecimal);
+  t.field("updateInterval", &FpsTuvo::updateInterval, "kept from older level data; nothing reads it")
+      .field("fpsText", &FpsTuvo::fpsText, "kept from older level data; nothing reads it")
+      .field("startRect", &FpsTuvo::startRect, "the window: x, y from the top-left, width, height in pixels; dragging moves it")
+      .field("updateColor", &FpsTuvo::updateColor, "tint the window green, red or yellow by the rate")
+      .field("allowDrag", &FpsTuvo::allowDrag, "the window can be dragged by any point inside it")
+      .field("frequency", &FpsTuvo::frequency, "seconds of game time between two samples")
+      .field("nbDecimal", &FpsTuvo::nbDecimal, "digits after the decimal point, 0 to 10");
   t.routine("FPS", &FpsTuvo::FPS);
 }
 

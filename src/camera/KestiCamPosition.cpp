@@ -7,10 +7,10 @@
 
 HOST_COMPONENT(KestiCamPosition);
 
-void KestiCamPosition::describe(host::TypeBuilder<KestiCamPosition>&) {}
+void KestiCamPosition::describe(host::TypeBuilder<KestiCamPosition>& t) { t.tickOrder(host::TickOrder::Camera); }
 
 void KestiCamPosition::onStart() {
-  Pos_X = game().require<ManagerNummers>().xPos;
+  Pos_X = game().service<ManagerNummers>().xPos;
   const host::Vec3 here = entity().position();
   entity().setPosition({Pos_X, here.y, here.z});
 }

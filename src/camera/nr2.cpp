@@ -8,10 +8,11 @@
 HOST_COMPONENT(nr2);
 
 void nr2::describe(host::TypeBuilder<nr2>& t) {
-  t.field("PortraitObject", &nr2::PortraitObject)
-      .field("LandscapeObject", &nr2::LandscapeObject)
-      .field("camPort", &nr2::camPort)
-      .field("camLand", &nr2::camLand);
+  t.field("PortraitObject", &nr2::PortraitObject, "entity shown only while the screen is portrait")
+      .field("LandscapeObject", &nr2::LandscapeObject, "entity shown only while the screen is landscape")
+      .field("camPort", &nr2::camPort, "camera entity active only in portrait")
+      .field("camLand", &nr2::camLand, "camera entity active only in landscape");
+  t.tickOrder(host::TickOrder::Camera);
 }
 
 void nr2::fit() {
