@@ -24,6 +24,7 @@
 #include "host/input/Input.h"
 #include "host/render/Button.h"
 #include "host/render/Camera.h"
+#include "host/render/FramePacer.h"
 #include "host/render/GuiState.h"
 #include "host/render/Image.h"
 #include "host/render/LayoutRect.h"
@@ -89,7 +90,7 @@ struct Renderer::State {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* sdl = nullptr;
   int targetFps = 0;
-  Clock::time_point nextFrame = Clock::now();
+  FramePacer pacer;
 
   std::map<std::string, Texture, std::less<>> textures;
   std::set<std::string, std::less<>> badImages;  // reported once
@@ -1031,12 +1032,9 @@ void Renderer::endFrame(Game& game) {
   SDL_RenderPresent(s.sdl);
   // The frame limiter: vertical sync already paces the loop; a target below the display's
   // rate waits out the rest of each frame.
-  if (s.targetFps > 0) {
-    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / s.targetFps));
-    auto now = Clock::now();
-    if (s.nextFrame > now) std::this_thread::sleep_until(s.nextFrame);
-    s.nextFrame = std::max(s.nextFrame, now - period) + period;
-  }
+  const auto now = Clock::now();
+  const auto until = s.pacer.wait(now, s.targetFps);
+  if (until > now) std::this_thread::sleep_until(until);
 }
 
 void Renderer::sceneUnloading(Game&) {
