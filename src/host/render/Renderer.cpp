@@ -285,10 +285,14 @@ Vec3 Renderer::screenToWorld(const Camera& camera, Vec2 screen, float z) const {
   return Vec3(eye.x + (screen.x - screenWidth() * 0.5f) / ppu, eye.y - (screen.y - screenHeight() * 0.5f) / ppu, z);
 }
 
+void Renderer::drawNextFrame() { s_->drawNext = true; }
+std::uint64_t Renderer::framesDrawn() const { return s_->framesDrawn; }
+
 void Renderer::draw(Game& game) {
   State& s = *s_;
   SDL_Renderer* r = s.sdl;
   ++s.drawCount;
+  ++s.framesDrawn;
   const float W = static_cast<float>(s.width()), H = static_cast<float>(s.height());
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -314,6 +318,12 @@ void Renderer::endFrame(Game& game) {
   s.lastShapes.assign(DebugDraw::shapes().begin(), DebugDraw::shapes().end());
   if (!DebugDraw::enabled()) s.lastShapes.clear();
   DebugDraw::clear();
+  s.lastFrameDrawn = s.window || !s.options.drawOnRequest || s.drawNext;
+  s.drawNext = false;
+  if (!s.lastFrameDrawn) {
+    ++s.drawCount;  // a frame all the same: a caret blinks, unused texts age as if it was drawn
+    return;
+  }
   draw(game);
   if (!s.window) return;
   SDL_RenderPresent(s.sdl);

@@ -18,8 +18,13 @@ Color Renderer::pixel(int x, int y) const {
 
 bool Renderer::saveScreenshot(const std::string& path) {
   State& s = *s_;
-  // A window's back buffer is undefined after presenting: draw the last frame again first.
-  if (s.window && s.lastGame) draw(*s.lastGame);
+  // A window's back buffer is undefined after presenting: draw the last frame again first. A
+  // frame that was not drawn (drawOnRequest) is drawn now, as the game stands.
+  if (s.lastGame && (s.window || !s.lastFrameDrawn)) {
+    if (!s.window) --s.drawCount;  // it stands for the frame that was skipped
+    draw(*s.lastGame);
+    s.lastFrameDrawn = true;
+  }
   int w = screenWidth(), h = screenHeight();
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) {

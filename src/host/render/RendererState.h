@@ -109,7 +109,10 @@ struct Renderer::State {
   std::map<std::tuple<std::string, int, bool>, TextTexture> texts;
   bool fontReported = false;
   SDL_Texture* glow = nullptr;
-  std::uint64_t drawCount = 0;
+  std::uint64_t drawCount = 0;    // frames ended (drawn or not) and extra draws: paces blinking and text caching
+  std::uint64_t framesDrawn = 0;
+  bool drawNext = false;          // drawOnRequest: the coming frame is drawn
+  bool lastFrameDrawn = false;    // the last ended frame is on the surface
 
   ImGuiContext* imgui = nullptr;
   bool guiReady = false;  // draw data of a finished GUI frame is available
