@@ -20,6 +20,7 @@ struct Options {
   bool debugDraw = false;             // --debug-draw
   bool report = false;                // --report
   bool render = false;                // --render: draw every headless frame
+  bool schema = false;                // --schema
   bool help = false, version = false;
 };
 
