@@ -1,9 +1,13 @@
-// Whole levels: Level01 played by its scripted run to the goal, as the game runs it headless.
+// What the first level costs.
 //
+// BM_LoadLevel01: Game::loadSceneNow("Level01"), the whole scene built and brought to life.
+// BM_Level01Frame: one frame (input, physics, the player, the camera, drawing at 960x540).
+// Both report the loaded level's entities and colliders as counters.
+//
+// Level01 played by its scripted run to the goal, as the game runs it headless:
 //  - BM_LogicFrame: one frame of logic (input, physics, the game's components, sound, the
 //    renderer's pointer and GUI frame) with nothing drawn;
 //  - BM_DrawnFrame: one frame with the off-screen renderer drawing it, at 960x540 and 540x960;
-//  - BM_SceneLoad: loading Level01 into a running game (parse, build, bring to life);
 //  - BM_Growth: the logic frame with 1, 2, 4 and 8 copies of the level: the copies stand beside
 //    the first one, off-screen, where nothing moves or touches them.
 // Each iteration is one frame of the scripted run; when the script nears the goal the run starts
@@ -26,6 +30,56 @@
 #include "host/physics/World3D.h"
 #include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
+
+namespace {
+
+struct LevelGame {
+  std::filesystem::path store = std::filesystem::temp_directory_path() / "skokan-bench-level-settings.json";
+  host::Game game{host::Project::load(SKOKAN_ASSETS_DIR)};
+  host::Input* input;
+  host::World2D* world;
+  LevelGame() {
+    input = &game.addSystem(std::make_unique<host::Input>(game.project()));
+    world = &game.addSystem(std::make_unique<host::World2D>(game.project()));
+    game.addSystem(std::make_unique<host::Audio>(
+        host::Audio::Config{game.project().assets / "sounds", host::Audio::Output::Loopback}));
+    game.addSystem(std::make_unique<host::SettingsStore>(store));
+    game.addSystem(std::make_unique<host::Renderer>(game.project(), host::RendererOptions{true, 960, 540}));
+  }
+  ~LevelGame() { std::filesystem::remove(store); }
+  void count(benchmark::State& state) {
+    int entities = 0;
+    game.forEachEntity([&](host::Entity&) { ++entities; });
+    state.counters["entities"] = entities;
+    state.counters["colliders"] = world->colliderCount();
+  }
+};
+
+void BM_LoadLevel01(benchmark::State& state) {
+  LevelGame g;
+  for (auto _ : state) g.game.loadSceneNow("Level01");
+  g.count(state);
+}
+BENCHMARK(BM_LoadLevel01)->Unit(benchmark::kMillisecond);
+
+void BM_Level01Frame(benchmark::State& state) {
+  LevelGame g;
+  g.game.loadSceneNow("Level01");
+  g.game.runFrames(150, 1.0f / 60.0f);  // past the start panel
+  int n = 0;
+  for (auto _ : state) {
+    // Right along the meadow and back, so the camera scrolls over the tiles.
+    if (n % 240 == 0) g.input->press(host::Key::Right), g.input->release(host::Key::Left);
+    if (n % 240 == 120) g.input->release(host::Key::Right), g.input->press(host::Key::Left);
+    g.game.frame(1.0f / 60.0f);
+    ++n;
+  }
+  g.count(state);
+  state.counters["faults"] = g.game.faultCount();
+}
+BENCHMARK(BM_Level01Frame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
 
 namespace {
 
@@ -146,12 +200,6 @@ BENCHMARK(BM_DrawnFrame)
     ->Args({540, 960})
     ->Iterations(kRunFrames)
     ->Unit(benchmark::kMillisecond);
-
-void BM_SceneLoad(benchmark::State& state) {
-  Run run(kAssets, 960, 540);
-  for (auto _ : state) run.game->loadSceneNow("Level01");
-}
-BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
 
 void BM_Growth(benchmark::State& state) {
   const fs::path assets = grownAssets(static_cast<int>(state.range(0)));

@@ -329,12 +329,9 @@ void Renderer::endFrame(Game& game) {
   SDL_RenderPresent(s.sdl);
   // The frame limiter: vertical sync already paces the loop; a target below the display's
   // rate waits out the rest of each frame.
-  if (s.targetFps > 0) {
-    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / s.targetFps));
-    auto now = Clock::now();
-    if (s.nextFrame > now) std::this_thread::sleep_until(s.nextFrame);
-    s.nextFrame = std::max(s.nextFrame, now - period) + period;
-  }
+  const auto now = Clock::now();
+  const auto until = s.pacer.wait(now, s.targetFps);
+  if (until > now) std::this_thread::sleep_until(until);
 }
 
 void Renderer::sceneUnloading(Game&) {

@@ -27,6 +27,7 @@
 #include "host/core/Game.h"
 #include "host/render/Button.h"
 #include "host/render/Camera.h"
+#include "host/render/FramePacer.h"
 #include "host/render/LayoutRect.h"
 #include "host/render/Renderer.h"
 #include "host/render/TextField.h"
@@ -101,7 +102,7 @@ struct Renderer::State {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* sdl = nullptr;
   int targetFps = 0;
-  Clock::time_point nextFrame = Clock::now();
+  FramePacer pacer;
 
   std::map<std::string, Texture, std::less<>> textures;
   std::set<std::string, std::less<>> badImages;  // reported once
