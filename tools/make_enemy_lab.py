@@ -8,15 +8,20 @@ arena's end, and the explosion and run dust that take themselves away.
 
 The room is a long meadow where the hopper meets each of them in turn, left to right:
 beetle, mushroom, flower, health box, bomb launcher, missile launcher, barrel chute on a hill.
-Run: python3 tools/make_enemy_lab.py (it uses the level pieces of make_level01.py)
+It is built from the shared level kit (HUD, panels, manager, camera, sound bank), the hopper and
+the meadow's tile atlas. Run: python3 tools/make_enemy_lab.py
 """
 
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_level01 import Z, ground, health_box, layout, player, scenery, slope, wall  # noqa: E402
 from scenekit import box, ent, sound, sprite, write_scene, write_template  # noqa: E402
+
+Z = -2.0  # the play plane
+
+# Cells of the meadow atlas (assets/sprites/tiles.png, 8 to a row): index + 1.
+GRASS, DIRT, SLOPE_UP = 1, 2, 3
 
 
 def trigger_box(size, offset=None):
@@ -158,7 +163,7 @@ def barrels():
         {"type": "Sudy_Valej", "Sud": "Enemy_Barrel", "place": "barrelSpout", "targetTimes": 2.5},
         {"type": "ActivZoneSudy"},
     ], [
-        ent("Chute", [sprite("barrel_chute", size=[1.5, 1.5], order=4, flip=True)], pos=[0.6, 0.9, 0.05]),
+        ent("Chute", [sprite("barrel_chute", size=[1.5, 1.5], order=4, flip=True)], pos=[0.6, 0.7, 0.05]),
         ent("Barrel Spout", [], id="barrelSpout", pos=[0, 0.55, 0]),
     ], layer="Default"))
     write_template("Enemy_ArenaEnd", ent("Arena End", [
@@ -183,63 +188,67 @@ def placed(name, template, x, y, z=Z):
     return ent(name, template=template, pos=[x, y, z])
 
 
+# The ground: x from X0 to X1, its top at y 0, a hill of top y 3 from HILL on, climbed by a
+# 45-degree ramp of three cells before it; DEPTH rows of cells down from the hill's top.
+X0, X1, HILL, DEPTH = -20, 104, 83, 8
+
+
+def ground_tiles():
+    width, top = X1 - X0, 3
+    cells = []
+    for row in range(DEPTH):
+        y_top = top - row  # the cell covers y_top - 1 .. y_top
+        for col in range(width):
+            x = X0 + col
+            ramp = HILL - 3 <= x < HILL
+            surface = 3 if x >= HILL else (x - (HILL - 3) + 1 if ramp else 0)
+            if y_top > surface:
+                cells.append(0)
+            elif y_top == surface:
+                cells.append(SLOPE_UP if ramp else GRASS)
+            else:
+                cells.append(DIRT)
+    tilemap = {"type": "TileMap", "image": "tiles.png", "columns": 8, "tilePixels": [64, 64], "width": width,
+               "height": DEPTH, "cells": cells, "tileSize": [1, 1], "order": 1}
+    return ent("Ground Tiles", [tilemap], pos=[X0, top, Z + 0.01])
+
+
+def ground():
+    depth = DEPTH - 3
+    meadow = ent("Meadow", [box([HILL - 3 - X0, depth])], layer="Ground", tag="ground",
+                 pos=[(X0 + HILL - 3) / 2, -depth / 2, Z])
+    ramp = ent("Barrel Ramp", [{"type": "PolygonCollider", "points": [[0, 0], [3, 0], [3, 3]]}], layer="Ground",
+               tag="ground", pos=[HILL - 3, 0, Z])
+    hill = ent("Barrel Hill", [box([X1 - HILL, DEPTH])], layer="Ground", tag="ground",
+               pos=[(HILL + X1) / 2, 3 - DEPTH / 2, Z])
+    return [ground_tiles(), meadow, ramp, hill]
+
+
 def lab():
-    sounds = [("Theme", "Theme", 0.5, True), ("CheckPoint", "CheckPoint", 0.9, False),
-              ("PlayerJump", "PlayerJump", 0.6, False), ("PlayerDeathContact", "PlayerDeathContact", 0.9, False),
-              ("HealthBox", "HealthBox", 0.9, False), ("PlayerEnemyContact", "PlayerEnemyContact", 0.8, False),
-              ("PlayerCherryContact", "PlayerCherryContact", 0.7, False)]
-    bank = {"type": "AudioManager", "sound": [{"ClipName": n, "clip": c, "volume": v, "pitch": 1, "loop": lp,
-                                               "PlayOnAwake": False} for n, c, v, lp in sounds]}
-    manager = {"type": "ManagerGame", "restartDelay": 1.0, "playerscript": "player", "PlayerOld": "player",
-               "audioManager": "bank", "Game": "go", "LiveText": "livesA", "LiveTextB": "livesB"}
-    for s in ("A", "B"):
-        suffix = "" if s == "A" else "B"
-        for f in ("completedLevelUI", "Death", "Reset", "StartGameUI", "LoadingScene"):
-            manager[f + suffix] = f + s
-        manager["G_UI" + suffix] = "G_UI" + s
-
-    hopper = player()
-    # The walker hurts through 3D volumes and a plain health value; the missiles meet the hopper
-    # in 3D as well.
-    hopper["components"] += [{"type": "HealthstPlayer"}, volume([0.7, 0.8, 1.0])]
-
-    left_edge = wall("Left Edge", -12.5, 5, 20)
-    left_edge["components"].append(volume([1, 20, 2]))  # stray missiles end here
-
+    hopper = ent("Hopper", [
+        # The walker hurts through 3D volumes and a plain health value; the missiles meet the
+        # hopper in 3D as well.
+        {"type": "HealthstPlayer"}, volume([0.7, 0.8, 1.0]),
+    ], template="Hopper", pos=[-5, 0.7, Z])
+    left_edge = ent("Left Edge", [volume([1, 20, 2])], template="Wall", pos=[-12.5, 5, Z])  # stray missiles end here
     entities = [
-        ent("Run Counters", [{"type": "ManagerNummers", "live": 5, "xPos": -5.0, "yPos": 0.7}], id="run"),
-        ent("Level Camera", [{"type": "CameraFollow", "target": "player", "verticalOffset": 1.8, "lookAheadDstX": 1.5,
-                              "lookSmoothTimeX": 0.4, "verticalSmoothTime": 0.15, "focusAreaSize": [2, 3]}],
-            id="cam", tag="MainCamera", pos=[-5, 1.5, -10],
-            children=[ent("Lens", [{"type": "Camera", "fieldOfView": 60, "backgroundColor": "#5FB8FF", "farClip": 200},
-                                   {"type": "Listener"}], id="lens")]),
-        ent("Layout", [{"type": "NativeResolution", "PortraitObject": "portrait", "LandscapeObject": "landscape",
-                        "cam": "lens"}]),
-        ent("Sound Bank", [bank], id="bank"),
-        ent("Go", [sound("CheckPoint", 0.6, on_activate=True, pitch=1.5)], id="go", active=False),
-        ent("Click", [sound("ButtonClick", 0.8)], id="Click"),
-        ent("Level Manager", [manager], id="manager"),
-        scenery(),
+        ent("Level Kit", template="LevelKit"),
+        ent("Scenery", template="Level01_Scenery"),
         ent("Level", children=[
+            *ground(),
             left_edge,
-            ground("Meadow", -20, 80, 0),
-            slope("Barrel Ramp", 80, 0, 3, True),
-            ground("Barrel Hill", 83, 104, 3, depth=7),
-            wall("Right Edge", 100.5, 8, 20),
+            ent("Right Edge", template="Wall", pos=[100.5, 8, Z]),
             placed("Patrol Enemy", "Enemy_Patrol", 4, 0),
             placed("Walker", "Enemy_Walker", 12, 0),
             placed("Flower", "Enemy_Flower", 25, 0),
-            health_box(31, 0.6),
+            placed("Health Box", "HealthBox", 31, 0.6),
             placed("Bomb Launcher", "Enemy_BombLauncher", 46, 0),
             placed("Missile Launcher", "Enemy_MissileLauncher", 62, 0),
             placed("Arena End", "Enemy_ArenaEnd", 67, 0),
             placed("Barrel Spawner", "Enemy_BarrelSpawner", 82.4, 3.0),
-            ent("Death Zone", [box([300, 4], trigger=True), {"type": "DeathTrigger", "gameManager": "manager"}],
-                layer="Default", pos=[40, -14, Z]),
+            ent("Death Zone", [box([300, 4], trigger=True)], template="DeathZone", pos=[40, -14, Z]),
         ]),
         hopper,
-        layout("Layout Landscape", "A", False, "landscape"),
-        layout("Layout Portrait", "B", True, "portrait"),
     ]
     write_scene("EnemyLab", entities)
 
