@@ -20,6 +20,8 @@ struct Options {
   bool debugDraw = false;             // --debug-draw
   bool report = false;                // --report
   bool schema = false;                // --schema
+  bool tiledProject = false;          // --tiled-project
+  bool watch = false;                 // --watch
   bool help = false, version = false;
 };
 
