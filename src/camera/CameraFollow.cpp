@@ -10,22 +10,22 @@
 HOST_COMPONENT(CameraFollow);
 
 void CameraFollow::describe(host::TypeBuilder<CameraFollow>& t) {
-  t.field("target", &CameraFollow::target)
-      .field("verticalOffset", &CameraFollow::verticalOffset)
-      .field("lookAheadDstX", &CameraFollow::lookAheadDstX)
-      .field("lookSmoothTimeX", &CameraFollow::lookSmoothTimeX)
-      .field("verticalSmoothTime", &CameraFollow::verticalSmoothTime)
-      .field("focusAreaSize", &CameraFollow::focusAreaSize);
+  t.field("target", &CameraFollow::target, "the followed body's collision controller")
+      .field("verticalOffset", &CameraFollow::verticalOffset, "world units above the area's centre")
+      .field("lookAheadDstX", &CameraFollow::lookAheadDstX, "full look-ahead, world units")
+      .field("lookSmoothTimeX", &CameraFollow::lookSmoothTimeX, "seconds")
+      .field("verticalSmoothTime", &CameraFollow::verticalSmoothTime, "seconds")
+      .field("focusAreaSize", &CameraFollow::focusAreaSize, "width and height of the focus area, world units");
   t.tickOrder(host::TickOrder::Camera);
 }
 
 void CameraFollow::FocusArea::describe(host::TypeBuilder<FocusArea>& t) {
-  t.field("centre", &FocusArea::centre)
-      .field("velocity", &FocusArea::velocity)
-      .field("left", &FocusArea::left)
-      .field("right", &FocusArea::right)
-      .field("top", &FocusArea::top)
-      .field("bottom", &FocusArea::bottom);
+  t.field("centre", &FocusArea::centre, "centre of the area")
+      .field("velocity", &FocusArea::velocity, "the shift of the last update, world units per update")
+      .field("left", &FocusArea::left, "left edge")
+      .field("right", &FocusArea::right, "right edge")
+      .field("top", &FocusArea::top, "top edge")
+      .field("bottom", &FocusArea::bottom, "bottom edge");
 }
 
 CameraFollow::FocusArea::FocusArea(const host::Bounds& b, host::Vec2 size) {

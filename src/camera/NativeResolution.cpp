@@ -5,9 +5,9 @@
 #include "host/render/Renderer.h"
 
 void NativeResolution::describe(host::TypeBuilder<NativeResolution>& t) {
-  t.field("PortraitObject", &NativeResolution::PortraitObject)
-      .field("LandscapeObject", &NativeResolution::LandscapeObject)
-      .field("cam", &NativeResolution::cam);
+  t.field("PortraitObject", &NativeResolution::PortraitObject, "shown only in portrait")
+      .field("LandscapeObject", &NativeResolution::LandscapeObject, "shown only in landscape")
+      .field("cam", &NativeResolution::cam, "the camera entity whose depth is set");
 }
 
 void NativeResolution::fit() {
