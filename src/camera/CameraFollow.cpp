@@ -10,22 +10,22 @@
 HOST_COMPONENT(CameraFollow);
 
 void CameraFollow::describe(host::TypeBuilder<CameraFollow>& t) {
-  t.field("target", &CameraFollow::target, "the followed body's collision controller")
-      .field("verticalOffset", &CameraFollow::verticalOffset, "world units above the area's centre")
-      .field("lookAheadDstX", &CameraFollow::lookAheadDstX, "full look-ahead, world units")
-      .field("lookSmoothTimeX", &CameraFollow::lookSmoothTimeX, "seconds")
-      .field("verticalSmoothTime", &CameraFollow::verticalSmoothTime, "seconds")
+  t.field("target", &CameraFollow::target, "the collision controller whose box pushes the focus area")
+      .field("verticalOffset", &CameraFollow::verticalOffset, "world units the camera sits above the area's centre")
+      .field("lookAheadDstX", &CameraFollow::lookAheadDstX, "how far the camera leads sideways, world units")
+      .field("lookSmoothTimeX", &CameraFollow::lookSmoothTimeX, "seconds the lead takes to build up, roughly")
+      .field("verticalSmoothTime", &CameraFollow::verticalSmoothTime, "seconds the vertical follow takes to catch up, roughly")
       .field("focusAreaSize", &CameraFollow::focusAreaSize, "width and height of the focus area, world units");
   t.tickOrder(host::TickOrder::Camera);
 }
 
 void CameraFollow::FocusArea::describe(host::TypeBuilder<FocusArea>& t) {
-  t.field("centre", &FocusArea::centre, "centre of the area")
-      .field("velocity", &FocusArea::velocity, "the shift of the last update, world units per update")
-      .field("left", &FocusArea::left, "left edge")
-      .field("right", &FocusArea::right, "right edge")
-      .field("top", &FocusArea::top, "top edge")
-      .field("bottom", &FocusArea::bottom, "bottom edge");
+  t.field("centre", &FocusArea::centre, "middle of the area, world units")
+      .field("velocity", &FocusArea::velocity, "the shift of the last update, world units")
+      .field("left", &FocusArea::left, "x of the left edge")
+      .field("right", &FocusArea::right, "x of the right edge")
+      .field("top", &FocusArea::top, "y of the top edge")
+      .field("bottom", &FocusArea::bottom, "y of the bottom edge");
 }
 
 CameraFollow::FocusArea::FocusArea(const host::Bounds& b, host::Vec2 size) {
