@@ -149,13 +149,15 @@ def room():
         return e
 
     platforms = [
-        # Rides up and to the right, waits, and comes back.
-        at("Plank_Waypoint", "Lift", 1.5, 0.75, [{"type": "PlatformController",
+        # Every plank's underside is above the hopper's head (0.8) where it stands on the floor:
+    # planks that carry the hopper as their child take it along from any touch, a side one too.
+    # Rides up and to the right, waits, and comes back.
+        at("Plank_Waypoint", "Lift", 1.5, 1.25, [{"type": "PlatformController",
                                                   "localWaypoints": [[0, 0, 0], [4, 2, 0]], "speed": 2,
                                                   "waitTime": 1, "easeAmount": 1}]),
-        at("Plank_Cross", "Shuttle", 11, 0.75),
-        at("Plank_Swing", "Swing", 20, 0.75),
-        at("Plank_Sinking", "Sinking", 26, 1.75),
+        at("Plank_Cross", "Shuttle", 11, 1.25),
+        at("Plank_Swing", "Swing", 20, 1.25),
+        at("Plank_Sinking", "Sinking", 26, 2.25),
         at("Plank_Falling", "Falling", 31, 1.75),
         at("Plank_Crumbling", "Crumbling", 36, 1.25),
         at("Plank_Vanishing", "Vanishing", 40.5, 1.25),
