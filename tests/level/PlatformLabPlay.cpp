@@ -11,8 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <set>
+#include <string>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -45,20 +46,54 @@ struct Lab {
   host::Input* input = nullptr;
 };
 
+/// What happened to the hopper and the platforms over the run.
+struct Watch {
+  double stillTravel = 0;          // distance the hopper moved in frames with no key held
+  std::set<std::string> parents;   // the platforms that carried it as their child
+  float fallingPlankLowest = 1e9f;
+  bool crumblingGone = false, piecesOut = false, vanishingGone = false;
+  bool bridgeSeen = false;         // the bridge was there while the hopper crossed the pit
+  float lowestOverPit = 1e9f;      // the hopper's lowest feet above the pit
+};
+
 TEST(PlatformLabPlay, TheHopperRidesFallsWithAndBreaksEveryPlatform) {
   Lab lab;
-  const bool trace = std::getenv("PLATFORMLAB_TRACE") != nullptr;
+  host::Game& g = *lab.game;
+  Watch w;
+  host::Vec3 last = g.findByTag("Player")->position();
   for (int f = 1; f <= 3600; ++f) {
-    lab.game->frame(1.0f / 60.0f);
-    host::Entity* hopper = lab.game->findByTag("Player");
-    if (trace && hopper && f % 5 == 0) {
-      const host::Vec3 p = hopper->position();
-      host::Entity* deck = lab.game->findByName(std::getenv("PLATFORMLAB_TRACE"));
-      std::printf("%d %.3f %.3f %s deck %.2f\n", f, p.x, p.y, hopper->parent() ? hopper->parent()->name().c_str() : "-",
-                  deck ? deck->position().x : 0.0f);
+    g.frame(1.0f / 60.0f);
+    host::Entity* hopper = g.findByTag("Player");
+    ASSERT_NE(hopper, nullptr) << "frame " << f;
+    const host::Vec3 p = hopper->position();
+    const bool noKeys = lab.input->axisRaw("Horizontal") == 0 && !lab.input->button("Jump");
+    if (noKeys && f > 200) w.stillTravel += glm::distance(p, last);
+    last = p;
+    if (host::Entity* carrier = hopper->parent())
+      w.parents.insert((carrier->parent() ? carrier->parent()->name() : "") + "/" + carrier->name());
+    if (host::Entity* plank = g.findByName("Falling")) w.fallingPlankLowest = std::min(w.fallingPlankLowest, plank->position().y);
+    w.crumblingGone = w.crumblingGone || !g.findByName("Crumbling")->findChild("Plank");
+    w.piecesOut = w.piecesOut || g.findByName("Broken Pieces")->activeSelf();
+    w.vanishingGone = w.vanishingGone || !g.findByName("Vanishing");
+    if (p.x > 44.35f && p.x < 47.65f) {  // wholly over the pit
+      w.lowestOverPit = std::min(w.lowestOverPit, p.y - 0.4f);
+      w.bridgeSeen = w.bridgeSeen || g.findByName("Bridge")->activeSelf();
     }
   }
-  EXPECT_EQ(lab.game->faultCount(), 0);
+  EXPECT_EQ(g.faultCount(), 0);
+  EXPECT_GT(w.stillTravel, 15.0) << "carried while giving no input";
+  const std::set<std::string> carriers = {"Shuttle/Plank", "Swing/Deck", "Sinking/Plank"};
+  EXPECT_EQ(w.parents, carriers) << "carried as a child by the shuttle, the swing and the sinking plank";
+  EXPECT_LT(w.fallingPlankLowest, 0.3f) << "the falling plank fell to the floor";
+  EXPECT_TRUE(w.crumblingGone && w.piecesOut);
+  EXPECT_TRUE(w.vanishingGone);
+  EXPECT_TRUE(w.bridgeSeen);
+  EXPECT_GT(w.lowestOverPit, -0.01f) << "walked over the pit on the bridge";
+  // Past the bridge, it is gone again.
+  EXPECT_FALSE(g.findByName("Bridge")->activeSelf());
+  host::Entity* hopper = g.findByTag("Player");
+  EXPECT_EQ(hopper->parent(), nullptr);
+  EXPECT_EQ(hopper->findComponent<Player>()->healthB, 100);
 }
 
 }  // namespace
