@@ -185,8 +185,7 @@ def room():
             ground("Floor East", 48, 70, 0),
             wall("Right Edge", 60.5, 5, 20),
         ]),
-        # The platforms come before the hopper, so a frame moves them first and the hopper's own
-        # move starts from where they left it.
+        # The platforms tick as carriers, before the hopper, whatever the order here.
         ent("Platforms", children=platforms),
         player(),
         retitle(layout("Layout Landscape", "A", False, "landscape"), "Level 1", "Platform Lab"),

@@ -8,7 +8,8 @@
 HOST_COMPONENT(DisableEnableCollider);
 
 void DisableEnableCollider::describe(host::TypeBuilder<DisableEnableCollider>& t) {
-  t.field("EnebleDisableObject", &DisableEnableCollider::EnebleDisableObject);
+  t.field("EnebleDisableObject", &DisableEnableCollider::EnebleDisableObject,
+          "the entity kept active only while the player is inside the trigger");
 }
 
 void DisableEnableCollider::onStart() { EnebleDisableObject->setActive(false); }

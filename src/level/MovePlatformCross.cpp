@@ -13,15 +13,17 @@ const host::Vec3 kTurnAround{0, 180, 0};    // a half turn about the own y axis
 }  // namespace
 
 void MovePlatformCross::describe(host::TypeBuilder<MovePlatformCross>& t) {
-  t.field("Rotat180", &MovePlatformCross::Rotat180)
-      .field("Rotathorizontal", &MovePlatformCross::Rotathorizontal)
-      .field("Enemy", &MovePlatformCross::Enemy)
-      .field("objectToMove", &MovePlatformCross::objectToMove)
-      .field("startPoint", &MovePlatformCross::startPoint)
-      .field("endPoint", &MovePlatformCross::endPoint)
-      .field("moveSpeed", &MovePlatformCross::moveSpeed)
-      .field("moveSpeedUp", &MovePlatformCross::moveSpeedUp)
-      .field("moveSpeedDown", &MovePlatformCross::moveSpeedDown);
+  t.field("Rotat180", &MovePlatformCross::Rotat180, "turn upside down at each end")
+      .field("Rotathorizontal", &MovePlatformCross::Rotathorizontal, "turn around at each end")
+      .field("Enemy", &MovePlatformCross::Enemy, "both speeds raised by the run's difficulty")
+      .field("objectToMove", &MovePlatformCross::objectToMove, "the entity that shuttles")
+      .field("startPoint", &MovePlatformCross::startPoint, "one end of the path")
+      .field("endPoint", &MovePlatformCross::endPoint, "the other end, the first one headed for")
+      .field("moveSpeed", &MovePlatformCross::moveSpeed, "current speed, units a second; set by the component")
+      .field("moveSpeedUp", &MovePlatformCross::moveSpeedUp, "units a second towards endPoint")
+      .field("moveSpeedDown", &MovePlatformCross::moveSpeedDown, "units a second towards startPoint");
+  // A rider carried as its child starts its own move from where the shuttle took it.
+  t.tickOrder(host::TickOrder::Carrier);
 }
 
 void MovePlatformCross::onCreate() {

@@ -7,11 +7,12 @@
 HOST_COMPONENT(MovingPlatfrom);
 
 void MovingPlatfrom::describe(host::TypeBuilder<MovingPlatfrom>& t) {
-  t.field("speed", &MovingPlatfrom::speed)
-      .field("firstPosX", &MovingPlatfrom::firstPosX)
-      .field("maxDistance", &MovingPlatfrom::maxDistance)
-      .field("playerSpeed", &MovingPlatfrom::playerSpeed)
-      .field("moveToRight", &MovingPlatfrom::moveToRight);
+  t.field("speed", &MovingPlatfrom::speed, "units a second along the own z axis")
+      .field("firstPosX", &MovingPlatfrom::firstPosX, "world x at start, the centre of the band; set by the component")
+      .field("maxDistance", &MovingPlatfrom::maxDistance, "half width of the band in world x")
+      .field("playerSpeed", &MovingPlatfrom::playerSpeed, "kept for the level data; nothing reads it")
+      .field("moveToRight", &MovingPlatfrom::moveToRight, "heading +z (true) or -z; start sets it true");
+  t.tickOrder(host::TickOrder::Carrier);
 }
 
 void MovingPlatfrom::onStart() {

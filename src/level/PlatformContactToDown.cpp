@@ -9,11 +9,12 @@
 HOST_COMPONENT(PlatformContactToDown);
 
 void PlatformContactToDown::describe(host::TypeBuilder<PlatformContactToDown>& t) {
-  t.field("startPoint", &PlatformContactToDown::startPoint)
-      .field("endPoint", &PlatformContactToDown::endPoint)
-      .field("moveSpeed", &PlatformContactToDown::moveSpeed)
-      .field("moveSpeedUp", &PlatformContactToDown::moveSpeedUp)
-      .field("moveSpeedDown", &PlatformContactToDown::moveSpeedDown);
+  t.field("startPoint", &PlatformContactToDown::startPoint, "the low point, reached while the player stands on it")
+      .field("endPoint", &PlatformContactToDown::endPoint, "the high point, returned to when the player is gone")
+      .field("moveSpeed", &PlatformContactToDown::moveSpeed, "start copies moveSpeedUp here; nothing reads it")
+      .field("moveSpeedUp", &PlatformContactToDown::moveSpeedUp, "units a second towards endPoint")
+      .field("moveSpeedDown", &PlatformContactToDown::moveSpeedDown, "units a second towards startPoint");
+  t.tickOrder(host::TickOrder::Carrier);
 }
 
 void PlatformContactToDown::onStart() { moveSpeed = moveSpeedUp; }

@@ -9,7 +9,8 @@
 HOST_COMPONENT(brokenPlatform_A);
 
 void brokenPlatform_A::describe(host::TypeBuilder<brokenPlatform_A>& t) {
-  t.field("flipTime", &brokenPlatform_A::flipTime).field("BroksPlatform", &brokenPlatform_A::BroksPlatform);
+  t.field("flipTime", &brokenPlatform_A::flipTime, "seconds from the player's latest touch to the break")
+      .field("BroksPlatform", &brokenPlatform_A::BroksPlatform, "the broken pieces, inactive until the break");
 }
 
 void brokenPlatform_A::onTriggerEnter(host::Collider& other) {

@@ -9,7 +9,7 @@
 HOST_COMPONENT(brokenPlatform_B);
 
 void brokenPlatform_B::describe(host::TypeBuilder<brokenPlatform_B>& t) {
-  t.field("flipTime", &brokenPlatform_B::flipTime);
+  t.field("flipTime", &brokenPlatform_B::flipTime, "seconds from the player's latest touch until it is gone");
 }
 
 void brokenPlatform_B::onTriggerEnter(host::Collider& other) {

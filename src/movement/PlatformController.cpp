@@ -30,12 +30,16 @@ PlatformController::PassengerMovement::PassengerMovement(host::Entity* _transfor
 
 void PlatformController::describe(host::TypeBuilder<PlatformController>& t) {
   t.inherit<RaycastController>();
-  t.field("passengerMask", &PlatformController::passengerMask)
-      .field("localWaypoints", &PlatformController::localWaypoints)
-      .field("speed", &PlatformController::speed)
-      .field("cyclic", &PlatformController::cyclic)
-      .field("waitTime", &PlatformController::waitTime)
-      .field("easeAmount", &PlatformController::easeAmount);
+  t.field("passengerMask", &PlatformController::passengerMask, "layers whose entities are carried or pushed")
+      .field("localWaypoints", &PlatformController::localWaypoints,
+             "the path: offsets from where the platform stands when it starts")
+      .field("speed", &PlatformController::speed, "units a second along a segment, before easing")
+      .field("cyclic", &PlatformController::cyclic,
+             "true: on from the last waypoint to the first; false: back and forth")
+      .field("waitTime", &PlatformController::waitTime, "seconds of standing still at every waypoint reached")
+      .field("easeAmount", &PlatformController::easeAmount, "easing of each segment: 0 linear, up to 2 slow at both ends");
+  // Moves its riders in its own physics tick, so it ticks before them.
+  t.tickOrder(host::TickOrder::Carrier);
 }
 
 void PlatformController::onStart() {

@@ -284,6 +284,13 @@ TEST(PlatformPassengers, ARiderMovesByExactlyThePlatformsDisplacementEveryStep) 
   }
 }
 
+TEST(PlatformPassengers, TheRiderKeepsPaceWhateverOrderTheyWereMadeIn) {
+  // The rider is made before the platform: only the platform's tick order (a carrier ticks
+  // before its riders) keeps the rider's own step from starting where the platform was.
+  expectRidesExactly({{0, 0, 0}, {0, 3, 0}}, 2, 240, true);
+  expectRidesExactly({{0, 0, 0}, {4, 0, 0}}, 3, 240, true);
+}
+
 TEST(PlatformPassengers, APushedBodyIsMovedOutOfThePathAndNeverOverlapped) {
   MoverWorld w;
   w.box({0, -0.5f}, {40, 1});  // floor
