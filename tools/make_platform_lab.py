@@ -12,8 +12,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import box, ent, sound, sprite, write_scene, write_template  # noqa: E402
-from make_level01 import Z, ground, layout, player, scenery, wall  # noqa: E402
+from scenekit import box, ent, sprite, write_scene, write_template  # noqa: E402
+
+Z = -2.0  # the play plane: the hopper stands at depth -2
 
 PLANK = [3, 0.5]
 
@@ -116,80 +117,59 @@ def templates():
 
 # --- the room ---------------------------------------------------------------------------------
 
-def retitle(e, old, new):
-    for c in e.get("components", []):
-        if c.get("type") == "TextLabel" and c.get("text") == old:
-            c["text"] = new
-    for k in e.get("children", []):
-        retitle(k, old, new)
+def ground(name, x0, x1, top, depth=4):
+    """A block of ground with grass on top, from x0 to x1, `depth` units deep."""
+    w = x1 - x0
+    cx, cy = x0 + w / 2, top - depth / 2
+    tiles = []
+    for i in range(int(w)):
+        tiles.append(ent("Grass", [sprite("tile_ground", size=[1.02, 1.02], order=1)],
+                         pos=[x0 + i + 0.5 - cx, top - 0.5 - cy, 0]))
+        for d in range(1, depth):
+            tiles.append(ent("Dirt", [sprite("tile_dirt", size=[1.02, 1.02], order=0)],
+                             pos=[x0 + i + 0.5 - cx, top - 0.5 - d - cy, 0]))
+    deep = ent("Deep Dirt", [{"type": "Shape", "kind": "rectangle", "size": [w + 0.02, 20], "color": "#7A4527",
+                              "order": -1}], pos=[0, -depth / 2 - 10 + 0.02, 0])
+    return ent(name, [box([w, depth])], tiles + [deep], layer="Ground", tag="ground", pos=[cx, cy, Z])
+
+
+def placed(template, name, x, y, comps=None):
+    e = {"template": template, "name": name, "position": [x, y, Z]}
+    if comps:
+        e["components"] = comps
     return e
 
 
 def room():
-    sounds = [("Theme", "Theme", 0.5, True), ("CheckPoint", "CheckPoint", 0.9, False),
-              ("PlayerJump", "PlayerJump", 0.6, False), ("PlayerDeathContact", "PlayerDeathContact", 0.9, False),
-              ("HealthBox", "HealthBox", 0.9, False), ("PlayerEnemyContact", "PlayerEnemyContact", 0.8, False),
-              ("PlayerCherryContact", "PlayerCherryContact", 0.7, False)]
-    bank = {"type": "AudioManager", "sound": [{"ClipName": n, "clip": c, "volume": v, "pitch": 1, "loop": l,
-                                               "PlayOnAwake": False} for n, c, v, l in sounds]}
-    manager = {"type": "ManagerGame", "restartDelay": 1.0, "playerscript": "player", "PlayerOld": "player",
-               "audioManager": "bank", "Game": "go", "LiveText": "livesA", "LiveTextB": "livesB"}
-    for s in ("A", "B"):
-        suffix = "" if s == "A" else "B"
-        for f in ("completedLevelUI", "Death", "Reset", "StartGameUI", "LoadingScene"):
-            manager[f + suffix] = f + s
-        manager["G_UI" + suffix] = "G_UI" + s
-
-    def at(template, name, x, y, comps=None, children=None):
-        e = {"template": template, "name": name, "position": [x, y, Z]}
-        if comps:
-            e["components"] = comps
-        if children:
-            e["children"] = children
-        return e
-
     platforms = [
         # Every plank's underside is above the hopper's head (0.8) where it stands on the floor:
-    # planks that carry the hopper as their child take it along from any touch, a side one too.
-    # Rides up and to the right, waits, and comes back.
-        at("Plank_Waypoint", "Lift", 1.5, 1.25, [{"type": "PlatformController",
-                                                  "localWaypoints": [[0, 0, 0], [4, 2, 0]], "speed": 2,
-                                                  "waitTime": 1, "easeAmount": 1}]),
-        at("Plank_Cross", "Shuttle", 11, 1.25),
-        at("Plank_Swing", "Swing", 20, 1.25),
-        at("Plank_Sinking", "Sinking", 26, 2.25),
-        at("Plank_Falling", "Falling", 31, 1.75),
-        at("Plank_Crumbling", "Crumbling", 36, 1.25),
-        at("Plank_Vanishing", "Vanishing", 40.5, 1.25),
-        at("Plank_Appearing", "Appearing", 46, 0.5),
+        # planks that carry the hopper as their child take it along from any touch, a side one too.
+        # Rides up and to the right, waits, and comes back.
+        placed("Plank_Waypoint", "Lift", 1.5, 1.25, [{"type": "PlatformController",
+                                                      "localWaypoints": [[0, 0, 0], [4, 2, 0]], "speed": 2,
+                                                      "waitTime": 1, "easeAmount": 1}]),
+        placed("Plank_Cross", "Shuttle", 11, 1.25),
+        placed("Plank_Swing", "Swing", 20, 1.25),
+        placed("Plank_Sinking", "Sinking", 26, 2.25),
+        placed("Plank_Falling", "Falling", 31, 1.75),
+        placed("Plank_Crumbling", "Crumbling", 36, 1.25),
+        placed("Plank_Vanishing", "Vanishing", 40.5, 1.25),
+        placed("Plank_Appearing", "Appearing", 46, 0.5),
     ]
-
     entities = [
-        ent("Run Counters", [{"type": "ManagerNummers", "live": 5, "xPos": -5.0, "yPos": 0.7}], id="run"),
-        ent("Room Camera", [{"type": "CameraFollow", "target": "player", "verticalOffset": 1.8, "lookAheadDstX": 1.5,
-                             "lookSmoothTimeX": 0.4, "verticalSmoothTime": 0.15, "focusAreaSize": [2, 3]}],
-            id="cam", tag="MainCamera", pos=[-5, 1.5, -10],
-            children=[ent("Lens", [{"type": "Camera", "fieldOfView": 60, "backgroundColor": "#5FB8FF", "farClip": 200},
-                                   {"type": "Listener"}], id="lens")]),
-        ent("Layout", [{"type": "NativeResolution", "PortraitObject": "portrait", "LandscapeObject": "landscape",
-                        "cam": "lens"}]),
-        ent("Sound Bank", [bank], id="bank"),
-        ent("Go", [sound("CheckPoint", 0.6, on_activate=True, pitch=1.5)], id="go", active=False),
-        ent("Click", [sound("ButtonClick", 0.8)], id="Click"),
-        ent("Level Manager", [manager], id="manager"),
-        scenery(),
+        # The run counters, camera, sound bank, level manager and both HUD layouts.
+        {"template": "LevelKit"},
+        {"template": "Level01_Scenery"},
         ent("Room", children=[
-            wall("Left Edge", -12.5, 5, 20),
+            placed("Wall", "Left Edge", -12.5, 5),
             ground("Floor West", -20, 44, 0),
             ground("Pit Floor", 44, 48, -2, depth=2),
             ground("Floor East", 48, 70, 0),
-            wall("Right Edge", 60.5, 5, 20),
+            placed("Wall", "Right Edge", 60.5, 5),
         ]),
         # The platforms tick as carriers, before the hopper, whatever the order here.
         ent("Platforms", children=platforms),
-        player(),
-        retitle(layout("Layout Landscape", "A", False, "landscape"), "Level 1", "Platform Lab"),
-        retitle(layout("Layout Portrait", "B", True, "portrait"), "Level 1", "Platform Lab"),
+        {"template": "Hopper"},
     ]
     write_scene("PlatformLab", entities)
 
