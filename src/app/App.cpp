@@ -111,8 +111,14 @@ int run(int argc, char** argv) {
     return 2;
   }
   if (options->tiledProject) {
+    std::string tried;
+    const AssetsFolder found = findAssets(*options, tried);
+    if (found.path.empty()) {
+      std::fprintf(stderr, "skokan: no assets found (looked in %s); give --assets DIR\n", tried.c_str());
+      return 2;
+    }
     try {
-      auto path = host::writeTiledProject(options->assets.empty() ? defaultAssets() : options->assets);
+      auto path = host::writeTiledProject(found.path);
       std::printf("%s\n", path.string().c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "skokan: %s\n", e.what());
