@@ -8,8 +8,8 @@
 //  - BM_LogicFrame: one frame of logic (input, physics, the game's components, sound, the
 //    renderer's pointer and GUI frame) with nothing drawn;
 //  - BM_DrawnFrame: one frame with the off-screen renderer drawing it, at 960x540 and 540x960;
-//  - BM_Growth: the logic frame with 1, 2, 4 and 8 copies of the level: the copies stand beside
-//    the first one, off-screen, where nothing moves or touches them.
+//  - BM_Growth: the logic frame with 1, 2, 4 and 8 copies of the level (see grownAssets): the
+//    copies stand beside the first one, off-screen, where nothing moves or touches them.
 // Each iteration is one frame of the scripted run; when the script nears the goal the run starts
 // again from a fresh game (outside the timing).
 
@@ -90,47 +90,51 @@ const fs::path kScript = fs::path(SKOKAN_ASSETS_DIR) / ".." / "tests" / "menu" /
 // The scripted run reaches the goal at about frame 1000; frames after it are the end panel.
 constexpr int kRunFrames = 900;
 
-/// An assets folder that is the game's own, except that Level01 holds `copies` copies of the
-/// level's ground, pickups and zones, each 400 units further along x than the one before.
+/// An assets folder that is the game's own, except that the Level01 map holds `copies` copies of
+/// the level side by side: its tile layers repeated along x, and its pickups, zones and walls
+/// (all but the hopper and the goal) placed again in each copy.
 fs::path grownAssets(int copies) {
   if (copies <= 1) return kAssets;
   fs::path dir = fs::temp_directory_path() / ("skokan-bench-level-x" + std::to_string(copies));
   std::error_code ec;
   fs::remove_all(dir, ec);
-  fs::create_directories(dir / "scenes");
+  fs::create_directories(dir / "maps");
   for (const auto& entry : fs::directory_iterator(kAssets)) {
-    if (entry.path().filename() == "scenes") continue;
+    if (entry.path().filename() == "maps") continue;
     fs::create_symlink(fs::absolute(entry.path()), dir / entry.path().filename());
   }
-  for (const auto& entry : fs::directory_iterator(kAssets / "scenes"))
-    if (entry.path().filename() != "Level01.json")
-      fs::create_symlink(fs::absolute(entry.path()), dir / "scenes" / entry.path().filename());
-  host::Json scene = host::readJsonFile(kAssets / "scenes" / "Level01.json");
-  host::Json level;
-  for (const host::Json& e : scene["entities"])
-    if (e.value("name", "") == "Level") level = e;
-  // Ids are unique in a file: each copy gets its own, and its references follow them.
-  std::set<std::string> ids;
-  auto collect = [&](auto& self, const host::Json& e) -> void {
-    if (e.contains("id")) ids.insert(e["id"].get<std::string>());
-    for (const host::Json& ch : e.value("children", host::Json::array())) self(self, ch);
-  };
-  collect(collect, level);
-  auto rename = [&](auto& self, host::Json& v, const std::string& suffix) -> void {
-    if (v.is_string() && ids.count(v.get<std::string>())) v = v.get<std::string>() + suffix;
-    if (v.is_array() || v.is_object())
-      for (auto& item : v) self(self, item, suffix);
-  };
-  for (int k = 1; k < copies; ++k) {
-    host::Json copy = level;
-    rename(rename, copy, "_copy" + std::to_string(k));
-    copy["name"] = "Level copy " + std::to_string(k);
-    host::Json at = copy.value("position", host::Json::array({0, 0, 0}));
-    at[0] = at[0].get<float>() + 400.0f * k;
-    copy["position"] = at;
-    scene["entities"].push_back(copy);
+  for (const auto& entry : fs::directory_iterator(kAssets / "maps"))
+    if (entry.path().filename() != "Level01.tmj")
+      fs::create_symlink(fs::absolute(entry.path()), dir / "maps" / entry.path().filename());
+  host::Json map = host::readJsonFile(kAssets / "maps" / "Level01.tmj");
+  const int width = map["width"].get<int>();
+  const double span = width * map["tilewidth"].get<double>();
+  int nextId = map["nextobjectid"].get<int>();
+  for (host::Json& layer : map["layers"]) {
+    if (layer["type"] == "tilelayer") {
+      const host::Json& data = layer["data"];
+      host::Json grown = host::Json::array();
+      const int rows = layer["height"].get<int>();
+      for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < copies; ++k)
+          for (int c = 0; c < width; ++c) grown.push_back(data[static_cast<size_t>(r * width + c)]);
+      layer["data"] = grown;
+      layer["width"] = width * copies;
+    } else if (layer.value("name", "") == "Play") {
+      host::Json objects = layer["objects"];
+      for (int k = 1; k < copies; ++k)
+        for (host::Json o : objects) {
+          if (o["type"] == "Hopper" || o["type"] == "Goal") continue;
+          o["id"] = nextId++;
+          o["name"] = o["name"].get<std::string>() + " copy " + std::to_string(k);
+          o["x"] = o["x"].get<double>() + span * k;
+          layer["objects"].push_back(o);
+        }
+    }
   }
-  std::ofstream(dir / "scenes" / "Level01.json") << scene.dump(2);
+  map["width"] = width * copies;
+  map["nextobjectid"] = nextId;
+  std::ofstream(dir / "maps" / "Level01.tmj") << map.dump();
   return dir;
 }
 
