@@ -8,8 +8,8 @@
 //  - BM_LogicFrame: one frame of logic (input, physics, the game's components, sound, the
 //    renderer's pointer and GUI frame) with nothing drawn;
 //  - BM_DrawnFrame: one frame with the off-screen renderer drawing it, at 960x540 and 540x960;
-//  - BM_Growth: the logic frame with 1, 2, 4 and 8 copies of the level (see grownAssets): the
-//    copies stand beside the first one, off-screen, where nothing moves or touches them.
+//  - BM_Growth: the logic frame with 1, 2, 4 and 8 copies of the level: the copies stand beside
+//    the first one, off-screen, where nothing moves or touches them.
 // Each iteration is one frame of the scripted run; when the script nears the goal the run starts
 // again from a fresh game (outside the timing).
 
@@ -90,9 +90,9 @@ const fs::path kScript = fs::path(SKOKAN_ASSETS_DIR) / ".." / "tests" / "menu" /
 // The scripted run reaches the goal at about frame 1000; frames after it are the end panel.
 constexpr int kRunFrames = 900;
 
-/// An assets folder that is the game's own, except that the Level01 map holds `copies` copies of
-/// the level side by side: its tile layers repeated along x, and its pickups, zones and walls
-/// (all but the hopper and the goal) placed again in each copy.
+/// An assets folder that is the game's own, except that Level01 holds `copies` copies of the
+/// level's tile layers, pickups and zones (every object but the kit, the backdrop, the hopper and
+/// the goal), each 400 units further along x than the one before.
 fs::path grownAssets(int copies) {
   if (copies <= 1) return kAssets;
   fs::path dir = fs::temp_directory_path() / ("skokan-bench-level-x" + std::to_string(copies));
@@ -107,34 +107,35 @@ fs::path grownAssets(int copies) {
     if (entry.path().filename() != "Level01.tmj")
       fs::create_symlink(fs::absolute(entry.path()), dir / "maps" / entry.path().filename());
   host::Json map = host::readJsonFile(kAssets / "maps" / "Level01.tmj");
-  const int width = map["width"].get<int>();
-  const double span = width * map["tilewidth"].get<double>();
+  const float shift = 400.0f * map["tilewidth"].get<float>();  // pixels
   int nextId = map["nextobjectid"].get<int>();
-  for (host::Json& layer : map["layers"]) {
-    if (layer["type"] == "tilelayer") {
-      const host::Json& data = layer["data"];
-      host::Json grown = host::Json::array();
-      const int rows = layer["height"].get<int>();
-      for (int r = 0; r < rows; ++r)
-        for (int k = 0; k < copies; ++k)
-          for (int c = 0; c < width; ++c) grown.push_back(data[static_cast<size_t>(r * width + c)]);
-      layer["data"] = grown;
-      layer["width"] = width * copies;
-    } else if (layer.value("name", "") == "Play") {
-      host::Json objects = layer["objects"];
-      for (int k = 1; k < copies; ++k)
-        for (host::Json o : objects) {
-          if (o["type"] == "Hopper" || o["type"] == "Goal") continue;
+  host::Json layers = host::Json::array();
+  for (int k = 0; k < copies; ++k)
+    for (const host::Json& layer : map["layers"]) {
+      if (k == 0) {
+        layers.push_back(layer);
+        continue;
+      }
+      host::Json copy = layer;
+      copy["name"] = layer["name"].get<std::string>() + " copy " + std::to_string(k);
+      if (layer["type"] == "tilelayer") {
+        copy["offsetx"] = layer.value("offsetx", 0.0f) + shift * k;
+      } else {
+        host::Json objects = host::Json::array();
+        for (host::Json o : layer["objects"]) {
+          const std::string cls = o.value("type", "");
+          if (cls == "LevelKit" || cls == "Level01_Scenery" || cls == "Hopper" || cls == "Goal") continue;
           o["id"] = nextId++;
-          o["name"] = o["name"].get<std::string>() + " copy " + std::to_string(k);
-          o["x"] = o["x"].get<double>() + span * k;
-          layer["objects"].push_back(o);
+          o["x"] = o["x"].get<float>() + shift * k;
+          objects.push_back(o);
         }
+        copy["objects"] = objects;
+      }
+      layers.push_back(copy);
     }
-  }
-  map["width"] = width * copies;
+  map["layers"] = layers;
   map["nextobjectid"] = nextId;
-  std::ofstream(dir / "maps" / "Level01.tmj") << map.dump();
+  std::ofstream(dir / "maps" / "Level01.tmj") << map.dump(1);
   return dir;
 }
 
