@@ -135,6 +135,10 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
         if (rest.empty()) throw bad("click needs the name of an entity");
         e.kind = ScriptEvent::Kind::Click;
         e.entity = std::string(rest);
+      } else if (word == "type") {
+        if (rest.empty()) throw bad("type needs the text to type");
+        e.kind = ScriptEvent::Kind::Text;
+        e.entity = std::string(rest);
       } else if (word == "dt") {
         if (!parseFloat(rest, e.value) || !(e.value > 0 && e.value <= 1)) throw bad("dt needs seconds between 0 and 1");
         e.kind = ScriptEvent::Kind::Delta;
@@ -164,7 +168,7 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
         e.kind = ScriptEvent::Kind::PadAxis;
         e.key = a;
       } else {
-        throw bad("expected +KEY, -KEY, click ENTITY or dt SECONDS after the frame");
+        throw bad("expected +KEY, -KEY, click ENTITY, type TEXT or dt SECONDS after the frame");
       }
     }
     script.events.push_back(std::move(e));
@@ -463,11 +467,13 @@ void Input::handleEvent(const SDL_Event& ev) {
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (ev.button.button != SDL_BUTTON_LEFT) return;
+      // SDL also turns fingers into mouse events; fingers are read as fingers below.
+      if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return;
       e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? ScriptEvent::Kind::PointerDown : ScriptEvent::Kind::PointerUp;
       e.point = Vec2(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
       break;
     case SDL_MOUSEMOTION:
+      if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
       e.kind = ScriptEvent::Kind::PointerMove;
       e.point = Vec2(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
       if (!pending_.empty() && pending_.back().kind == ScriptEvent::Kind::PointerMove) {
@@ -550,6 +556,7 @@ void Input::record(const ScriptEvent& e) {
     case ScriptEvent::Kind::Press: line += "+" + Key::name(e.key); break;
     case ScriptEvent::Kind::Release: line += "-" + Key::name(e.key); break;
     case ScriptEvent::Kind::Click: line += "click " + e.entity; break;
+    case ScriptEvent::Kind::Text: line += "type " + e.entity; break;
     case ScriptEvent::Kind::Delta: line += "dt " + formatFloat(e.value); break;
     case ScriptEvent::Kind::ScreenSize:
       line += "size " + std::to_string(static_cast<int>(e.point.x)) + "x" + std::to_string(static_cast<int>(e.point.y));
@@ -582,21 +589,27 @@ void Input::apply(const ScriptEvent& e) {
       else return;
       break;
     case ScriptEvent::Kind::Click: clicks_.push_back(e.entity); break;
+    case ScriptEvent::Kind::Text: typed_.push_back(e.entity); break;
     case ScriptEvent::Kind::Delta: return;  // the application reads it through scriptedDelta
     case ScriptEvent::Kind::ScreenSize: return;  // and this through scriptedScreenSize
     case ScriptEvent::Kind::PointerDown:
+      if (pointerTouch_ && pointerHeld_) return;  // a finger has the pointer
+      pointerTouch_ = false;
       pointer_ = e.point;
       if (pointerHeld_) return;
       pointerHeld_ = pointerDown_ = true;
       break;
     case ScriptEvent::Kind::PointerUp:
+      if (pointerTouch_) return;
       pointer_ = e.point;
       if (!pointerHeld_) return;
       pointerHeld_ = false;
       pointerUp_ = true;
       break;
     case ScriptEvent::Kind::PointerMove:
+      if (pointerTouch_ && pointerHeld_) return;
       if (pointer_ == e.point) return;
+      pointerTouch_ = false;
       pointer_ = e.point;
       break;
     case ScriptEvent::Kind::TouchDown:
@@ -605,12 +618,27 @@ void Input::apply(const ScriptEvent& e) {
       auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.finger == e.finger && !t.up; });
       if (e.kind == ScriptEvent::Kind::TouchDown) {
         if (it != touches_.end()) return;
+        touchScreen_ = true;
         touches_.push_back(Touch{e.finger, e.point, true, false});
+        // The pointer follows the first finger while no mouse button is held.
+        if (!pointerHeld_) {
+          pointerTouch_ = true;
+          pointerFinger_ = e.finger;
+          pointer_ = e.point;
+          pointerHeld_ = pointerDown_ = true;
+        }
       } else {
         if (it == touches_.end()) return;
         if (e.kind == ScriptEvent::Kind::TouchMove && it->position == e.point) return;
         it->position = e.point;
         if (e.kind == ScriptEvent::Kind::TouchUp) it->up = true;
+        if (pointerTouch_ && pointerHeld_ && e.finger == pointerFinger_) {
+          pointer_ = e.point;
+          if (e.kind == ScriptEvent::Kind::TouchUp) {
+            pointerHeld_ = false;
+            pointerUp_ = true;
+          }
+        }
       }
       break;
     }
@@ -632,6 +660,7 @@ void Input::beginFrame(Game& game) {
   down_.clear();
   up_.clear();
   clicks_.clear();
+  typed_.clear();
   pointerDown_ = pointerUp_ = false;
   std::erase_if(touches_, [](const Touch& f) { return f.up; });
   for (Touch& f : touches_) f.down = false;

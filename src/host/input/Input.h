@@ -72,11 +72,11 @@ struct ButtonMapping {
 
 /// One line of an input script or recording.
 struct ScriptEvent {
-  enum class Kind { Press, Release, Click, Delta, PointerDown, PointerUp, PointerMove, PadAxis, TouchDown, TouchUp, TouchMove, ScreenSize };
+  enum class Kind { Press, Release, Click, Delta, PointerDown, PointerUp, PointerMove, PadAxis, TouchDown, TouchUp, TouchMove, ScreenSize, Text };
   std::uint64_t frame = 0;
   Kind kind = Kind::Press;
   int key = 0;             // Press, Release (a key code or Key::padButton); PadAxis: the axis
-  std::string entity;      // Click
+  std::string entity;      // Click: the entity; Text: what is typed
   float value = 0;         // Delta: the frame's seconds; PadAxis: -1..1
   Vec2 point{0, 0};        // Pointer*, Touch*: pixels from the top-left corner; ScreenSize: width, height
   std::int64_t finger = 0; // Touch*: which finger
@@ -126,6 +126,13 @@ class Input : public System {
   bool pointerDown() const { return pointerDown_; }
   bool pointerHeld() const { return pointerHeld_; }
   bool pointerUp() const { return pointerUp_; }
+  /// The pointer follows a finger (the first on the screen) rather than the mouse just now.
+  bool pointerIsTouch() const { return pointerTouch_; }
+  /// A touch screen is in use: a finger has touched it in this run, or one was marked
+  /// (setTouchScreen, for builds that know they run on a phone). Levels then take their
+  /// steering from the on-screen controls, with the keys and the gamepad still working.
+  bool touchScreen() const { return touchScreen_; }
+  void setTouchScreen(bool on) { touchScreen_ = on; }
 
   /// One finger on a touch screen, for controls held together (an arrow and the jump button).
   struct Touch {
@@ -139,6 +146,8 @@ class Input : public System {
   /// The entity names that scripted `click` lines name in this frame; the widget code turns
   /// them into presses and releases of those entities' buttons.
   const std::vector<std::string>& clicks() const { return clicks_; }
+  /// Text that scripted `type` lines enter in this frame, for the focused text field.
+  const std::vector<std::string>& typed() const { return typed_; }
 
   // --- feeding it ---------------------------------------------------------------------------
   /// Takes one polled SDL event (keys, gamepads, mouse, touch); it counts from the next frame.
@@ -191,6 +200,9 @@ class Input : public System {
   bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
   std::vector<Touch> touches_;
   std::vector<std::string> clicks_;
+  std::vector<std::string> typed_;
+  std::int64_t pointerFinger_ = 0;  // the finger the pointer follows while pointerTouch_
+  bool pointerTouch_ = false, touchScreen_ = false;
 
   InputScript script_;
   size_t scriptNext_ = 0;

@@ -103,11 +103,13 @@ void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
   while (!pointerEvents.empty()) {
     PointerEvent ev = pointerEvents.front();
     pointerEvents.pop_front();
-    pointer = ev.at;
+    const bool mouse = ev.pointerId == 0;
+    if (mouse) pointer = ev.at;
     if (ev.kind == PointerEvent::Move) continue;
     if (ev.kind == PointerEvent::Press) {
-      down = true;
-      if (guiWantsPointer) continue;
+      if (mouse) down = true;
+      if (guiWantsPointer && mouse) continue;
+      if (held.count(ev.pointerId) && held[ev.pointerId].get()) continue;  // already holding one
       // The topmost widget under the pointer takes the press: the last one drawn there.
       Button* button = nullptr;
       TextField* field = nullptr;
@@ -120,13 +122,16 @@ void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
         else if (t && t->enabled() && t->interactable)
           field = t, button = nullptr;
       });
-      if (TextField* f = editing.get(); f && f != field) {
+      // Two fingers on one button hold it once: the second finger presses nothing.
+      for (auto& [id, ref] : held)
+        if (button && ref.get() == button) button = nullptr;
+      if (TextField* f = editing.get(); f && f != field && (button || mouse)) {
         editing.reset();
         game.callHook(*f, "text field", [&] { f->endEdit(); });
         if (window) SDL_StopTextInput();
       }
       if (button) {
-        held = button;
+        held[ev.pointerId] = button;
         game.callHook(*button, "button press", [&] { button->press(); });
       } else if (field && !field->editing()) {
         field->beginEdit();
@@ -134,9 +139,12 @@ void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
         if (window) SDL_StartTextInput();
       }
     } else {
-      down = false;
-      if (Button* b = held.get()) {
-        held.reset();
+      if (mouse) down = false;
+      auto it = held.find(ev.pointerId);
+      if (it == held.end()) continue;
+      Button* b = it->second.get();
+      held.erase(it);
+      if (b) {
         bool inside = false;
         if (LayoutRect* lr = b->findComponent<LayoutRect>()) inside = lr->screenRect().contains(ev.at);
         game.callHook(*b, "button release", [&] { b->release(inside); });
