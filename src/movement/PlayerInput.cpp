@@ -24,6 +24,9 @@ void PlayerInput::onStart() { player = requireComponent<Player>(); }
 
 void PlayerInput::frameTick() {
   host::Input& input = game().system<host::Input>();
+  // While game time stands still (the pause panel is open) the player is fed nothing: keys
+  // pressed over the panel do not jump once it closes.
+  if (time().timeScale == 0) return;
   // On a touch screen a level authored for the keyboard is played with the on-screen arrows;
   // its keys and gamepad keep steering whenever no arrow is held.
   const bool touchSteering = PC_Version && input.touchScreen();

@@ -20,6 +20,9 @@ namespace fs = std::filesystem;
 
 // --- key names ------------------------------------------------------------------------------
 
+static_assert(Key::PadStart == Key::padButton(SDL_CONTROLLER_BUTTON_START));
+static_assert(Key::Back == SDLK_AC_BACK);
+
 std::optional<int> Key::fromName(std::string_view name) {
   if (name.size() > 4 && name.substr(0, 4) == "Pad:") {
     std::string button(name.substr(4));
@@ -509,6 +512,7 @@ void Input::handleEvent(const SDL_Event& ev) {
         for (const ScriptEvent& p : pending_)
           if (p.kind == ScriptEvent::Kind::Press && !Key::isPadButton(p.key)) keys.insert(p.key);
         for (int c : keys) release(c);
+        focusLostPending_ = true;
       }
       return;
     default:
@@ -661,6 +665,8 @@ void Input::beginFrame(Game& game) {
   up_.clear();
   clicks_.clear();
   typed_.clear();
+  focusLost_ = focusLostPending_;
+  focusLostPending_ = false;
   pointerDown_ = pointerUp_ = false;
   std::erase_if(touches_, [](const Touch& f) { return f.up; });
   for (Touch& f : touches_) f.down = false;

@@ -49,6 +49,10 @@ struct Key {
   static constexpr int kPadBase = 0x20000000;
   static constexpr int padButton(int sdlButton) { return kPadBase + sdlButton; }
   static constexpr bool isPadButton(int code) { return code >= kPadBase && code < kPadBase + 64; }
+  /// The gamepad's start button ("Pad:start") and the back key of phones and browsers
+  /// ("AC Back").
+  static constexpr int PadStart = kPadBase + 6;
+  static constexpr int Back = 0x4000010E;
 };
 
 /// How one axis is fed. Keys give -1, 0 or +1; the stick gives its analog value.
@@ -170,6 +174,10 @@ class Input : public System {
   /// Records what the player does from now on into a script file (the `--input` format),
   /// flushed each frame. LoadError when the file cannot be written.
   void startRecording(const std::filesystem::path& file);
+  /// The window lost the keyboard focus since the previous frame (the player switched away).
+  bool focusLost() const { return focusLost_; }
+  /// Marks the focus as lost for the next frame (what the window event does).
+  void loseFocus() { focusLostPending_ = true; }
   /// The frame whose start was last sampled (0 before the first frame).
   std::uint64_t frame() const { return frame_; }
 
@@ -203,6 +211,7 @@ class Input : public System {
   std::vector<std::string> typed_;
   std::int64_t pointerFinger_ = 0;  // the finger the pointer follows while pointerTouch_
   bool pointerTouch_ = false, touchScreen_ = false;
+  bool focusLost_ = false, focusLostPending_ = false;
 
   InputScript script_;
   size_t scriptNext_ = 0;
