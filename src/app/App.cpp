@@ -2,6 +2,7 @@
 
 #include "app/FrameRateDisplay.h"
 #include "app/Report.h"
+#include "flow/GameOptions.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -155,6 +157,11 @@ int run(const Options& o) {
     return 2;
   }
 
+  // The player's options: volumes, bindings (the rest is read where it is used).
+  GameOptions::applyStored(*game);
+  bool frameRateAsked = false;
+  if (auto* store = game->findSystem<host::SettingsStore>()) frameRateAsked = GameOptions::load(*store).showFrameRate;
+
   std::string start = o.scene.value_or("");
   if (start.empty()) {
     if (game->project().buildOrder.empty()) {
@@ -177,6 +184,14 @@ int run(const Options& o) {
   const auto started = last;
   long framesRun = 0;
   FrameRateDisplay frameRate;
+  std::unique_ptr<std::ofstream> trace;
+  if (o.trace) {
+    trace = std::make_unique<std::ofstream>(*o.trace, std::ios::binary | std::ios::trunc);
+    if (!*trace) {
+      std::fprintf(stderr, "skokan: --trace %s: cannot write the file\n", o.trace->c_str());
+      return 2;
+    }
+  }
   std::optional<host::SceneWatcher> watcher;
   if (o.watch) watcher.emplace(*game);
   for (long n = 0; !o.frames || n < *o.frames; ++n) {
@@ -197,12 +212,29 @@ int run(const Options& o) {
     if (!o.headless) pollEvents(*game);
     if (game->quitRequested()) break;
     if (watcher) watcher->poll();
-    if (o.screenshot && o.frames && n + 1 == *o.frames)
+    bool shotDue = false;
+    for (const auto& shot : o.screenshotsAt) shotDue |= shot.frame == n + 1;
+    if ((o.screenshot && o.frames && n + 1 == *o.frames) || shotDue)
       if (auto* renderer = game->findSystem<host::Renderer>()) renderer->drawNextFrame();
     game->frame(frameDt);
     ++framesRun;
+    if (shotDue)
+      for (const auto& shot : o.screenshotsAt)
+        if (shot.frame == n + 1) {
+          auto* renderer = game->findSystem<host::Renderer>();
+          if (!renderer || !renderer->saveScreenshot(shot.file)) {
+            std::fprintf(stderr, "skokan: --screenshot-at %ld %s: the picture could not be written\n", shot.frame,
+                         shot.file.c_str());
+            return 1;
+          }
+        }
+    if (trace) *trace << traceLine(*game).dump(-1, ' ', false, host::Json::error_handler_t::replace) << '\n';
     if (game->quitRequested()) break;
     frameRate.afterFrame(*game);
+    if (frameRateAsked) {  // the options ask for the frame-rate window from the start
+      frameRateAsked = false;
+      if (!frameRate.shown()) frameRate.toggle(*game);
+    }
   }
 
   const double runSeconds = std::chrono::duration<double>(Clock::now() - started).count();

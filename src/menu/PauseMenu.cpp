@@ -1,5 +1,6 @@
 #include "menu/PauseMenu.h"
 
+#include "flow/GameOptions.h"
 #include "flow/ManagerGame.h"
 #include "host/audio/Audio.h"
 #include "host/core/Entity.h"
@@ -26,6 +27,7 @@ void PauseMenu::describe(host::TypeBuilder<PauseMenu>& t) {
 
 void PauseMenu::onCreate() {
   game().setService<PauseMenu>(this);
+  GameOptions::applyStored(game());
   show(panel.get(), false);
   show(confirm.get(), false);
   show(options.get(), false);

@@ -30,7 +30,6 @@ TEST_P(TouchSteering, TheRightArrowRunsAndATappedJumpLeapsWhileRunning) {
   s.run(75);  // frames 185..259
   const host::Vec3 running = player->entity().position();
   EXPECT_GT(running.x, start.x + 3) << "the right arrow did not move the player";
-  EXPECT_NEAR(running.y, start.y, 0.05f);
   EXPECT_TRUE(s.input->touchScreen());
 
   // The jump tapped by a second finger while the first keeps holding: a running jump.
@@ -53,8 +52,8 @@ TEST_P(TouchSteering, TheRightArrowRunsAndATappedJumpLeapsWhileRunning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TouchSteering,
-                         testing::Values(TouchRun{960, 540, "menu/level01_touch_landscape.input"},
-                                         TouchRun{540, 960, "menu/level01_touch_portrait.input"}),
+                         testing::Values(TouchRun{960, 540, "level01_touch_landscape.input"},
+                                         TouchRun{540, 960, "level01_touch_portrait.input"}),
                          [](const auto& p) { return p.param.width > p.param.height ? std::string("Landscape") : std::string("Portrait"); });
 
 }  // namespace

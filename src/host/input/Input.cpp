@@ -104,7 +104,7 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
     auto [p, ec] = std::from_chars(frame.data(), frame.data() + frame.size(), e.frame);
     if (ec != std::errc() || p != frame.data() + frame.size())
       throw bad("expected a frame number first");
-    if (rest.empty()) throw bad("expected +KEY, -KEY, click ENTITY or dt SECONDS after the frame");
+    if (rest.empty()) throw bad("expected +KEY, -KEY, click ENTITY, type TEXT or dt SECONDS after the frame");
 
     auto point = [&](std::string_view args) {
       std::string_view x = firstWord(args), y = firstWord(args);
@@ -261,6 +261,30 @@ struct Input::Pad {
 Input::Input() : axes_(defaultAxes()), buttons_(defaultButtons()) {
   smoothed_.assign(axes_.size(), 0);
   raw_.assign(axes_.size(), 0);
+  madeAxes_ = axes_;
+  madeButtons_ = buttons_;
+}
+
+AxisMapping* Input::axisMapping(std::string_view name) {
+  for (AxisMapping& a : axes_)
+    if (a.name == name) return &a;
+  return nullptr;
+}
+
+ButtonMapping* Input::buttonMapping(std::string_view name) {
+  for (ButtonMapping& b : buttons_)
+    if (b.name == name) return &b;
+  return nullptr;
+}
+
+void Input::restoreMapping() {
+  axes_ = madeAxes_;
+  buttons_ = madeButtons_;
+}
+
+std::optional<int> Input::firstKeyDown() const {
+  if (downOrder_.empty()) return std::nullopt;
+  return downOrder_.front();
 }
 
 Input::Input(const Project& project, bool devices) : Input() {
@@ -315,6 +339,8 @@ Input::Input(const Project& project, bool devices) : Input() {
   }
   smoothed_.assign(axes_.size(), 0);
   raw_.assign(axes_.size(), 0);
+  madeAxes_ = axes_;
+  madeButtons_ = buttons_;
 
   if (devices) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -585,8 +611,12 @@ void Input::record(const ScriptEvent& e) {
 void Input::apply(const ScriptEvent& e) {
   switch (e.kind) {
     case ScriptEvent::Kind::Press:
-      if (held_.insert(e.key).second) down_.insert(e.key);
-      else return;  // already held: nothing new
+      if (held_.insert(e.key).second) {
+        down_.insert(e.key);
+        downOrder_.push_back(e.key);
+      } else {
+        return;  // already held: nothing new
+      }
       break;
     case ScriptEvent::Kind::Release:
       if (held_.erase(e.key)) up_.insert(e.key);
@@ -662,6 +692,7 @@ void Input::beginFrame(Game& game) {
   const Time& t = game.time();
   frame_ = t.frame;
   down_.clear();
+  downOrder_.clear();
   up_.clear();
   clicks_.clear();
   typed_.clear();

@@ -183,6 +183,14 @@ class Input : public System {
 
   const std::vector<AxisMapping>& axes() const { return axes_; }
   const std::vector<ButtonMapping>& buttons() const { return buttons_; }
+  /// The mapping to change (a player's own bindings), or nullptr for a name not mapped.
+  AxisMapping* axisMapping(std::string_view name);
+  ButtonMapping* buttonMapping(std::string_view name);
+  /// Back to the mapping the input service was made with (project.json or the standard one).
+  void restoreMapping();
+  /// The first key or gamepad button that went down in this frame, if any (for "press the key
+  /// to bind").
+  std::optional<int> firstKeyDown() const;
 
   void beginFrame(Game& game) override;
 
@@ -196,6 +204,9 @@ class Input : public System {
 
   std::vector<AxisMapping> axes_;
   std::vector<ButtonMapping> buttons_;
+  std::vector<AxisMapping> madeAxes_;
+  std::vector<ButtonMapping> madeButtons_;
+  std::vector<int> downOrder_;  // keys that went down in this frame, in order
   std::vector<float> smoothed_, raw_;
 
   // Events that arrived since the last frame, applied at its start in arrival order.
