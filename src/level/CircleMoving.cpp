@@ -9,10 +9,10 @@
 HOST_COMPONENT(CircleMoving);
 
 void CircleMoving::describe(host::TypeBuilder<CircleMoving>& t) {
-  t.field("speed", &CircleMoving::speed)
-      .field("width", &CircleMoving::width)
-      .field("height", &CircleMoving::height)
-      .field("zMove", &CircleMoving::zMove);
+  t.field("speed", &CircleMoving::speed, "phase speed, radians a second")
+      .field("width", &CircleMoving::width, "radius of the ellipse along x, world units")
+      .field("height", &CircleMoving::height, "radius of the ellipse along y, world units")
+      .field("zMove", &CircleMoving::zMove, "amplitude along z, world units");
 }
 
 void CircleMoving::onStart() {

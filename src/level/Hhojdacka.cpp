@@ -7,7 +7,8 @@
 HOST_COMPONENT(Hhojdacka);
 
 void Hhojdacka::describe(host::TypeBuilder<Hhojdacka>& t) {
-  t.field("Speed", &Hhojdacka::Speed).field("times", &Hhojdacka::times);
+  t.field("Speed", &Hhojdacka::Speed, "turning speed, degrees a second")
+      .field("times", &Hhojdacka::times, "seconds of the first stroke; later strokes last twice as long");
 }
 
 void Hhojdacka::onStart() {

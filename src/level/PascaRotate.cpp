@@ -7,9 +7,9 @@
 HOST_COMPONENT(PascaRotate);
 
 void PascaRotate::describe(host::TypeBuilder<PascaRotate>& t) {
-  t.field("moveSpeedUp", &PascaRotate::moveSpeedUp)
-      .field("moveSpeedDown", &PascaRotate::moveSpeedDown)
-      .field("objectToMove", &PascaRotate::objectToMove);
+  t.field("moveSpeedUp", &PascaRotate::moveSpeedUp, "outward speed of the arm, degrees a second")
+      .field("moveSpeedDown", &PascaRotate::moveSpeedDown, "return speed of the arm, degrees a second")
+      .field("objectToMove", &PascaRotate::objectToMove, "the arm that swings (it turns about its own z axis)");
 }
 
 void PascaRotate::onStart() { moveSpeed = moveSpeedUp; }

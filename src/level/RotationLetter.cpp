@@ -6,7 +6,7 @@
 HOST_COMPONENT(RotationLetter);
 
 void RotationLetter::describe(host::TypeBuilder<RotationLetter>& t) {
-  t.field("velocity", &RotationLetter::velocity);
+  t.field("velocity", &RotationLetter::velocity, "degrees per frame about the world z axis");
 }
 
 // A turn about the world's forward axis, applied before the current rotation.

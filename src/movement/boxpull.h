@@ -4,18 +4,18 @@
 // and defaultMass while held; any other mode does neither. Physics tick.
 //
 // While held, the box leaves the layers its holder's rays collide with (it moves to a spare
-// unnamed layer), so the holder can walk it forward; as soon as something solid stops the box
-// on its far side it goes back to its own layer, so the holder stops against it instead of
-// shoving it through a wall. A freed box is always on its own layer.
+// unnamed layer), so the holder can walk it forward; when something solid lies just ahead of
+// its far side it goes back to its own layer, so the holder stops against it instead of
+// shoving it through a wall (the box stops a step's length short of it at most). A freed box
+// is always on its own layer.
 
 #include "host/core/Component.h"
 #include "host/core/Math.h"
 #include "host/core/Ref.h"
 
-#include <vector>
 
 namespace host {
-class Collider;
+class Body2D;
 template <class T>
 class TypeBuilder;
 }  // namespace host
@@ -37,27 +37,25 @@ class boxpull : public host::Component {
   static void describe(host::TypeBuilder<boxpull>& t);
   void onStart() override;
   void physicsTick() override;
-  void onContactEnter(const host::Contact2D& contact) override;
-  void onContactExit(const host::Contact2D& contact) override;
 
   /// The x the box is locked at while free (mode 0).
   float lockedX() const { return xPos; }
-  /// True while a held box is stopped by something on its far side.
+  /// True while a held box has something solid just ahead of its far side.
   bool blocked() const { return blocked_; }
 
  private:
-  struct Touch {
-    host::Ref<host::Collider> other;
-    host::Vec2 normal{0, 0};  // from the box toward the other collider
-    host::Vec2 point{0, 0};   // where they touch
-  };
-  std::vector<Touch> touching_;
-  int ownLayer_ = -1;   // the box's layer while free (-1 until the first tick)
+  static constexpr float kMinLook = 0.05f;  // world units looked ahead at least
+  static constexpr float kMaxLook = 0.5f;   // and at most
+  static constexpr float kMargin = 0.02f;   // added to the holder's longest step
+  static constexpr float kInside = 0.01f;   // the rays start this far inside the face
+  int ownLayer_ = -1;   // the box's layer while free
   int heldLayer_ = -1;  // the spare layer it takes while held (-1 while free)
   bool blocked_ = false;
   bool wasPushed_ = false;  // beingPushed as of the last physics tick
+  float holderX_ = 0;       // the holder's x at the last tick
+  float recentStep_ = 0;    // the holder's longest step along x while holding
 
   void keepLayer();
   void lockX(host::Vec3 p);
-  bool stoppedAhead() const;
+  bool stoppedAhead(const host::Body2D& holder, host::LayerMask mask);
 };

@@ -18,7 +18,8 @@
 HOST_COMPONENT(playerpush);
 
 void playerpush::describe(host::TypeBuilder<playerpush>& t) {
-  t.field("distance", &playerpush::distance).field("boxMask", &playerpush::boxMask);
+  t.field("distance", &playerpush::distance, "length of the grab ray from the character's position, world units")
+      .field("boxMask", &playerpush::boxMask, "layers the grab ray can hit");
   t.method("Grab", &playerpush::Grab).method("NoGrab", &playerpush::NoGrab);
 }
 
