@@ -41,6 +41,8 @@ void addServices(host::Game& game, const Options& options) {
   view.height = options.windowHeight;
   view.fullscreen = options.fullscreen;
   view.debugDraw = options.debugDraw;
+  // Nobody sees a headless frame: only the one a screenshot keeps is drawn, unless asked.
+  view.drawOnRequest = options.headless && !options.render;
   game.addSystem(std::make_unique<host::Renderer>(game.project(), view));
 }
 
@@ -152,6 +154,8 @@ int run(const Options& o) {
     }
     if (!o.headless) pollEvents(*game);
     if (game->quitRequested()) break;
+    if (o.screenshot && o.frames && n + 1 == *o.frames)
+      if (auto* renderer = game->findSystem<host::Renderer>()) renderer->drawNextFrame();
     game->frame(frameDt);
     ++framesRun;
     if (game->quitRequested()) break;

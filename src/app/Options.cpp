@@ -16,6 +16,7 @@ const char* usageText() {
   --record FILE         record the keys and clicks of this session to FILE
   --settings FILE       the settings store to use
   --screenshot FILE.png write the last frame as a PNG
+  --render              headless: draw every frame (otherwise only the --screenshot one)
   --window WxH          window (or off-screen) size in pixels, default from project.json
   --fullscreen          start fullscreen (F11 toggles)
   --debug-draw          draw colliders, rays and debug lines (F3 toggles)
@@ -59,6 +60,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--report") o.report = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--debug-draw") o.debugDraw = true;
+    else if (a == "--render") o.render = true;
     else if (a == "--scene") {
       if (!value(v)) return {};
       if (v.empty()) { error = "--scene needs the name of a scene"; return {}; }

@@ -1,5 +1,5 @@
 // The 2D physics components: colliders, bodies, the fixed joint. The world side of each is
-// in World2D.cpp.
+// in World2D.cpp and its parts (World2DImpl.h lists them).
 
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
