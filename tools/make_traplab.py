@@ -15,16 +15,51 @@ The room: the hopper starts between a crate in the left corner and a ledge too h
 onto. Pull the crate out of the corner (E, held), hop over it, push it to the ledge and jump
 with it onto the ledge; then drop to the floor, push the heavy crate a little, and pass the
 two swinging arms, the swing, the circling saw and the spinning saw. Coins spin overhead.
-Run: python3 tools/make_traplab.py (after tools/make_level01.py, whose pieces it reuses).
+The level kit (run counters, camera, sound bank, level manager, both HUD layouts), the hopper
+and the backdrop are the shared templates LevelKit, Hopper and Level01_Scenery, copied into the
+room with its own changes: an orthographic lens, an on-screen grab button in each HUD, the
+hopper's grab ray, and the room's name on the start banners.
+Run: python3 tools/make_traplab.py
 """
 
 import copy
+import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_level01 import Z, ground, layout, player, scenery  # noqa: E402
-from scenekit import call, ent, sprite, ui, image, write_scene, write_template  # noqa: E402
+from scenekit import ASSETS, call, ent, image, sprite, ui, write_scene, write_template  # noqa: E402
+
+Z = -2.0  # the play plane: the hopper stands at depth -2
+
+
+def kit_template(name):
+    """A shared template's entity, to copy into the room."""
+    with open(os.path.join(ASSETS, "templates", name + ".json")) as f:
+        return json.load(f)["entity"]
+
+
+def tiles_relative(tiles, origin):
+    for t in tiles:
+        t["position"] = [round(t["position"][0] - origin[0], 4), round(t["position"][1] - origin[1], 4), 0]
+    return tiles
+
+
+def ground(name, x0, x1, top, depth=4):
+    """A block of ground with grass on top, from x0 to x1, `depth` units deep."""
+    w = x1 - x0
+    tiles = []
+    for i in range(int(w)):
+        tiles.append(ent("Grass", [sprite("tile_ground", size=[1.02, 1.02], order=1)],
+                         pos=[x0 + i + 0.5, top - 0.5, Z]))
+        for d in range(1, depth):
+            tiles.append(ent("Dirt", [sprite("tile_dirt", size=[1.02, 1.02], order=0)],
+                             pos=[x0 + i + 0.5, top - 0.5 - d, Z]))
+    deep = ent("Deep Dirt", [{"type": "Shape", "kind": "rectangle", "size": [w + 0.02, 20], "color": "#7A4527",
+                              "order": -1}], pos=[0, -depth / 2 - 10 + 0.02, 0])
+    return ent(name, [{"type": "BoxCollider", "size": [w, depth]}],
+               tiles_relative(tiles, (x0 + w / 2, top - depth / 2)) + [deep],
+               layer="Ground", tag="ground", pos=[x0 + w / 2, top - depth / 2, Z])
 
 ARM_PIVOT_PX = 16     # the ring of trap_arm.png, from the top of its 288 px
 ARM_BALL_PX = 258     # the ball's centre
@@ -114,14 +149,16 @@ START_X = -8.0
 
 
 def hopper():
-    p = player()
+    p = kit_template("Hopper")
     p["position"] = [START_X, 0.7, Z]
     p["components"].append({"type": "playerpush", "distance": 1, "boxMask": ["Ground"]})
     return p
 
 
-def grab_buttons(tree):
-    """Adds the on-screen grab button to both HUDs and names the room on the start banners."""
+def level_kit():
+    """The shared kit with the room's changes (see the top of this file)."""
+    kit = kit_template("LevelKit")
+
     def walk(e):
         name = e.get("name", "")
         if name in ("HUDA", "HUDB"):
@@ -132,14 +169,24 @@ def grab_buttons(tree):
                 "onPress": [call("player", "playerpush", "Grab")],
                 "onRelease": [call("player", "playerpush", "NoGrab")]}]))
         for c in e.get("components", []):
-            if c.get("type") == "TextLabel" and c.get("text") == "Level 1":
+            if c.get("type") == "ManagerNummers":
+                c["xPos"] = START_X
+            if c.get("type") == "Camera":
+                # Orthographic: the locked crate is held at z = 0 while the play plane is z = -2,
+                # which a perspective lens would show as a jump in size.
+                c.pop("fieldOfView", None)
+                c["orthographic"] = True
+                c["orthographicSize"] = 5.5
+            if c.get("type") == "TextLabel" and c.get("text") == "Get ready!":
                 c["text"] = "Trap Lab"
-            if c.get("type") == "TextLabel" and c.get("text") == "Get ready...":
+            if c.get("type") == "TextLabel" and c.get("text") == "Hop to the goal post":
                 c["text"] = "E grabs a crate"
+        if name == "Level Camera":
+            e["position"] = [START_X, 1.5, -10]
         for k in e.get("children", []):
             walk(k)
-    walk(tree)
-    return tree
+    walk(kit)
+    return kit["children"]
 
 
 def place(template, name, x, y, **extra):
@@ -149,40 +196,10 @@ def place(template, name, x, y, **extra):
 
 
 def room():
-    sounds = [("Theme", "Theme", 0.5, True), ("CheckPoint", "CheckPoint", 0.9, False),
-              ("PlayerJump", "PlayerJump", 0.6, False), ("PlayerDeathContact", "PlayerDeathContact", 0.9, False),
-              ("HealthBox", "HealthBox", 0.9, False), ("PlayerEnemyContact", "PlayerEnemyContact", 0.8, False),
-              ("PlayerCherryContact", "PlayerCherryContact", 0.7, False)]
-    bank = {"type": "AudioManager", "sound": [{"ClipName": n, "clip": c, "volume": v, "pitch": 1, "loop": l,
-                                               "PlayOnAwake": False} for n, c, v, l in sounds]}
-    manager = {"type": "ManagerGame", "restartDelay": 1.0, "playerscript": "player", "PlayerOld": "player",
-               "audioManager": "bank", "Game": "go", "LiveText": "livesA", "LiveTextB": "livesB"}
-    for s in ("A", "B"):
-        suffix = "" if s == "A" else "B"
-        for f in ("completedLevelUI", "Death", "Reset", "StartGameUI", "LoadingScene"):
-            manager[f + suffix] = f + s
-        manager["G_UI" + suffix] = "G_UI" + s
-
     coins = [(-4, 3.5), (5, 4.5), (7, 4.5), (26, 5.0), (33, 4.6), (47, 4.2)]
     entities = [
-        ent("Run Counters", [{"type": "ManagerNummers", "live": 5, "xPos": START_X, "yPos": 0.7}], id="run"),
-        # An orthographic lens: the locked crate is held at z = 0 while the play plane is z = -2,
-        # which a perspective lens would show as a jump in size.
-        ent("Lab Camera", [{"type": "CameraFollow", "target": "player", "verticalOffset": 1.8, "lookAheadDstX": 1.5,
-                            "lookSmoothTimeX": 0.4, "verticalSmoothTime": 0.15, "focusAreaSize": [2, 3]}],
-            id="cam", tag="MainCamera", pos=[START_X, 1.5, -10],
-            children=[ent("Lens", [{"type": "Camera", "orthographic": True, "orthographicSize": 5.5,
-                                    "backgroundColor": "#5FB8FF", "farClip": 200},
-                                   {"type": "Listener"}], id="lens")]),
-        ent("Layout", [{"type": "NativeResolution", "PortraitObject": "portrait", "LandscapeObject": "landscape",
-                        "cam": "lens"}]),
-        ent("Sound Bank", [bank], id="bank"),
-        ent("Go", [{"type": "SoundSource", "clip": "CheckPoint", "volume": 0.6, "loop": False,
-                    "playOnActivate": True, "pitch": 1.5}], id="go", active=False),
-        ent("Click", [{"type": "SoundSource", "clip": "ButtonClick", "volume": 0.8, "loop": False,
-                       "playOnActivate": False}], id="Click"),
-        ent("Level Manager", [manager], id="manager"),
-        scenery(),
+        *level_kit(),
+        kit_template("Level01_Scenery"),
         ent("Room", children=[
             ground("Left Block", -17, -12, 7, depth=11),
             ground("Corner Floor", -12, 2, 0),
@@ -199,8 +216,6 @@ def room():
             *[place("Deco_SpinningCoin", "Coin %d" % (i + 1), x, y) for i, (x, y) in enumerate(coins)],
         ]),
         hopper(),
-        grab_buttons(layout("Layout Landscape", "A", False, "landscape")),
-        grab_buttons(layout("Layout Portrait", "B", True, "portrait")),
     ]
     write_scene("TrapLab", copy.deepcopy(entities))
 
