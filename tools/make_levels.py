@@ -163,6 +163,33 @@ def level02():
     return L
 
 
+def level03():
+    """Enemies: a patrolling beetle on open ground, a flower between pits, a cannon's bombs."""
+    L = Level("Level03", 4, "Level03_Scenery")
+    L.solid(-14, 12)
+    L.cherries(-2, 3, 2)
+    # Teach: one beetle on open ground, jumped over.
+    L.obj("Enemy_Patrol", 7, 0, name="Beetle 1")
+    L.cherries(6, 3, 1, 2.6)
+    # A pit, then a flower snapping on the far side.
+    L.solid(15, 40)
+    L.obj("Enemy_Flower", 21, 0, name="Flower")
+    L.cherries(20, 3, 1, 3.0)
+    L.obj("Enemy_Patrol", 29, 0, name="Beetle 2")
+    L.obj("CheckpointFlag", 34, 0.45, 0.2, 3, name="Checkpoint")
+    L.obj("HealthBox", 37, 0.6, 0.75, 0.75, name="Health Box")
+    # Test: a pit, the cannon firing along the ground, a beetle under its bombs.
+    L.solid(43, 88)
+    L.obj("Enemy_Patrol", 50, 0, name="Beetle 3")
+    L.obj("Enemy_BombLauncher", 60, 0, name="Cannon")
+    L.cherries(44, 4, 1.5)
+    L.cherries(62, 6, 1.5)
+    L.write(80)
+    return L
+
+
 if __name__ == "__main__":
     scenery("Level02_Scenery", "#FFD8B0", "#D8B0A0")
     level02()
+    scenery("Level03_Scenery", "#C8E0FF", "#A8C8B0")
+    level03()
