@@ -188,8 +188,36 @@ def level03():
     return L
 
 
+def level04():
+    """Traps: a saw on the ground, a saw circling over it, swinging arms, then all of them at once."""
+    L = Level("Level04", 5, "Level04_Scenery")
+    L.solid(-14, 10)
+    L.cherries(-2, 3, 2)
+    # Teach: a spinning saw alone, jumped over.
+    L.obj("Trap_SpinningSaw", 5, 0.15, name="Saw 1")
+    L.cherries(4, 3, 1, 2.6)
+    L.solid(13, 40)
+    L.obj("Trap_CirclingSaw", 19, 2.3, name="Circling Saw 1")
+    L.obj("Trap_SwingArm", 27, 4.4, name="Swing Arm 1")
+    L.cherries(24, 6, 1)
+    L.obj("CheckpointFlag", 33, 0.45, 0.2, 3, name="Checkpoint")
+    L.obj("HealthBox", 36, 0.6, 0.75, 0.75, name="Health Box")
+    # Test: the traps in a row after a pit.
+    L.solid(43, 88)
+    L.obj("Trap_SpinningSaw", 48, 0.15, name="Saw 2")
+    L.obj("Trap_SwingArmMirror", 55, 4.4, name="Swing Arm 2")
+    L.obj("Trap_CirclingSaw", 62, 2.3, name="Circling Saw 2")
+    L.obj("Trap_SpinningSaw", 68, 0.15, name="Saw 3")
+    L.cherries(44, 3, 1.5)
+    L.cherries(70, 6, 1.5)
+    L.write(80)
+    return L
+
+
 if __name__ == "__main__":
     scenery("Level02_Scenery", "#FFD8B0", "#D8B0A0")
     level02()
     scenery("Level03_Scenery", "#C8E0FF", "#A8C8B0")
     level03()
+    scenery("Level04_Scenery", "#D0C0E8", "#9898B8")
+    level04()

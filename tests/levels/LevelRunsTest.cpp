@@ -19,6 +19,7 @@ struct LevelCase {
 const LevelCase kLevels[] = {
     {"Level02", 4, 1110, 3},
     {"Level03", 5, 1080, 4},
+    {"Level04", 6, 1090, 5},
 };
 
 class LevelRun : public ::testing::TestWithParam<LevelCase> {};
