@@ -157,7 +157,7 @@ def level02():
     L.obj("Plank_Crumbling", 63.5, -0.25)
     L.obj("Plank_Crumbling", 66.5, -0.25)
     L.cherries(63, 5, 1.0, 0.8)
-    L.solid(68, 88)
+    L.solid(68, 90)
     L.cherries(72, 3, 1.5)
     L.write(80)
     return L
@@ -179,7 +179,7 @@ def level03():
     L.obj("CheckpointFlag", 34, 0.45, 0.2, 3, name="Checkpoint")
     L.obj("HealthBox", 37, 0.6, 0.75, 0.75, name="Health Box")
     # Test: a pit, the cannon firing along the ground, a beetle under its bombs.
-    L.solid(43, 88)
+    L.solid(43, 90)
     L.obj("Enemy_Patrol", 50, 0, name="Beetle 3")
     L.obj("Enemy_BombLauncher", 60, 0, name="Cannon")
     L.cherries(44, 4, 1.5)
@@ -203,7 +203,7 @@ def level04():
     L.obj("CheckpointFlag", 33, 0.45, 0.2, 3, name="Checkpoint")
     L.obj("HealthBox", 36, 0.6, 0.75, 0.75, name="Health Box")
     # Test: the traps in a row after a pit.
-    L.solid(43, 88)
+    L.solid(43, 90)
     L.obj("Trap_SpinningSaw", 48, 0.15, name="Saw 2")
     L.obj("Trap_SwingArmMirror", 55, 4.4, name="Swing Arm 2")
     L.obj("Trap_CirclingSaw", 62, 2.3, name="Circling Saw 2")
