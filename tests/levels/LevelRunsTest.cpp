@@ -44,7 +44,8 @@ TEST_P(LevelRun, TheScriptReachesTheGoalAndOpensTheNextLevel) {
   EXPECT_EQ(saved["values"].value("levelReached", 0), c.unlocks) << saved.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelRun, ::testing::ValuesIn(kLevels),
-                         [](const auto& info) { return std::string(info.param.scene); });
+std::string levelName(const ::testing::TestParamInfo<LevelCase>& c) { return c.param.scene; }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelRun, ::testing::ValuesIn(kLevels), levelName);
 
 }  // namespace
