@@ -138,6 +138,17 @@ int run(const Options& o) {
     if (game->quitRequested()) break;
   }
 
+  // Settings still on their way to the disk get there before the run is reported or ends.
+  if (auto* store = game->findSystem<host::SettingsStore>()) store->flush();
+  int status = 0;
+  if (auto* input = game->findSystem<host::Input>()) {
+    if (std::string failed = input->finishRecording(); !failed.empty()) {
+      host::Log::error("--record " + failed);
+      std::fprintf(stderr, "skokan: --record %s\n", failed.c_str());
+      status = 1;
+    }
+  }
+
   if (o.screenshot) {
     auto* renderer = game->findSystem<host::Renderer>();
     if (!renderer || !renderer->saveScreenshot(*o.screenshot)) {
@@ -149,7 +160,7 @@ int run(const Options& o) {
   // Paths from the command line land in logged lines as they are, valid UTF-8 or not.
   if (o.report)
     std::printf("%s\n", buildReport(*game).dump(2, ' ', false, host::Json::error_handler_t::replace).c_str());
-  return 0;
+  return status;
 }
 
 }  // namespace app

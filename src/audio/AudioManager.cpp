@@ -4,6 +4,7 @@
 
 #include "host/audio/SoundSource.h"
 #include "host/core/Game.h"
+#include "host/core/Log.h"
 
 host::Ref<AudioManager> AudioManager::instante;
 
@@ -36,6 +37,16 @@ void AudioManager::PlaySound(const std::string& _name) {
       return;
     }
   }
+}
+
+void AudioManager::PlayOnBank(host::Game& game, const std::string& _name, bool& told) {
+  if (AudioManager* bank = game.findFirst<AudioManager>()) {
+    bank->PlaySound(_name);
+    return;
+  }
+  if (told) return;
+  told = true;
+  host::Log::warning("sound '" + _name + "' skipped: no sound bank is on (sounds are skipped while it is off)");
 }
 
 HOST_COMPONENT(AudioManager);

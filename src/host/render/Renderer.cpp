@@ -22,6 +22,7 @@
 #include "host/core/Game.h"
 #include "host/core/Log.h"
 #include "host/input/Input.h"
+#include "host/render/AssetLimits.h"
 #include "host/render/Button.h"
 #include "host/render/Camera.h"
 #include "host/render/GuiState.h"
@@ -92,6 +93,23 @@ struct Renderer::State {
 
   std::map<std::string, Texture, std::less<>> textures;
   std::set<std::string, std::less<>> badImages;  // reported once
+  std::set<std::string, std::less<>> placeholders;  // bad images that show the placeholder
+  Texture placeholderTexture;
+
+  // A 64-pixel magenta and grey check: where a picture could not be used, the level shows it.
+  const Texture* placeholder() {
+    if (placeholderTexture.tex) return &placeholderTexture;
+    constexpr int n = 64;
+    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, n, n);
+    if (!t) return nullptr;
+    std::vector<Uint32> px(n * n);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) px[y * n + x] = ((x / 8 + y / 8) % 2) ? 0xFFFF00FFu : 0xFF404040u;
+    SDL_UpdateTexture(t, nullptr, px.data(), n * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    placeholderTexture = Texture{t, n, n};
+    return &placeholderTexture;
+  }
   std::map<std::pair<int, bool>, TTF_Font*> fonts;
   std::map<std::tuple<std::string, int, bool>, TextTexture> texts;
   bool fontReported = false;
@@ -132,6 +150,9 @@ struct Renderer::State {
       if (t.tex) SDL_DestroyTexture(t.tex);
     textures.clear();
     badImages.clear();
+    placeholders.clear();
+    if (placeholderTexture.tex) SDL_DestroyTexture(placeholderTexture.tex);
+    placeholderTexture = Texture{};
     for (auto& [key, t] : texts)
       for (auto& l : t.lines) SDL_DestroyTexture(l.tex);
     texts.clear();
@@ -159,8 +180,15 @@ struct Renderer::State {
 
   const Texture* texture(const std::string& name, const std::string& user) {
     if (auto it = textures.find(name); it != textures.end()) return &it->second;
-    if (badImages.count(name)) return nullptr;
+    if (badImages.count(name)) return placeholders.count(name) ? placeholder() : nullptr;
     auto path = assets / "sprites" / name;
+    // A picture too large for the limits is never decoded; it and a damaged one show a placeholder.
+    if (std::string refused = imageFileProblem(path); !refused.empty()) {
+      badImages.insert(name);
+      placeholders.insert(name);
+      Log::error(user + ": image " + path.string() + " " + refused + "; a placeholder is drawn");
+      return placeholder();
+    }
     SDL_Surface* img = IMG_Load(path.string().c_str());
     if (!img) {
       badImages.insert(name);
@@ -186,10 +214,12 @@ struct Renderer::State {
     auto key = std::make_pair(size, bold);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     auto path = assets / "fonts" / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
-    TTF_Font* f = TTF_OpenFont(path.string().c_str(), size);
+    const std::string refused = fontFileProblem(path);
+    TTF_Font* f = refused.empty() ? TTF_OpenFont(path.string().c_str(), size) : nullptr;
     if (!f && !fontReported) {
       fontReported = true;
-      Log::error("text: font " + path.string() + " cannot be opened (" + TTF_GetError() + "); labels stay blank");
+      Log::error("text: font " + path.string() + " " + (refused.empty() ? std::string("cannot be opened (") + TTF_GetError() + ")" : refused) +
+                 "; labels stay blank");
     }
     fonts[key] = f;
     return f;
@@ -251,7 +281,7 @@ struct Renderer::State {
     ImFont* f = nullptr;
     // The GUI's font loader trusts its file; SDL_ttf checks it first, so a damaged font is
     // reported instead of stopping the game.
-    if (TTF_Font* probe = TTF_OpenFont(path.string().c_str(), 16)) {
+    if (TTF_Font* probe = fontFileProblem(path).empty() ? TTF_OpenFont(path.string().c_str(), 16) : nullptr) {
       TTF_CloseFont(probe);
       f = io.Fonts->AddFontFromFileTTF(path.string().c_str(), 16.0f);
     }
