@@ -84,6 +84,15 @@ int run(int argc, char** argv) {
     std::printf("skokan %s\n", SKOKAN_VERSION);
     return 0;
   }
+  // A component name taken twice would make scenes ambiguous: refuse to start.
+  if (!host::Registry::problems().empty()) {
+    for (const auto& p : host::Registry::problems()) std::fprintf(stderr, "skokan: %s\n", p.c_str());
+    return 2;
+  }
+  if (options->schema) {
+    std::printf("%s\n", host::Registry::schema().dump(2).c_str());
+    return 0;
+  }
   return run(*options);
 }
 

@@ -16,6 +16,7 @@ void CameraFollow::describe(host::TypeBuilder<CameraFollow>& t) {
       .field("lookSmoothTimeX", &CameraFollow::lookSmoothTimeX)
       .field("verticalSmoothTime", &CameraFollow::verticalSmoothTime)
       .field("focusAreaSize", &CameraFollow::focusAreaSize);
+  t.tickOrder(host::TickOrder::Camera);
 }
 
 void CameraFollow::FocusArea::describe(host::TypeBuilder<FocusArea>& t) {

@@ -328,7 +328,7 @@ void SceneLoader::applyComponents(Entity& e, const Json& list, const std::string
       }
       const FieldInfo* f = info.findField(it.key());
       ctx_.where = info.name + "." + it.key();
-      if (!f) throw LoadError("unknown field of " + info.name);
+      if (!f) throw LoadError("unknown field of " + info.name + " (its fields: " + info.fieldNames() + ")");
       ctx_.entityPath = path;
       f->read(static_cast<void*>(comp), it.value(), ctx_);
     }
