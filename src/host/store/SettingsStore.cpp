@@ -15,6 +15,7 @@
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace host {
@@ -367,7 +368,17 @@ void SettingsStore::change(std::string_view key, std::optional<Json> value) {
     else whole_.erase(k);
     pending_[k] = std::move(value);
     fresh_ = true;
-    if (!writer_.joinable()) writer_ = std::thread([this] { writeLoop(); });
+    if (!writer_.joinable() && !inline_) {
+      try {
+        writer_ = std::thread([this] { writeLoop(); });
+      } catch (const std::system_error&) {
+        inline_ = true;  // a platform without threads: each write waits on the disk, as it must
+      }
+    }
+  }
+  if (inline_) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    writeBatch(hold);
   }
   wake_.notify_one();
   passOnMessages();
@@ -386,13 +397,25 @@ void SettingsStore::writeLoop() {
   for (;;) {
     wake_.wait(hold, [&] { return fresh_ || stopping_; });
     if (!fresh_) break;  // stopping, and everything is out (or failed with nothing new since)
+    writeBatch(hold);
+  }
+}
+
+// Takes the pending changes to the disk; `hold` holds mutex_, and is let go while writing.
+void SettingsStore::writeBatch(std::unique_lock<std::mutex>& hold) {
+  {
     Changes batch;
     batch.swap(pending_);
     Json whole = whole_;
     fresh_ = false;
     writing_ = true;
     hold.unlock();
-    std::string error = write(batch, whole);
+    std::string error;
+    try {
+      error = write(batch, whole);
+    } catch (const std::exception& e) {  // nothing may escape the writer thread
+      error = std::string("cannot write (") + e.what() + ")";
+    }
     hold.lock();
     writing_ = false;
     lastFailed_ = !error.empty();

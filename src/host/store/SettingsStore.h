@@ -126,6 +126,7 @@ class SettingsStore : public System {
   void load();
   void change(std::string_view key, std::optional<Json> value);
   void writeLoop();
+  void writeBatch(std::unique_lock<std::mutex>& hold);
   std::string write(const Changes& changes, const Json& whole);
   void passOnMessages();
 
@@ -144,6 +145,7 @@ class SettingsStore : public System {
   bool writing_ = false;
   bool stopping_ = false;
   bool lastFailed_ = false;     // the next change goes out even if it changes nothing
+  bool inline_ = false;         // no thread could be started: changes are written as they come
   std::vector<std::string> messages_;
   std::thread writer_;
 };
