@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   game.addSystem(std::make_unique<host::World3D>());
   game.addSystem(std::make_unique<host::Audio>(
       host::Audio::Config{game.project().assets / "sounds", host::Audio::Output::Loopback}));
-  game.addSystem(std::make_unique<host::SettingsStore>(std::make_shared<host::MemorySettingsFile>(), "fuzz-settings.json"));
+  game.addSystem(std::make_unique<host::SettingsStore>(std::make_shared<host::MemorySettingsFile>(), "fuzz-settings.json",
+                                                      host::SettingsStore::Writing::Inline));
   host::RendererOptions view;
   view.width = 96;
   view.height = 54;

@@ -19,14 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto file = std::make_shared<host::MemorySettingsFile>();
   file->text = std::string(reinterpret_cast<const char*>(data), size);
   {
-    host::SettingsStore store(file, "fuzz-settings.json");
+    host::SettingsStore store(file, "fuzz-settings.json", host::SettingsStore::Writing::Inline);
     (void)store.getInt("levelReached", 1);
     (void)store.getString("HightScoreName", "tuvo");
     store.setInt("levelReached", 2);
     store.setString("HightScoreName", std::string(reinterpret_cast<const char*>(data), size < 16 ? size : 16));
     store.remove("PlayerScore");
   }
-  host::SettingsStore again(file, "fuzz-settings.json");
+  host::SettingsStore again(file, "fuzz-settings.json", host::SettingsStore::Writing::Inline);
   // A write must read back whole, and what the fuzzer's bytes held must not come back damaged.
   if (again.getInt("levelReached", 1) != 2 || !again.keptAside().empty() || again.has("PlayerScore")) std::abort();
   host::Log::clear();

@@ -61,8 +61,8 @@ TEST(Soak, AnHourOfLevel01KeepsItsEntitiesAndItsMemory) {
     const Turn& turn = kTurns[turnsTaken % 3];
     // Each turn starts as a new run from the menu would: the level afresh, five lives, no key held.
     for (int k : keys) s.input->release(k);
+    if (ManagerNummers* counters = ManagerNummers::registered(game)) counters->resetCounters();
     game.loadSceneNow("Level01");
-    ManagerNummers::registered(game)->live = 5;
     host::InputScript script = host::InputScript::load(std::filesystem::path(SKOKAN_TEST_DATA_DIR) / turn.script);
     for (auto& e : script.events) e.frame += game.time().frame;
     s.input->setScript(std::move(script));

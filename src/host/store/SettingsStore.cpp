@@ -256,8 +256,8 @@ fs::path SettingsStore::defaultPath() {
 
 SettingsStore::SettingsStore(fs::path file) : SettingsStore(std::make_shared<DiskSettingsFile>(file), file) {}
 
-SettingsStore::SettingsStore(std::shared_ptr<SettingsFile> file, fs::path name)
-    : file_(std::move(file)), path_(std::move(name)) {
+SettingsStore::SettingsStore(std::shared_ptr<SettingsFile> file, fs::path name, Writing writing)
+    : file_(std::move(file)), path_(std::move(name)), inline_(writing == Writing::Inline) {
   load();
   whole_ = values_;
 }

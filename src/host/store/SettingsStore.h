@@ -90,8 +90,11 @@ class SettingsStore : public System {
  public:
   /// Opens (or, on the first write, creates) the store at `file`.
   explicit SettingsStore(std::filesystem::path file);
+  /// How changes reach the file: on the store's own thread (the game's way), or within the call
+  /// that made them (the fuzzer's, whose file is in memory).
+  enum class Writing { Background, Inline };
   /// A store on another kind of file; `name` is how messages call it.
-  SettingsStore(std::shared_ptr<SettingsFile> file, std::filesystem::path name);
+  SettingsStore(std::shared_ptr<SettingsFile> file, std::filesystem::path name, Writing writing = Writing::Background);
   /// Waits for the writes still under way.
   ~SettingsStore() override;
   SettingsStore(const SettingsStore&) = delete;
@@ -145,7 +148,7 @@ class SettingsStore : public System {
   bool writing_ = false;
   bool stopping_ = false;
   bool lastFailed_ = false;     // the next change goes out even if it changes nothing
-  bool inline_ = false;         // no thread could be started: changes are written as they come
+  bool inline_ = false;         // Writing::Inline, or no thread could be started: written as they come
   std::vector<std::string> messages_;
   std::thread writer_;
 };
