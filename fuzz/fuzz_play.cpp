@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the game as a scene file, read from disk by the game's own file reader
-// (as a level designer's file would be), and plays 30 frames of whatever loads, with physics,
+// Feeds arbitrary bytes to the game as a scene file or a tile map, read from disk by the game's own
+// readers (as a level designer's file would be), and plays 30 frames of whatever loads, with physics,
 // input, sound, the settings store and drawing. Whatever the bytes, the scene is refused with a
 // LoadError or plays, its faults reported; the game never crashes.
 //
@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -32,13 +33,19 @@ const fs::path& assets() {
   static const fs::path dir = [] {
     fs::path d = fs::temp_directory_path() / ("skokan-fuzz-play-" + std::to_string(getpid()));
     fs::remove_all(d);
-    fs::create_directories(d / "scenes");
-    const fs::path shipped = SKOKAN_ASSETS_DIR;
+    const fs::path shipped = SKOKAN_ASSETS_DIR, mapData = SKOKAN_MAP_DATA_DIR;
     fs::copy_file(shipped / "project.json", d / "project.json");
-    for (const char* sub : {"templates", "sprites", "sounds", "fonts"})
-      if (fs::exists(shipped / sub)) fs::create_directory_symlink(shipped / sub, d / sub);
-    // The other scenes stay reachable for scene changes.
-    for (const auto& e : fs::directory_iterator(shipped / "scenes")) fs::create_symlink(e.path(), d / "scenes" / e.path().filename());
+    for (const char* sub : {"sounds", "fonts"}) fs::create_directory_symlink(shipped / sub, d / sub);
+    // Scenes, templates and pictures of the game, and the tile sets, templates and pictures the
+    // map tests use, so a map can name them; the other scenes stay reachable for scene changes.
+    for (const char* sub : {"scenes", "templates", "sprites", "maps"}) {
+      fs::create_directories(d / sub);
+      for (const fs::path& from : {shipped / sub, mapData / sub})
+        if (fs::exists(from))
+          for (const auto& e : fs::directory_iterator(from))
+            if (e.path().extension() != ".tmj" && !fs::exists(d / sub / e.path().filename()))
+              fs::create_symlink(e.path(), d / sub / e.path().filename());
+    }
     std::atexit([] {
       std::error_code ec;
       fs::remove_all(assets(), ec);
@@ -54,9 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static bool quiet = (host::Log::setQuiet(true), true);
   (void)quiet;
   static const host::Project project = host::Project::load(assets());
-  const fs::path file = assets() / "scenes" / "Fuzz.json";
-  std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  // A tile map (its header has a tile width) is read by the map reader, anything else as a scene.
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const bool map = bytes.find("\"tilewidth\"") != std::string_view::npos;
+  const fs::path file = map ? assets() / "maps" / "FuzzMap.tmj" : assets() / "scenes" / "Fuzz.json";
+  std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(size));
 
   host::Game game(project);
   game.addSystem(std::make_unique<host::Input>(game.project()));
@@ -71,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   view.height = 54;
   game.addSystem(std::make_unique<host::Renderer>(game.project(), view));
   try {
-    game.loadSceneNow("Fuzz");
+    game.loadSceneNow(map ? "FuzzMap" : "Fuzz");
   } catch (const host::LoadError&) {
     return 0;
   }

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/FrameRateDisplay.h"
 #include "app/Report.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
@@ -122,7 +123,7 @@ int run(const Options& o) {
   }
   try {
     game->loadSceneNow(start);
-  } catch (const host::LoadError& e) {
+  } catch (const std::exception& e) {  // a LoadError naming the file and place, whatever the reader
     std::fprintf(stderr, "skokan: %s\n", e.what());
     return 2;
   }
@@ -131,6 +132,9 @@ int run(const Options& o) {
   const float dt = static_cast<float>(o.dt.value_or(1.0 / 60.0));
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  const auto started = last;
+  long framesRun = 0;
+  FrameRateDisplay frameRate;
   for (long n = 0; !o.frames || n < *o.frames; ++n) {
     float frameDt = dt;
     if (!fixedStep) {
@@ -138,15 +142,23 @@ int run(const Options& o) {
       frameDt = std::chrono::duration<float>(now - last).count();
       last = now;
     }
-    // A recorded session replays with the frame times it was played with.
-    if (auto* input = game->findSystem<host::Input>())
-      if (auto recorded = input->scriptedDelta(game->time().frame + 1)) frameDt = *recorded;
+    // A recorded session replays with the frame times it was played with; a scripted screen
+    // size is in place before the frame that asks for it runs.
+    if (auto* input = game->findSystem<host::Input>()) {
+      const std::uint64_t next = game->time().frame + 1;
+      if (auto recorded = input->scriptedDelta(next)) frameDt = *recorded;
+      if (auto size = input->scriptedScreenSize(next))
+        if (auto* renderer = game->findSystem<host::Renderer>()) renderer->setScreenSize(size->first, size->second);
+    }
     if (!o.headless) pollEvents(*game);
     if (game->quitRequested()) break;
     game->frame(frameDt);
+    ++framesRun;
     if (game->quitRequested()) break;
+    frameRate.afterFrame(*game);
   }
 
+  const double runSeconds = std::chrono::duration<double>(Clock::now() - started).count();
   // Settings still on their way to the disk get there before the run is reported or ends.
   if (auto* store = game->findSystem<host::SettingsStore>()) store->flush();
   int status = 0;
@@ -167,8 +179,12 @@ int run(const Options& o) {
   }
 
   // Paths from the command line land in logged lines as they are, valid UTF-8 or not.
-  if (o.report)
-    std::printf("%s\n", buildReport(*game).dump(2, ' ', false, host::Json::error_handler_t::replace).c_str());
+  if (o.report) {
+    host::Json report = buildReport(*game);
+    // A window is paced to the target frame rate: what it reached, over the whole run.
+    if (!o.headless && framesRun > 0 && runSeconds > 0) report["measuredFrameRate"] = framesRun / runSeconds;
+    std::printf("%s\n", report.dump(2, ' ', false, host::Json::error_handler_t::replace).c_str());
+  }
   return status;
 }
 

@@ -318,14 +318,34 @@ const Json& Game::templateDocument(const std::string& name) {
 void Game::loadSceneNow(const std::string& name) {
   if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
     throw LoadError("scene name '" + name + "' is not a plain name");
+  // NAME.json under scenes, or a file of another registered format (a tile map under maps).
   auto path = project_.scenePath(name);
-  if (!std::filesystem::exists(path)) throw LoadError("no scene '" + name + "' (" + path.string() + ")");
-  Json doc = readJsonFile(path);
+  const SceneFormat* format = nullptr;
+  std::filesystem::path other;
+  for (const SceneFormat& f : sceneFormats()) {
+    auto p = project_.assets / f.folder / (name + f.extension);
+    if (!std::filesystem::exists(p)) continue;
+    if (std::filesystem::exists(path) || format)
+      throw LoadError("scene '" + name + "' is both " + (format ? other : path).string() + " and " + p.string() +
+                      "; keep one");
+    format = &f;
+    other = p;
+  }
+  SceneDocument read;
+  if (format) {
+    read = format->read(*this, other);
+    path = other;
+  } else {
+    if (!std::filesystem::exists(path)) throw LoadError("no scene '" + name + "' (" + path.string() + ")");
+    read.doc = readJsonFile(path);
+    read.inputs = {path};
+  }
   auto next = std::make_unique<Scene>();
   next->name = name;
   next->buildIndex = project_.buildIndexOf(name);
+  next->inputs = read.inputs;
   SceneLoader loader(*this, path.string());
-  loader.loadScene(doc, *next);
+  loader.loadScene(read.doc, *next, read.labels.empty() ? nullptr : &read.labels);
   replaceActiveScene(std::move(next));
 }
 

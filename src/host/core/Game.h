@@ -232,6 +232,8 @@ class Game {
 
   /// Parsed template documents, loaded on first use; LoadError when missing or damaged.
   const Json& templateDocument(const std::string& name);
+  /// Drops the parsed templates, so the next use reads them again (after they changed on disk).
+  void forgetTemplates() { templates_.clear(); }
 
   // --- used by Entity and the loader ----------------------------------------------------
   void entityActivationChanged(Entity& e);
