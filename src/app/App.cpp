@@ -10,12 +10,15 @@
 #include "host/physics/World3D.h"
 #include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
+#include "host/tilemap/EditorTypes.h"
+#include "host/tilemap/LiveReload.h"
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace app {
@@ -41,6 +44,8 @@ void addServices(host::Game& game, const Options& options) {
   view.height = options.windowHeight;
   view.fullscreen = options.fullscreen;
   view.debugDraw = options.debugDraw;
+  // Nobody sees a headless frame: only the one a screenshot keeps is drawn, unless asked.
+  view.drawOnRequest = options.headless && !options.render;
   game.addSystem(std::make_unique<host::Renderer>(game.project(), view));
 }
 
@@ -90,6 +95,16 @@ int run(int argc, char** argv) {
     for (const auto& p : host::Registry::problems()) std::fprintf(stderr, "skokan: %s\n", p.c_str());
     return 2;
   }
+  if (options->tiledProject) {
+    try {
+      auto path = host::writeTiledProject(options->assets.empty() ? defaultAssets() : options->assets);
+      std::printf("%s\n", path.string().c_str());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "skokan: %s\n", e.what());
+      return 2;
+    }
+    return 0;
+  }
   if (options->schema) {
     std::printf("%s\n", host::Registry::schema().dump(2).c_str());
     return 0;
@@ -135,6 +150,8 @@ int run(const Options& o) {
   const auto started = last;
   long framesRun = 0;
   FrameRateDisplay frameRate;
+  std::optional<host::SceneWatcher> watcher;
+  if (o.watch) watcher.emplace(*game);
   for (long n = 0; !o.frames || n < *o.frames; ++n) {
     float frameDt = dt;
     if (!fixedStep) {
@@ -152,6 +169,9 @@ int run(const Options& o) {
     }
     if (!o.headless) pollEvents(*game);
     if (game->quitRequested()) break;
+    if (watcher) watcher->poll();
+    if (o.screenshot && o.frames && n + 1 == *o.frames)
+      if (auto* renderer = game->findSystem<host::Renderer>()) renderer->drawNextFrame();
     game->frame(frameDt);
     ++framesRun;
     if (game->quitRequested()) break;
