@@ -48,8 +48,8 @@ TEST(Soak, AnHourOfLevel01KeepsItsEntitiesAndItsMemory) {
   long total = 216000;
   if (const char* f = std::getenv("SKOKAN_SOAK_FRAMES")) total = std::max(1L, std::atol(f));
   host::Log::setQuiet(true);
-  // A small picture: drawing is not what this measures, and the hour stays quick.
-  menu_test::Session s(32, 18);
+  // Frames are not drawn: drawing is not what this measures, and the hour stays quick.
+  menu_test::Session s(960, 540, true);
   auto& game = *s.game;
   const int keys[] = {host::Key::Right, host::Key::Left, host::Key::Space};
 
