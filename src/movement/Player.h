@@ -8,6 +8,7 @@
 // the on-screen controls bound in the level data (Right_Motion, Left_Motion, NoArrow,
 // Jumping_Bool). Every physics tick turns the velocity into a displacement for Controller2D.
 
+#include <cstdint>
 #include <string>
 
 #include "host/core/Codec.h"
@@ -115,6 +116,9 @@ class Player : public host::Component {
   bool toldNoSoundBank = false;
   /// The bank's sound, or nothing while no bank is on: the hook goes on either way.
   void playSound(const std::string& name);
+  // The cherry last scored and the frame it was scored in: one cherry scores once.
+  host::Ref<host::Entity> lastCherry_;
+  std::uint64_t lastCherryFrame_ = 0;
 
  public:
   static void describe(host::TypeBuilder<Player>& t);
