@@ -190,7 +190,7 @@ def placed(name, template, x, y, z=Z):
 
 # The ground: x from X0 to X1, its top at y 0, a hill of top y 3 from HILL on, climbed by a
 # 45-degree ramp of three cells before it; DEPTH rows of cells down from the hill's top.
-X0, X1, HILL, DEPTH = -20, 104, 83, 8
+X0, X1, HILL, DEPTH = -20, 120, 83, 8
 
 
 def ground_tiles():
