@@ -1,7 +1,7 @@
 // The trap room played by the real program with its script: the crate is pulled out of its
-// corner, pushed to the ledge and carried up onto it, the heavy crate is pulled with the
-// gamepad, and the hopper passes both swinging arms, the swing, the circling saw and the
-// spinning saw without a scratch.
+// corner (E), pushed to the ledge and carried up onto it (the on-screen grab button), the heavy
+// crate is pulled with the gamepad's grab button, and the hopper passes both swinging arms, the
+// swing, the circling saw and the spinning saw without a scratch.
 
 #include <gtest/gtest.h>
 
