@@ -8,6 +8,7 @@
 #include "PowerUpWorld.h"
 #include "host/core/Registry.h"
 #include "host/render/Light.h"
+#include "host/render/Renderer.h"
 #include "host/render/Sprite.h"
 #include "powerups/CustomizablePowerUp.h"
 #include "powerups/PowerUpManager.h"
@@ -152,6 +153,31 @@ TEST_F(PowerUps, FivePickupsLogTheLastThreeAndCountFive) {
   EXPECT_EQ(lines[0], "You picked up <color=#FFFFFF>Magnet</color>");
   EXPECT_EQ(lines[2], "You picked up <color=#FF7F00>Star</color>");
   EXPECT_EQ(m.countText(), "PowerUp count: <color=yellow>5</color>");
+}
+
+TEST_F(PowerUps, TheLogIsDrawnTopLeftAndTheCountTopRight) {
+  RendererOptions o;
+  o.width = 400;
+  o.height = 120;
+  Renderer& screen = room.game->addSystem(std::make_unique<Renderer>(room.game->project(), o));
+  PowerUpManager& m = *PowerUpManager::Instance(*room.game);
+  m.Add(powerUp("Orange", Color{1, 0.5f, 0, 1}));
+  room.frames(1);
+  auto countIn = [&](Rect r, auto pred) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < r.y + r.height; ++y)
+      for (int x = static_cast<int>(r.x); x < r.x + r.width; ++x) n += pred(screen.pixel(x, y));
+    return n;
+  };
+  auto orange = [](Color c) { return c.r > 0.8f && c.g > 0.3f && c.g < 0.65f && c.b < 0.2f; };
+  auto yellow = [](Color c) { return c.r > 0.8f && c.g > 0.8f && c.b < 0.2f; };
+  // "You picked up Orange": the name in its light colour, in the first line at the top left.
+  EXPECT_GT(countIn({0, 0, 250, 24}, orange), 10);
+  EXPECT_EQ(countIn({0, 30, 400, 90}, orange), 0);
+  // "PowerUp count: 1" with the number in yellow, within the 180 pixels at the right.
+  EXPECT_GT(countIn({220, 0, 180, 20}, yellow), 3);
+  EXPECT_EQ(countIn({0, 0, 220, 120}, yellow), 0);
+  EXPECT_EQ(room.game->faultCount(), 0) << allLines();
 }
 
 TEST(PowerUpManagerHex, ChannelsAreTwoDigitsEach) {
