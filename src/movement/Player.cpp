@@ -180,7 +180,7 @@ void Player::physicsTick() {
     return;
   }
   if (jump && spaceDown && velocity.y < minJumpVelocity) {
-    game().require<AudioManager>().PlaySound("PlayerJump");
+    playSound("PlayerJump");
     jump = false;
   }
 }
@@ -261,7 +261,7 @@ void Player::NoArrow() { InputX = 0; }
 
 void Player::Jumping_Bool() {
   jump = true;
-  game().require<AudioManager>().PlaySound("PlayerJump");
+  playSound("PlayerJump");
 }
 
 // --- contacts, health and score --------------------------------------------------------------
@@ -271,7 +271,7 @@ void Player::onTriggerEnter(host::Collider& other) {
 
   if (o.compareTag("HealthBox")) {
     healthB = std::min(healthB + 20.0f, 100.0f);
-    game().require<AudioManager>().PlaySound("HealthBox");
+    playSound("HealthBox");
     showHealth();
   }
   if (o.compareTag("EndLevel")) {
@@ -292,7 +292,7 @@ void Player::onTriggerEnter(host::Collider& other) {
     if (EnemyHit.empty()) return;  // no hit effect, no hit
     game().spawn(EnemyHit, spawnAt, entity().rotation());
     healthB -= 10.0f;
-    game().require<AudioManager>().PlaySound("PlayerEnemyContact");
+    playSound("PlayerEnemyContact");
     showHealth();
   }
   if (o.compareTag("cherry")) {
@@ -303,7 +303,7 @@ void Player::onTriggerEnter(host::Collider& other) {
     lastCherryFrame_ = time().frame;
     score += 5;
     game().require<ManagerNummers>().score = score;
-    game().require<AudioManager>().PlaySound("PlayerCherryContact");
+    playSound("PlayerCherryContact");
     showScore();
   }
   if (o.compareTag("water")) {
@@ -337,10 +337,12 @@ void Player::healthD() {
 // brings a fresh player.
 void Player::loseLife() {
   if (restartAsked) return;
-  game().require<AudioManager>().PlaySound("PlayerDeathContact");
+  playSound("PlayerDeathContact");
   game().require<ManagerGame>().Restarting();
   restartAsked = true;
 }
+
+void Player::playSound(const std::string& name) { AudioManager::PlayOnBank(game(), name, toldNoSoundBank); }
 
 void Player::healficonsA() {
   const host::Ref<host::Entity> row[6] = {h100, h80, h60, h40, h20, h00};
