@@ -12,6 +12,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include "app/Web.h"
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -32,8 +36,15 @@ void addServices(host::Game& game, const Options& options) {
   using Output = host::Audio::Output;
   game.addSystem(std::make_unique<host::Audio>(
       host::Audio::Config{game.project().assets / "sounds", options.headless ? Output::Loopback : Output::Device}));
+#ifdef __EMSCRIPTEN__
+  // In a browser the store lives in the page's persistent storage, copied there after each write.
+  auto& store = game.addSystem(std::make_unique<host::SettingsStore>(
+      options.settings ? std::filesystem::path(*options.settings) : std::filesystem::path(web::kSettingsFile)));
+  store.setOnWritten(web::persistSettings);
+#else
   game.addSystem(std::make_unique<host::SettingsStore>(
       options.settings ? std::filesystem::path(*options.settings) : host::SettingsStore::defaultPath()));
+#endif
   host::RendererOptions view;
   view.headless = options.headless;
   view.width = options.windowWidth;
@@ -118,26 +129,44 @@ int run(const Options& o) {
     return 2;
   }
 
-  const bool fixedStep = o.headless || o.dt.has_value();
-  const float dt = static_cast<float>(o.dt.value_or(1.0 / 60.0));
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  for (long n = 0; !o.frames || n < *o.frames; ++n) {
-    float frameDt = dt;
-    if (!fixedStep) {
-      auto now = Clock::now();
-      frameDt = std::chrono::duration<float>(now - last).count();
-      last = now;
-    }
-    // A recorded session replays with the frame times it was played with.
-    if (auto* input = game->findSystem<host::Input>())
-      if (auto recorded = input->scriptedDelta(game->time().frame + 1)) frameDt = *recorded;
-    if (!o.headless) pollEvents(*game);
-    if (game->quitRequested()) break;
-    game->frame(frameDt);
-    if (game->quitRequested()) break;
+  auto session = std::make_unique<Session>(o, std::move(game));
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: it calls one frame per display refresh, and this call never returns.
+  // The session lives on for the page's lifetime.
+  web::runInBrowser(std::move(session));
+  return 0;
+#else
+  while (session->step()) {
   }
+  return session->finish();
+#endif
+}
 
+Session::~Session() = default;
+
+Session::Session(const Options& options, std::unique_ptr<host::Game> g)
+    : o(options), game(std::move(g)), fixedStep(o.headless || o.dt.has_value()),
+      dt(static_cast<float>(o.dt.value_or(1.0 / 60.0))), last(Clock::now()) {}
+
+bool Session::step() {
+  if (o.frames && n >= *o.frames) return false;
+  float frameDt = dt;
+  if (!fixedStep) {
+    auto now = Clock::now();
+    frameDt = std::chrono::duration<float>(now - last).count();
+    last = now;
+  }
+  // A recorded session replays with the frame times it was played with.
+  if (auto* input = game->findSystem<host::Input>())
+    if (auto recorded = input->scriptedDelta(game->time().frame + 1)) frameDt = *recorded;
+  if (!o.headless) pollEvents(*game);
+  if (game->quitRequested()) return false;
+  game->frame(frameDt);
+  ++n;
+  return !game->quitRequested();
+}
+
+int Session::finish() {
   if (o.screenshot) {
     auto* renderer = game->findSystem<host::Renderer>();
     if (!renderer || !renderer->saveScreenshot(*o.screenshot)) {

@@ -4,6 +4,9 @@
 
 #include "app/Options.h"
 
+#include <chrono>
+#include <memory>
+
 namespace host {
 class Game;
 }
@@ -14,5 +17,25 @@ namespace app {
 int run(int argc, char** argv);
 /// Runs with parsed options.
 int run(const Options& options);
+
+/// A started game and its frame clock: the desktop loop and the browser's both call step().
+struct Session {
+  using Clock = std::chrono::steady_clock;
+  Session(const Options& options, std::unique_ptr<host::Game> game);
+  ~Session();
+
+  /// Runs one frame (events, ticks, drawing); false once the run is over (frame count reached or
+  /// the game quit).
+  bool step();
+  /// Writes the screenshot and the report asked for; returns the exit status.
+  int finish();
+
+  Options o;
+  std::unique_ptr<host::Game> game;
+  bool fixedStep;
+  float dt;
+  Clock::time_point last;
+  long n = 0;  // frames run
+};
 
 }  // namespace app

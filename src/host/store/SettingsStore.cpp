@@ -257,6 +257,7 @@ void SettingsStore::save() {
   }
   syncDirectory(dir);
   unsaved_ = false;
+  if (onWritten_) onWritten_();
 }
 
 }  // namespace host

@@ -11,6 +11,7 @@
 #include "host/core/System.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ class SettingsStore : public System {
   bool writable() const { return writable_; }
   /// Where a damaged file was moved, if it was.
   const std::filesystem::path& keptAside() const { return keptAside_; }
+  /// Called after each write that reached the file, never after a failed one (the browser build
+  /// copies the file into the page's persistent storage from here).
+  void setOnWritten(std::function<void()> hook) { onWritten_ = std::move(hook); }
 
  private:
   void load();
@@ -49,6 +53,7 @@ class SettingsStore : public System {
   bool writable_ = true;
   bool unsaved_ = false;  // the last write failed: the next one goes out even if nothing changed
   std::filesystem::path keptAside_;
+  std::function<void()> onWritten_;
 };
 
 }  // namespace host

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using host::SettingsStore;
 namespace fs = std::filesystem;
@@ -206,6 +207,29 @@ TEST_F(Store, FailedWriteIsReportedAndLeavesTheOldFile) {
   fs::remove(blocker);
   s.setInt("levelReached", 3);  // the same value again: this time it reaches the disk
   EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 3);
+}
+
+TEST_F(Store, WrittenHookSeesEachWriteOnDiskAndNoFailedOne) {
+  // The browser build copies the file to persistent storage from this hook, so each call must
+  // find the new values already in the file, and a write that failed or changed nothing must not
+  // call it.
+  SettingsStore s(file);
+  std::vector<int> seen;
+  s.setOnWritten([&] { seen.push_back(SettingsStore(file).getInt("levelReached", 0)); });
+  s.setInt("levelReached", 2);
+  s.setInt("levelReached", 2);  // nothing new: no write
+  s.setString("HightScoreName", "ana");
+  s.remove("HightScoreName");
+  s.remove("HightScoreName");  // already gone: no write
+  EXPECT_EQ(seen, (std::vector<int>{2, 2, 2}));
+
+  const fs::path blocker = fs::path(file) += ".tmp-" + std::to_string(getpid());
+  fs::create_directory(blocker);
+  s.setInt("levelReached", 3);
+  EXPECT_EQ(seen.size(), 3u);
+  fs::remove(blocker);
+  s.setInt("levelReached", 3);  // the retry that reaches the disk
+  EXPECT_EQ(seen, (std::vector<int>{2, 2, 2, 3}));
 }
 
 TEST_F(Store, KilledWriterLeavesAReadableStore) {
