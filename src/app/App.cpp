@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/FrameRateDisplay.h"
 #include "app/Report.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
@@ -95,6 +96,15 @@ int run(int argc, char** argv) {
     std::printf("skokan %s\n", SKOKAN_VERSION);
     return 0;
   }
+  // A component name taken twice would make scenes ambiguous: refuse to start.
+  if (!host::Registry::problems().empty()) {
+    for (const auto& p : host::Registry::problems()) std::fprintf(stderr, "skokan: %s\n", p.c_str());
+    return 2;
+  }
+  if (options->schema) {
+    std::printf("%s\n", host::Registry::schema().dump(2).c_str());
+    return 0;
+  }
   return run(*options);
 }
 
@@ -146,7 +156,8 @@ Session::~Session() = default;
 
 Session::Session(const Options& options, std::unique_ptr<host::Game> g)
     : o(options), game(std::move(g)), fixedStep(o.headless || o.dt.has_value()),
-      dt(static_cast<float>(o.dt.value_or(1.0 / 60.0))), last(Clock::now()) {}
+      dt(static_cast<float>(o.dt.value_or(1.0 / 60.0))), last(Clock::now()), started(last),
+      frameRate(std::make_unique<FrameRateDisplay>()) {}
 
 bool Session::step() {
   if (o.frames && n >= *o.frames) return false;
@@ -156,17 +167,26 @@ bool Session::step() {
     frameDt = std::chrono::duration<float>(now - last).count();
     last = now;
   }
-  // A recorded session replays with the frame times it was played with.
-  if (auto* input = game->findSystem<host::Input>())
-    if (auto recorded = input->scriptedDelta(game->time().frame + 1)) frameDt = *recorded;
+  // A recorded session replays with the frame times it was played with; a scripted screen
+  // size is in place before the frame that asks for it runs.
+  if (auto* input = game->findSystem<host::Input>()) {
+    const std::uint64_t next = game->time().frame + 1;
+    if (auto recorded = input->scriptedDelta(next)) frameDt = *recorded;
+    if (auto size = input->scriptedScreenSize(next))
+      if (auto* renderer = game->findSystem<host::Renderer>()) renderer->setScreenSize(size->first, size->second);
+  }
   if (!o.headless) pollEvents(*game);
   if (game->quitRequested()) return false;
   game->frame(frameDt);
   ++n;
-  return !game->quitRequested();
+  if (game->quitRequested()) return false;
+  frameRate->afterFrame(*game);
+  return true;
 }
 
 int Session::finish() {
+  const double runSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+
   if (o.screenshot) {
     auto* renderer = game->findSystem<host::Renderer>();
     if (!renderer || !renderer->saveScreenshot(*o.screenshot)) {
@@ -176,8 +196,12 @@ int Session::finish() {
   }
 
   // Paths from the command line land in logged lines as they are, valid UTF-8 or not.
-  if (o.report)
-    std::printf("%s\n", buildReport(*game).dump(2, ' ', false, host::Json::error_handler_t::replace).c_str());
+  if (o.report) {
+    host::Json report = buildReport(*game);
+    // A window is paced to the target frame rate: what it reached, over the whole run.
+    if (!o.headless && n > 0 && runSeconds > 0) report["measuredFrameRate"] = n / runSeconds;
+    std::printf("%s\n", report.dump(2, ' ', false, host::Json::error_handler_t::replace).c_str());
+  }
   return 0;
 }
 

@@ -13,6 +13,8 @@ class Game;
 
 namespace app {
 
+class FrameRateDisplay;
+
 /// Runs the program; returns the exit status (0 clean, 2 bad arguments or unreadable data).
 int run(int argc, char** argv);
 /// Runs with parsed options.
@@ -35,7 +37,9 @@ struct Session {
   bool fixedStep;
   float dt;
   Clock::time_point last;
+  Clock::time_point started;
   long n = 0;  // frames run
+  std::unique_ptr<FrameRateDisplay> frameRate;
 };
 
 }  // namespace app

@@ -21,6 +21,8 @@ const char* usageText() {
   --debug-draw          draw colliders, rays and debug lines (F3 toggles)
   --report              print one JSON object describing the run at exit
   --assets DIR          run from another assets folder
+  --schema              print every component type (fields, kinds, defaults, methods, tick
+                        order) as JSON, and exit
   --help, --version
 )";
 }
@@ -52,6 +54,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     std::string v;
     if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
+    else if (a == "--schema") o.schema = true;
     else if (a == "--headless") o.headless = true;
     else if (a == "--report") o.report = true;
     else if (a == "--fullscreen") o.fullscreen = true;

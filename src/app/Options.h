@@ -19,6 +19,7 @@ struct Options {
   bool fullscreen = false;            // --fullscreen
   bool debugDraw = false;             // --debug-draw
   bool report = false;                // --report
+  bool schema = false;                // --schema
   bool help = false, version = false;
 };
 

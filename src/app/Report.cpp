@@ -1,6 +1,8 @@
 #include "app/Report.h"
 
+#include "camera/FpsTuvo.h"
 #include "host/core/Game.h"
+#include "host/render/Renderer.h"
 #include "host/core/Log.h"
 #include "flow/ManagerNummers.h"
 #include "movement/Player.h"
@@ -14,6 +16,11 @@ host::Json buildReport(host::Game& game) {
   r["frame"] = game.time().frame;
   r["time"] = game.time().time;
   r["faults"] = game.faultCount();
+  if (const auto* screen = game.findSystem<host::Renderer>()) {
+    r["screen"] = {{"width", screen->screenWidth()}, {"height", screen->screenHeight()}};
+    r["targetFrameRate"] = screen->targetFrameRate();
+  }
+  r["frameRateWindow"] = game.findFirst<FpsTuvo>() != nullptr;
   if (const auto* c = game.findFirst<ManagerNummers>()) {
     r["counters"] = {{"live", c->live},         {"score", c->score},
                      {"xPos", c->xPos},         {"yPos", c->yPos},

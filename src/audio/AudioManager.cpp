@@ -5,13 +5,13 @@
 #include "host/audio/SoundSource.h"
 #include "host/core/Game.h"
 
-host::Ref<AudioManager> AudioManager::instante;
+AudioManager* AudioManager::instante(const host::Game& game) { return game.findService<AudioManager>(); }
 
 void AudioManager::describe(host::TypeBuilder<AudioManager>& t) { t.field("sound", &AudioManager::sound); }
 
 void AudioManager::onCreate() {
-  if (!instante) {
-    instante = this;
+  if (!game().findService<AudioManager>()) {
+    game().setService(this);
     return;
   }
   // One bank per scene: a second one takes itself out before it builds or plays anything.

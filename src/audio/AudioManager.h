@@ -9,11 +9,12 @@
 
 #include "audio/Sound.h"
 #include "host/core/Component.h"
+#include "host/core/Game.h"
 
 class AudioManager : public host::Component {
  public:
-  /// The bank that registered first; empty once its entity is gone.
-  static host::Ref<AudioManager> instante;
+  /// The bank that registered first in this game; nullptr once its entity is gone.
+  static AudioManager* instante(const host::Game& game);
 
   static void describe(host::TypeBuilder<AudioManager>& t);
 

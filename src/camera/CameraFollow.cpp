@@ -10,21 +10,22 @@
 HOST_COMPONENT(CameraFollow);
 
 void CameraFollow::describe(host::TypeBuilder<CameraFollow>& t) {
-  t.field("target", &CameraFollow::target)
-      .field("verticalOffset", &CameraFollow::verticalOffset)
-      .field("lookAheadDstX", &CameraFollow::lookAheadDstX)
-      .field("lookSmoothTimeX", &CameraFollow::lookSmoothTimeX)
-      .field("verticalSmoothTime", &CameraFollow::verticalSmoothTime)
-      .field("focusAreaSize", &CameraFollow::focusAreaSize);
+  t.field("target", &CameraFollow::target, "the collision controller whose box pushes the focus area")
+      .field("verticalOffset", &CameraFollow::verticalOffset, "world units the camera sits above the area's centre")
+      .field("lookAheadDstX", &CameraFollow::lookAheadDstX, "how far the camera leads sideways, world units")
+      .field("lookSmoothTimeX", &CameraFollow::lookSmoothTimeX, "seconds the lead takes to build up, roughly")
+      .field("verticalSmoothTime", &CameraFollow::verticalSmoothTime, "seconds the vertical follow takes to catch up, roughly")
+      .field("focusAreaSize", &CameraFollow::focusAreaSize, "width and height of the focus area, world units");
+  t.tickOrder(host::TickOrder::Camera);
 }
 
 void CameraFollow::FocusArea::describe(host::TypeBuilder<FocusArea>& t) {
-  t.field("centre", &FocusArea::centre)
-      .field("velocity", &FocusArea::velocity)
-      .field("left", &FocusArea::left)
-      .field("right", &FocusArea::right)
-      .field("top", &FocusArea::top)
-      .field("bottom", &FocusArea::bottom);
+  t.field("centre", &FocusArea::centre, "middle of the area, world units")
+      .field("velocity", &FocusArea::velocity, "the shift of the last update, world units")
+      .field("left", &FocusArea::left, "x of the left edge")
+      .field("right", &FocusArea::right, "x of the right edge")
+      .field("top", &FocusArea::top, "y of the top edge")
+      .field("bottom", &FocusArea::bottom, "y of the bottom edge");
 }
 
 CameraFollow::FocusArea::FocusArea(const host::Bounds& b, host::Vec2 size) {

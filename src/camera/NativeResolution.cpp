@@ -5,9 +5,10 @@
 #include "host/render/Renderer.h"
 
 void NativeResolution::describe(host::TypeBuilder<NativeResolution>& t) {
-  t.field("PortraitObject", &NativeResolution::PortraitObject)
-      .field("LandscapeObject", &NativeResolution::LandscapeObject)
-      .field("cam", &NativeResolution::cam);
+  t.field("PortraitObject", &NativeResolution::PortraitObject, "entity shown only while the screen is portrait")
+      .field("LandscapeObject", &NativeResolution::LandscapeObject, "entity shown only while the screen is landscape")
+      .field("cam", &NativeResolution::cam, "camera entity set to depth -15 in portrait, -11 in landscape");
+  t.tickOrder(host::TickOrder::Camera);
 }
 
 void NativeResolution::fit() {

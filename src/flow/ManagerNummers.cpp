@@ -2,8 +2,6 @@
 
 #include "host/core/Game.h"
 
-host::Ref<ManagerNummers> ManagerNummers::instance;
-
 void ManagerNummers::describe(host::TypeBuilder<ManagerNummers>& t) {
   t.field("live", &ManagerNummers::live)
       .field("score", &ManagerNummers::score)
@@ -14,10 +12,12 @@ void ManagerNummers::describe(host::TypeBuilder<ManagerNummers>& t) {
 }
 
 void ManagerNummers::onCreate() {
-  if (instance) return;
-  instance = this;
+  if (game().findService<ManagerNummers>()) return;
+  game().setService(this);
   game().keepAcrossLoads(entity());
 }
+
+ManagerNummers* ManagerNummers::registered(const host::Game& game) { return game.findService<ManagerNummers>(); }
 
 void ManagerNummers::resetCounters() {
   live = kStartLives;

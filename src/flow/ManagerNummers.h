@@ -5,6 +5,7 @@
 // and writes its fields directly.
 
 #include "host/core/Component.h"
+#include "host/core/Game.h"
 #include "host/core/Registry.h"
 
 class ManagerNummers : public host::Component {
@@ -24,17 +25,14 @@ class ManagerNummers : public host::Component {
 
   static void describe(host::TypeBuilder<ManagerNummers>& t);
 
-  /// The first record registers and is kept across scene loads; a later one is left alone:
-  /// neither registered nor removed, it lives as long as its own scene.
+  /// The first record of a game registers as its service and is kept across scene loads; a
+  /// later one is left alone: neither registered nor removed, it lives as long as its own scene.
   void onCreate() override;
 
   /// The counter reset at the start of a run and on every return to a menu:
   /// live 5, xPos -5, yPos 0.7, score 0, CheckPointScore 0, difficult unchanged.
   void resetCounters();
 
-  /// The record that registered first, or nullptr once it is gone.
-  static ManagerNummers* registered() { return instance.get(); }
-
- private:
-  static host::Ref<ManagerNummers> instance;
+  /// The record that registered first in this game, or nullptr once it is gone.
+  static ManagerNummers* registered(const host::Game& game);
 };

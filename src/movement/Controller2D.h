@@ -8,9 +8,10 @@
 // The controller has no velocity or gravity of its own and moves its entity by setting its
 // position; the physics world never pushes this body. The entity is expected to be unrotated.
 
+#include "host/core/Carried.h"
 #include "movement/RaycastController.h"
 
-class Controller2D : public RaycastController {
+class Controller2D : public RaycastController, public host::Carried {
  public:
   /// What one move touched.
   struct CollisionInfo {
@@ -47,6 +48,9 @@ class Controller2D : public RaycastController {
   /// Moves by moveAmount; input.y == -1 drops through one-way platforms; a caller standing on a
   /// platform gets collisions.below set whatever the rays found.
   void Move(host::Vec2 moveAmount, host::Vec2 input, bool standingOnPlatform = false);
+
+  /// Carried by a platform: the carrier's displacement goes through Move, so walls still stop it.
+  void carry(host::Vec3 delta, bool standingOnCarrier) override { Move({delta.x, delta.y}, standingOnCarrier); }
 
   static void describe(host::TypeBuilder<Controller2D>& t);
 

@@ -17,6 +17,7 @@ void PlayerInput::describe(host::TypeBuilder<PlayerInput>& t) {
       .method("Jumping", &PlayerInput::Jumping)
       .method("NoJumping", &PlayerInput::NoJumping);
   t.companion<Player>();
+  t.tickOrder(host::TickOrder::Input);
 }
 
 void PlayerInput::onStart() { player = requireComponent<Player>(); }

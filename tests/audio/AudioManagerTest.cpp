@@ -224,19 +224,19 @@ TEST_F(SoundBank, ASecondBankRemovesItselfAndTheNextSceneRegistersAgain) {
   bankScene("A", R"([{"ClipName":"Theme","clip":"tone","pitch":1}])");
   bankScene("B", R"([{"ClipName":"Theme","clip":"blip","pitch":1}])");
   load("A");
-  AudioManager* first = AudioManager::instante.get();
+  AudioManager* first = AudioManager::instante(game());
   ASSERT_NE(first, nullptr);
 
   game().createEntity("Extra").addComponent<AudioManager>();
   game().runFrames(1, kDt);
   EXPECT_EQ(game().findByName("Extra"), nullptr);
-  EXPECT_EQ(AudioManager::instante.get(), first);
+  EXPECT_EQ(AudioManager::instante(game()), first);
   EXPECT_EQ(game().count<AudioManager>(), 1);
 
   load("B");
-  ASSERT_NE(AudioManager::instante.get(), nullptr);
-  EXPECT_NE(AudioManager::instante.get(), first);
-  EXPECT_EQ(AudioManager::instante->sounds()[0].clip, "blip");
+  ASSERT_NE(AudioManager::instante(game()), nullptr);
+  EXPECT_NE(AudioManager::instante(game()), first);
+  EXPECT_EQ(AudioManager::instante(game())->sounds()[0].clip, "blip");
   EXPECT_TRUE(source("Sound0_Theme").isPlaying());
 }
 

@@ -26,7 +26,7 @@ TEST(ManagerNummers, FirstRecordIsKeptAcrossLoadsAndALaterOneIsLeftAlone) {
 
   g.loadSceneNow("First");
   g.runFrames(1, kDt);
-  ManagerNummers* first = ManagerNummers::registered();
+  ManagerNummers* first = ManagerNummers::registered(g);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->entity().name(), "Counters");
 
@@ -34,7 +34,7 @@ TEST(ManagerNummers, FirstRecordIsKeptAcrossLoadsAndALaterOneIsLeftAlone) {
   g.runFrames(1, kDt);
   // The later record is neither registered nor removed: both exist, the first still wins
   // the lookup by type, and the later one keeps its own values.
-  EXPECT_EQ(ManagerNummers::registered(), first);
+  EXPECT_EQ(ManagerNummers::registered(g), first);
   EXPECT_EQ(g.count<ManagerNummers>(), 2);
   EXPECT_EQ(&g.require<ManagerNummers>(), first);
   host::Entity* other = g.findByName("Other");
@@ -47,7 +47,7 @@ TEST(ManagerNummers, FirstRecordIsKeptAcrossLoadsAndALaterOneIsLeftAlone) {
   g.runFrames(1, kDt);
   EXPECT_EQ(g.findByName("Other"), nullptr);
   EXPECT_EQ(g.count<ManagerNummers>(), 1);
-  EXPECT_EQ(ManagerNummers::registered(), first);
+  EXPECT_EQ(ManagerNummers::registered(g), first);
 }
 
 TEST(ManagerNummers, UnsetFieldsStartAtZero) {
@@ -84,12 +84,12 @@ TEST(ManagerNummers, ANewGameRegistersAfresh) {
   {
     host::Game g(host::Project::defaults());
     g.createEntity("Old").addComponent<ManagerNummers>();
-    ASSERT_NE(ManagerNummers::registered(), nullptr);
+    ASSERT_NE(ManagerNummers::registered(g), nullptr);
   }
-  EXPECT_EQ(ManagerNummers::registered(), nullptr);
   host::Game g(host::Project::defaults());
+  EXPECT_EQ(ManagerNummers::registered(g), nullptr);
   auto& n = g.createEntity("New").addComponent<ManagerNummers>();
-  EXPECT_EQ(ManagerNummers::registered(), &n);
+  EXPECT_EQ(ManagerNummers::registered(g), &n);
 }
 
 }  // namespace

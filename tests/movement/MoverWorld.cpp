@@ -19,8 +19,8 @@ void TestWalker::physicsTick() {
   history.push_back(c.collisions);
 }
 
-MoverWorld::MoverWorld()
-    : game(host::Project::defaults()),
+MoverWorld::MoverWorld(host::Project project)
+    : game(std::move(project)),
       physics(game.addSystem(std::make_unique<host::World2D>())) {}
 
 host::Entity& MoverWorld::box(host::Vec2 center, host::Vec2 size, float degrees, int layer) {

@@ -32,7 +32,8 @@ class TestWalker : public host::Component {
 
 class MoverWorld {
  public:
-  MoverWorld();
+  /// A game on the default project, or on `project` (named layers, for tile maps).
+  explicit MoverWorld(host::Project project = host::Project::defaults());
 
   host::Game game;
   host::World2D& physics;

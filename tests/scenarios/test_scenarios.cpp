@@ -23,3 +23,29 @@ TEST(Program, BadArgumentsAndDataExitWithTwo) {
   EXPECT_EQ(scenario::run({"--headless", "--frames", "1", "--assets", dir.string()}).status, 2);
   EXPECT_EQ(scenario::run({"--version"}).status, 0);
 }
+
+TEST(Program, SchemaListsEveryComponentTypeWithItsFieldsAndTickOrder) {
+  scenario::Run r = scenario::run({"--schema"});
+  ASSERT_EQ(r.status, 0);
+  ASSERT_TRUE(r.report.is_object()) << r.out.substr(0, 200);
+  const host::Json& types = r.report["types"];
+  ASSERT_TRUE(types.is_array());
+  auto find = [&](const char* name) -> const host::Json* {
+    for (const host::Json& t : types)
+      if (t["name"] == name) return &t;
+    return nullptr;
+  };
+  for (const char* name : {"Player", "Controller2D", "ManagerGame", "AudioManager", "BoxCollider", "TextLabel"})
+    EXPECT_NE(find(name), nullptr) << name;
+  const host::Json* player = find("Player");
+  ASSERT_NE(player, nullptr);
+  bool sawField = false;
+  for (const host::Json& f : (*player)["fields"]) {
+    EXPECT_TRUE(f.contains("name") && f.contains("kind") && f.contains("default") && f.contains("description"));
+    sawField = true;
+  }
+  EXPECT_TRUE(sawField);
+  EXPECT_EQ((*find("PlayerInput"))["tickOrder"], -300);
+  EXPECT_EQ((*find("CameraFollow"))["tickOrder"], 200);
+  EXPECT_FALSE((*find("ManagerGame"))["methods"].empty());
+}

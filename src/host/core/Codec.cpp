@@ -48,6 +48,21 @@ Entity* LoadContext::resolve(const std::string& id) const {
       return s->names.at(id);
     }
   }
+  // The HUD of a shared template and the player placed beside it refer to each other: look in
+  // the other scopes of the file, taking an id only when one entity has it.
+  if (fileScopes) {
+    Entity* found = nullptr;
+    int count = 0;
+    for (const auto& s : *fileScopes) {
+      if (auto it = s->ids.find(id); it != s->ids.end() && it->second != found) {
+        found = it->second;
+        ++count;
+      }
+    }
+    if (count == 1) return found;
+    if (count > 1)
+      fail("'" + id + "' is the id of " + std::to_string(count) + " entities in different templates; refer to one in reach");
+  }
   fail("no entity with id or name '" + id + "'");
 }
 

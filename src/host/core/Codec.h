@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -47,6 +48,9 @@ struct LoadContext {
   const Project* project = nullptr;
   IdScope* scope = nullptr;
   std::vector<std::function<void()>> fixups;
+  /// Every scope of the file: an id found in none of the enclosing scopes may name an entity
+  /// inside another template instance of the same file, when exactly one has it.
+  const std::vector<std::unique_ptr<IdScope>>* fileScopes = nullptr;
 
   /// Runs fn after every entity of the file exists (references are resolved then).
   void later(std::function<void()> fn);

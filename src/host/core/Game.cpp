@@ -52,7 +52,31 @@ void Game::reportFault(const Component& c, const char* hook, const std::string& 
   Log::error("fault in " + c.typeName() + " (" + hook + ") on entity '" + c.entity().name() + "': " + what);
 }
 
-void Game::registerComponent(Component& c) { components_.push_back(&c); }
+size_t Game::nextTypeSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
+void Game::registerComponent(Component& c) {
+  newcomers_.push_back(&c);
+  for (int id : c.type().lineage(c)) {
+    if (id >= static_cast<int>(byType_.size())) byType_.resize(id + 1);
+    byType_[id].push_back(&c);
+  }
+}
+
+void Game::admitNewcomers() {
+  // Outside any tick pass, so nobody is walking components_ while it grows.
+  if (newcomers_.empty()) return;
+  auto byOrder = [](const Component* a, const Component* b) { return a->type().tickOrder < b->type().tickOrder; };
+  const auto oldSize = static_cast<std::ptrdiff_t>(components_.size());
+  for (Component* c : newcomers_)
+    if (!c->destroyed_) components_.push_back(c);
+  newcomers_.clear();
+  // Both parts are sorted by tick order and stable, so equal orders keep creation order.
+  std::stable_sort(components_.begin() + oldSize, components_.end(), byOrder);
+  std::inplace_merge(components_.begin(), components_.begin() + oldSize, components_.end(), byOrder);
+}
 
 void Game::componentAdded(Component& c) {
   registerComponent(c);
@@ -143,6 +167,7 @@ void Game::runStarts() {
 
 template <class F>
 void Game::tickAll(const char* hook, F&& fn) {
+  admitNewcomers();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->enabledHookOn_) continue;
@@ -293,14 +318,34 @@ const Json& Game::templateDocument(const std::string& name) {
 void Game::loadSceneNow(const std::string& name) {
   if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
     throw LoadError("scene name '" + name + "' is not a plain name");
+  // NAME.json under scenes, or a file of another registered format (a tile map under maps).
   auto path = project_.scenePath(name);
-  if (!std::filesystem::exists(path)) throw LoadError("no scene '" + name + "' (" + path.string() + ")");
-  Json doc = readJsonFile(path);
+  const SceneFormat* format = nullptr;
+  std::filesystem::path other;
+  for (const SceneFormat& f : sceneFormats()) {
+    auto p = project_.assets / f.folder / (name + f.extension);
+    if (!std::filesystem::exists(p)) continue;
+    if (std::filesystem::exists(path) || format)
+      throw LoadError("scene '" + name + "' is both " + (format ? other : path).string() + " and " + p.string() +
+                      "; keep one");
+    format = &f;
+    other = p;
+  }
+  SceneDocument read;
+  if (format) {
+    read = format->read(*this, other);
+    path = other;
+  } else {
+    if (!std::filesystem::exists(path)) throw LoadError("no scene '" + name + "' (" + path.string() + ")");
+    read.doc = readJsonFile(path);
+    read.inputs = {path};
+  }
   auto next = std::make_unique<Scene>();
   next->name = name;
   next->buildIndex = project_.buildIndexOf(name);
+  next->inputs = read.inputs;
   SceneLoader loader(*this, path.string());
-  loader.loadScene(doc, *next);
+  loader.loadScene(read.doc, *next, read.labels.empty() ? nullptr : &read.labels);
   replaceActiveScene(std::move(next));
 }
 
@@ -497,6 +542,8 @@ void Game::flushDestroys() {
   compactNeeded_ = false;
   // Free what is gone.
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(newcomers_, [](Component* c) { return c->destroyed_; });
+  for (auto& list : byType_) std::erase_if(list, [](Component* c) { return c->destroyed_; });
   std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
   for (Scene* s : {kept_.get(), active_.get()}) {
     for (auto& e : s->entities)

@@ -11,8 +11,15 @@
 //   6. the GUI pass (guiPass, between the services' beginGui and endGui), debug drawing
 //   7. services' endFrame (drawing, sound)
 //   8. destroys asked for during the frame, then the scene load asked for, if any
-// Components get on-start before their first tick. Every hook call is guarded: a Fault or any
-// other exception is logged with component, entity and hook, and the frame goes on.
+// Components get on-start before their first tick. Within each tick hook, components run by
+// their type's tick order (TickOrder: input, carriers, the rest, cameras), then in the order
+// they were created. Every hook call is guarded: a Fault or any other exception is logged with
+// component, entity and hook, and the frame goes on.
+//
+// Lookups by type (findFirst, require, count, findAll, componentsOf) answer from per-type lists
+// kept as components are created and destroyed, never from a walk over every entity. Single
+// objects of the game (the run counters, the sound bank ...) are the game's services
+// (setService / findService / service): two games in one process never share them.
 
 #include "host/core/Component.h"
 #include "host/core/Entity.h"
@@ -60,8 +67,14 @@ class Game {
   }
   template <class S>
   S* findSystem() const {
+    const size_t slot = typeSlot<S>();
+    if (slot < systemCache_.size() && systemCache_[slot]) return static_cast<S*>(systemCache_[slot]);
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+      if (auto* t = dynamic_cast<S*>(s.get())) {
+        if (slot >= systemCache_.size()) systemCache_.resize(slot + 1, nullptr);
+        systemCache_[slot] = t;
+        return t;
+      }
     return nullptr;
   }
   /// The service of type S; a Fault when the game has none.
@@ -69,6 +82,28 @@ class Game {
   S& system() const {
     if (S* s = findSystem<S>()) return *s;
     fault("the game has no " + demangledName(typeid(S)) + " service");
+  }
+
+  /// Makes c the game's one T (a checked reference: it reads empty once c is destroyed).
+  /// nullptr clears it.
+  template <class T>
+  void setService(T* c) {
+    const size_t slot = typeSlot<T>();
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    services_[slot] = Ref<Object>(static_cast<Object*>(c));
+  }
+  /// The game's one T, or nullptr when none is set or it is gone.
+  template <class T>
+  T* findService() const {
+    const size_t slot = typeSlot<T>();
+    if (slot >= services_.size()) return nullptr;
+    return static_cast<T*>(services_[slot].get());
+  }
+  /// The game's one T; a Fault when there is none.
+  template <class T>
+  T& service() const {
+    if (T* t = findService<T>()) return *t;
+    fault("the game has no " + demangledName(typeid(T)));
   }
 
   // --- scenes -----------------------------------------------------------------------------
@@ -110,16 +145,22 @@ class Game {
   std::vector<Entity*> findAllByTag(std::string_view tag) const;
   /// The first entity (active or not) with this name, or nullptr.
   Entity* findByName(std::string_view name) const;
+  /// Every live component of type T (or derived from it), active or not, in creation order.
+  /// The list changes as components come and go: copy it before spawning or destroying.
+  template <class T>
+  const std::vector<Component*>& componentsOf() const {
+    static const std::vector<Component*> none;
+    const TypeInfo* info = indexedType<T>();
+    if (!info || info->id >= static_cast<int>(byType_.size())) return none;
+    return byType_[info->id];
+  }
   /// The first component of type T on an entity active in the hierarchy, kept ones included.
   template <class T>
   T* findFirst() const {
-    T* found = nullptr;
-    forEachEntityUntil([&](Entity& e) {
-      if (!e.activeInHierarchy()) return false;
-      found = e.findComponent<T>();
-      return found != nullptr;
-    });
-    return found;
+    if (!indexedType<T>()) return findFirstByScan<T>();
+    for (Component* c : componentsOf<T>())
+      if (!c->destroyed_ && c->entity().activeInHierarchy()) return static_cast<T*>(c);
+    return nullptr;
   }
   /// Like findFirst, but a Fault when there is none.
   template <class T>
@@ -127,21 +168,21 @@ class Game {
     if (T* t = findFirst<T>()) return *t;
     fault("no active " + demangledName(typeid(T)) + " in the loaded scenes");
   }
+  /// How many components of type T are on entities active in the hierarchy.
   template <class T>
   int count() const {
+    if (!indexedType<T>()) return static_cast<int>(findAllByScan<T>().size());
     int n = 0;
-    forEachEntity([&](Entity& e) {
-      if (e.activeInHierarchy()) n += static_cast<int>(e.findComponents<T>().size());
-    });
+    for (Component* c : componentsOf<T>())
+      if (!c->destroyed_ && c->entity().activeInHierarchy()) ++n;
     return n;
   }
   template <class T>
   std::vector<T*> findAll() const {
+    if (!indexedType<T>()) return findAllByScan<T>();
     std::vector<T*> out;
-    forEachEntity([&](Entity& e) {
-      if (e.activeInHierarchy())
-        for (T* t : e.findComponents<T>()) out.push_back(t);
-    });
+    for (Component* c : componentsOf<T>())
+      if (!c->destroyed_ && c->entity().activeInHierarchy()) out.push_back(static_cast<T*>(c));
     return out;
   }
 
@@ -191,6 +232,8 @@ class Game {
 
   /// Parsed template documents, loaded on first use; LoadError when missing or damaged.
   const Json& templateDocument(const std::string& name);
+  /// Drops the parsed templates, so the next use reads them again (after they changed on disk).
+  void forgetTemplates() { templates_.clear(); }
 
   // --- used by Entity and the loader ----------------------------------------------------
   void entityActivationChanged(Entity& e);
@@ -203,6 +246,45 @@ class Game {
   void bringToLife(const std::vector<Entity*>& entities);
 
  private:
+  /// A small dense number per C++ type, for the service and system tables.
+  static size_t nextTypeSlot();
+  template <class T>
+  static size_t typeSlot() {
+    static const size_t slot = nextTypeSlot();
+    return slot;
+  }
+  /// The registered type of T when it is a registered component type, else nullptr (plain C++
+  /// bases are then found by a walk, as a fallback).
+  template <class T>
+  static const TypeInfo* indexedType() {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      static const TypeInfo* info = Registry::findOf(typeid(T));
+      return info;
+    } else {
+      return nullptr;
+    }
+  }
+  template <class T>
+  T* findFirstByScan() const {
+    T* found = nullptr;
+    forEachEntityUntil([&](Entity& e) {
+      if (!e.activeInHierarchy()) return false;
+      found = e.findComponent<T>();
+      return found != nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> findAllByScan() const {
+    std::vector<T*> out;
+    forEachEntity([&](Entity& e) {
+      if (e.activeInHierarchy())
+        for (T* t : e.findComponents<T>()) out.push_back(t);
+    });
+    return out;
+  }
+  /// Puts components registered since the last tick pass into the tick list, by tick order.
+  void admitNewcomers();
   template <class F>
   void forEachEntityUntil(F&& f) const {
     for (Scene* s : {kept_.get(), active_.get()})
@@ -246,7 +328,11 @@ class Game {
   std::unique_ptr<Scene> kept_;
   std::unique_ptr<Scene> active_;
   std::optional<std::string> pendingLoad_;
-  std::vector<Component*> components_;  // every live component, in creation order
+  std::vector<Component*> components_;  // every live component, by tick order, then creation order
+  std::vector<Component*> newcomers_;   // registered, not yet in components_
+  std::vector<std::vector<Component*>> byType_;  // by type id: live components of that type
+  std::vector<Ref<Object>> services_;            // by type slot
+  mutable std::vector<System*> systemCache_;     // by type slot
   std::vector<Component*> startQueue_;
   std::vector<DelayedCall> calls_;
   std::vector<RunningRoutine> routines_;

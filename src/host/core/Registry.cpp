@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <map>
 
 namespace host {
@@ -29,6 +30,8 @@ struct Tables {
   std::map<std::string, Registry::Entry*, std::less<>> byName;
   std::map<std::type_index, std::string> nameOf;
   std::vector<std::unique_ptr<Registry::Entry>> entries;
+  std::vector<std::string> problems;
+  std::vector<const TypeInfo*> byId;
 };
 Tables& tables() {
   static Tables t;
@@ -36,13 +39,22 @@ Tables& tables() {
 }
 }  // namespace
 
-void Registry::addEntry(std::string name, std::type_index type, std::function<void(TypeInfo&)> build) {
+bool Registry::addEntry(std::string name, std::type_index type, std::function<void(TypeInfo&)> build) {
   auto& t = tables();
+  if (auto it = t.byName.find(name); it != t.byName.end()) {
+    std::string first = "another type";
+    for (auto& [cpp, n] : t.nameOf)
+      if (n == name) first = demangledName(cpp.name());
+    t.problems.push_back("component type name '" + name + "' is registered twice: by " + first + " and by " +
+                         demangledName(type.name()) + " (the second is refused)");
+    return false;
+  }
   auto e = std::make_unique<Entry>();
   e->build = std::move(build);
   t.byName[name] = e.get();
   t.nameOf.emplace(type, name);
   t.entries.push_back(std::move(e));
+  return true;
 }
 
 const TypeInfo* Registry::find(std::string_view name) {
@@ -55,6 +67,8 @@ const TypeInfo* Registry::find(std::string_view name) {
     e.building = true;
     auto info = std::make_unique<TypeInfo>();
     e.build(*info);
+    info->id = static_cast<int>(t.byId.size());
+    t.byId.push_back(info.get());
     e.info = std::move(info);
     e.building = false;
   }
@@ -68,10 +82,64 @@ const TypeInfo& Registry::of(std::type_index type) {
   return *find(it->second);
 }
 
+const TypeInfo* Registry::findOf(std::type_index type) {
+  auto& t = tables();
+  auto it = t.nameOf.find(type);
+  return it == t.nameOf.end() ? nullptr : find(it->second);
+}
+
 std::vector<std::string> Registry::names() {
   std::vector<std::string> out;
   for (auto& [n, e] : tables().byName) out.push_back(n);
   return out;
+}
+
+std::vector<const TypeInfo*> Registry::all() {
+  std::vector<const TypeInfo*> out;
+  for (auto& [n, e] : tables().byName) out.push_back(find(n));
+  return out;
+}
+
+int Registry::typeCount() { return static_cast<int>(tables().byId.size()); }
+
+const std::vector<std::string>& Registry::problems() { return tables().problems; }
+
+Json Registry::schema() {
+  Json types = Json::array();
+  for (const TypeInfo* info : all()) {
+    Json fields = Json::array();
+    for (const FieldInfo& f : info->fields)
+      fields.push_back({{"name", f.name}, {"kind", f.kind}, {"default", f.defaultValue}, {"description", f.description}});
+    Json methods = Json::array();
+    for (const MethodInfo& m : info->methods)
+      methods.push_back({{"name", m.name}, {"routine", m.isRoutine}});
+    Json companions = Json::array();
+    for (const auto& c : info->companions) companions.push_back(c().name);
+    types.push_back({{"name", info->name},
+                     {"placeable", static_cast<bool>(info->create)},
+                     {"tickOrder", info->tickOrder},
+                     {"fields", std::move(fields)},
+                     {"methods", std::move(methods)},
+                     {"companions", std::move(companions)}});
+  }
+  return Json{{"format", "skokan-schema"}, {"version", 1}, {"types", std::move(types)}};
+}
+
+std::string TypeInfo::fieldNames() const {
+  std::string out;
+  for (const auto& f : fields) out += (out.empty() ? "" : ", ") + f.name;
+  return out.empty() ? "(none)" : out;
+}
+
+const std::vector<int>& TypeInfo::lineage(const Component& instance) const {
+  if (!lineageKnown_) {
+    // Every registered type is built, so the lineage holds all of them that match.
+    for (const TypeInfo* other : Registry::all())
+      if (other->isInstance && other->isInstance(instance)) lineage_.push_back(other->id);
+    if (std::find(lineage_.begin(), lineage_.end(), id) == lineage_.end()) lineage_.push_back(id);
+    lineageKnown_ = true;
+  }
+  return lineage_;
 }
 
 const FieldInfo* TypeInfo::findField(std::string_view n) const {
@@ -102,7 +170,7 @@ void readRecord(const TypeInfo& info, void* owner, const Json& v, LoadContext& c
   for (auto it = v.begin(); it != v.end(); ++it) {
     const FieldInfo* f = info.findField(it.key());
     ctx.where = where + "." + it.key();
-    if (!f) ctx.fail("unknown field '" + it.key() + "' of " + info.name);
+    if (!f) ctx.fail("unknown field '" + it.key() + "' of " + info.name + " (its fields: " + info.fieldNames() + ")");
     f->read(owner, it.value(), ctx);
   }
   ctx.where = where;

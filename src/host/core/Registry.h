@@ -7,14 +7,19 @@
 //
 //   static void describe(host::TypeBuilder<Player>& t) {
 //     t.inherit<Base>();                      // the base type's fields and methods first
-//     t.field("moveSpeed", &Player::moveSpeed);
+//     t.field("moveSpeed", &Player::moveSpeed, "top running speed, units a second");
+//     t.tickOrder(host::TickOrder::Default);  // where its ticks run among other types
 //     t.method("Restart", &Player::Restart);  // for delayed calls and widget events
 //     t.routine("Patrol", &Player::Patrol);   // stepped routines started by name
 //     t.companion<Controller2D>();            // added with it when missing
 //   }
 //
-// The field table is the one place an authored value is declared: the scene loader applies
-// values through it, and reports and inspectors read through it.
+// The field table is the one place an authored value is declared: its name, kind, default (read
+// from a freshly made component) and a one-line description. The scene loader applies values
+// through it; reports, `skokan --schema` and error messages read it.
+//
+// Registering a second type under a name already taken is refused: the first one stays, and
+// Registry::problems() names both (the game refuses to start while there are any).
 
 #include "host/core/Codec.h"
 #include "host/core/Component.h"
@@ -30,9 +35,20 @@ namespace host {
 
 class Routine;
 
+/// Where a type's ticks run among other types, within each tick hook: lower first, and types of
+/// one order in the order their components were created. Physics, frame and late ticks alike.
+namespace TickOrder {
+constexpr int Input = -300;    // reads devices and hands input to what it steers
+constexpr int Carrier = -200;  // moving platforms and anything that carries riders
+constexpr int Default = 0;     // riders, the player, most behaviours
+constexpr int Camera = 200;    // cameras and what follows the finished positions
+}  // namespace TickOrder
+
 struct FieldInfo {
   std::string name;
   std::string kind;  // human-readable kind, for messages ("float", "2D vector", ...)
+  std::string description;  // one line, for the schema and editors
+  Json defaultValue;        // the value a new component holds (null for abstract types)
   std::function<void(void* owner, const Json& value, LoadContext& ctx)> read;
   std::function<Json(const void* owner)> write;
 };
@@ -46,6 +62,8 @@ struct MethodInfo {
 
 struct TypeInfo {
   std::string name;
+  int id = -1;  // dense, from 0, in the order types are first used; indexes per-type tables
+  int tickOrder = TickOrder::Default;
   std::type_index cppType = typeid(void);
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
   std::function<bool(const Component&)> isInstance;    // this type or derived
@@ -55,6 +73,15 @@ struct TypeInfo {
 
   const FieldInfo* findField(std::string_view n) const;
   const MethodInfo* findMethod(std::string_view n) const;
+  /// "a, b, c": the names of the fields, for messages.
+  std::string fieldNames() const;
+  /// The ids of the registered types a component of this (concrete) type is an instance of:
+  /// itself, and every registered base. Worked out once, from the first instance.
+  const std::vector<int>& lineage(const Component& instance) const;
+
+ private:
+  mutable std::vector<int> lineage_;
+  mutable bool lineageKnown_ = false;
 };
 
 class Registry {
@@ -67,13 +94,23 @@ class Registry {
   static const TypeInfo& of(std::type_index type);
   template <class T>
   static const TypeInfo& of() { return of(typeid(T)); }
+  /// The type of a C++ class, or nullptr when it was never registered.
+  static const TypeInfo* findOf(std::type_index type);
   static std::vector<std::string> names();
+  /// Every registered type, built (sorted by name).
+  static std::vector<const TypeInfo*> all();
+  /// How many types have an id so far.
+  static int typeCount();
+  /// Registrations that were refused (a name taken twice); empty when all is well.
+  static const std::vector<std::string>& problems();
+  /// Every type as JSON: name, tick order, fields (name, kind, default, description), methods.
+  static Json schema();
 
  public:
   struct Entry;
 
  private:
-  static void addEntry(std::string name, std::type_index type, std::function<void(TypeInfo&)> build);
+  static bool addEntry(std::string name, std::type_index type, std::function<void(TypeInfo&)> build);
 };
 
 /// Field accessors receive their owner as void*: a Component* for components (so any base
@@ -96,10 +133,10 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   template <class C, class M>
-  TypeBuilder& field(const char* name, M C::*member) {
+  TypeBuilder& field(const char* name, M C::*member, const char* description = "") {
     static_assert(std::is_base_of_v<C, T>);
     info_.fields.push_back(FieldInfo{
-        name, Codec<M>::kind(),
+        name, Codec<M>::kind(), description, Json(),
         [member](void* owner, const Json& v, LoadContext& ctx) {
           Codec<M>::read(v, ownerAs<T>(owner)->*member, ctx);
         },
@@ -128,6 +165,12 @@ class TypeBuilder {
     return *this;
   }
 
+  /// Where this type ticks among others (TickOrder::Input, Carrier, Default, Camera or any int).
+  TypeBuilder& tickOrder(int order) {
+    info_.tickOrder = order;
+    return *this;
+  }
+
   template <class Companion>
   TypeBuilder& companion() {
     info_.companions.push_back([] { return std::cref(Registry::of<Companion>()); });
@@ -152,6 +195,7 @@ class TypeBuilder {
       info_.fields.push_back(std::move(g));
     }
     for (const MethodInfo& m : base.methods) info_.methods.push_back(m);
+    info_.tickOrder = base.tickOrder;
     for (const auto& c : base.companions) info_.companions.push_back(c);
     return *this;
   }
@@ -162,15 +206,20 @@ class TypeBuilder {
 
 template <class T>
 bool Registry::add(const char* name) {
-  addEntry(name, typeid(T), [name](TypeInfo& info) {
+  return addEntry(name, typeid(T), [name](TypeInfo& info) {
     info.name = name;
     info.cppType = typeid(T);
     if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
     info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     TypeBuilder<T> builder(info);
     T::describe(builder);
+    // Defaults come from a freshly made component, so they are declared once: in the class.
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+      T fresh;
+      for (FieldInfo& f : info.fields)
+        if (f.write) f.defaultValue = f.write(static_cast<const void*>(static_cast<const Component*>(&fresh)));
+    }
   });
-  return true;
 }
 
 }  // namespace host
@@ -209,6 +258,11 @@ struct Codec<R> {
       ti.name = demangledName(typeid(R));
       TypeBuilder<R> b(ti);
       R::describe(b);
+      if constexpr (std::is_default_constructible_v<R>) {
+        R fresh{};
+        for (FieldInfo& f : ti.fields)
+          if (f.write) f.defaultValue = f.write(&fresh);
+      }
     });
     return i;
   }

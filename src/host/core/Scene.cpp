@@ -76,6 +76,7 @@ SceneLoader::SceneLoader(Game& game, std::string file) : game_(game) {
   ctx_.file = std::move(file);
   ctx_.game = &game;
   ctx_.project = &game.project();
+  ctx_.fileScopes = &scopes_;
 }
 
 namespace {
@@ -94,7 +95,21 @@ Vec3 readVec3(const Json& v, LoadContext& ctx, Vec3 fallbackZ) {
 }
 }  // namespace
 
-void SceneLoader::loadScene(const Json& doc, Scene& out) {
+namespace {
+std::vector<SceneFormat>& formatList() {
+  static std::vector<SceneFormat> list;
+  return list;
+}
+}  // namespace
+
+bool addSceneFormat(SceneFormat format) {
+  formatList().push_back(std::move(format));
+  return true;
+}
+
+const std::vector<SceneFormat>& sceneFormats() { return formatList(); }
+
+void SceneLoader::loadScene(const Json& doc, Scene& out, const std::vector<std::string>* labels) {
   try {
     if (!doc.is_object()) throw LoadError("top level: expected an object");
     if (!doc.contains("format") || !doc["format"].is_number_integer() || doc["format"].get<int>() != 1)
@@ -105,7 +120,17 @@ void SceneLoader::loadScene(const Json& doc, Scene& out) {
     scopes_.push_back(std::make_unique<IdScope>());
     IdScope& root = *scopes_.back();
     const Json& list = doc["entities"];
-    for (size_t i = 0; i < list.size(); ++i) build(list[i], nullptr, out, root, "");
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!labels || i >= labels->size()) {
+        build(list[i], nullptr, out, root, "");
+        continue;
+      }
+      try {
+        build(list[i], nullptr, out, root, "");
+      } catch (const LoadError& e) {
+        throw LoadError((*labels)[i] + ": " + e.what());
+      }
+    }
     finish();
   } catch (const LoadError& e) {
     throw LoadError(ctx_.file + ": " + e.what());
@@ -258,7 +283,7 @@ void SceneLoader::applyComponents(Entity& e, const Json& list, const std::string
       }
       const FieldInfo* f = info.findField(it.key());
       ctx_.where = info.name + "." + it.key();
-      if (!f) throw LoadError("unknown field of " + info.name);
+      if (!f) throw LoadError("unknown field of " + info.name + " (its fields: " + info.fieldNames() + ")");
       ctx_.entityPath = path;
       f->read(static_cast<void*>(comp), it.value(), ctx_);
     }

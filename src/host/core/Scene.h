@@ -4,6 +4,7 @@
 #include "host/core/Codec.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct Scene {
   std::string name;
   int buildIndex = -1;
   std::vector<std::unique_ptr<Entity>> entities;  // every entity, parents before children
+  std::vector<std::filesystem::path> inputs;       // the files it was read from
 };
 
 /// Builds entities from scene and template JSON. Every entity and component is constructed and
@@ -26,8 +28,9 @@ struct Scene {
 class SceneLoader {
  public:
   SceneLoader(Game& game, std::string file);
-  /// Builds the entities of a scene document into `out`.
-  void loadScene(const Json& doc, Scene& out);
+  /// Builds the entities of a scene document into `out`. With `labels`, a message about the
+  /// top-level entity i starts with labels[i] (the place in the file it came from).
+  void loadScene(const Json& doc, Scene& out, const std::vector<std::string>* labels = nullptr);
   /// Builds one entity tree from a template document; returns its root.
   Entity* loadTemplate(const Json& doc, Scene& out);
 
@@ -47,6 +50,24 @@ inline constexpr int kMaxJsonDepth = 256;
 /// Reads and parses a JSON file; LoadError with the file and line on failure, or when it nests
 /// deeper than kMaxJsonDepth.
 Json readJsonFile(const std::filesystem::path& path);
+
+/// A scene as another file format describes it, turned into a scene document.
+struct SceneDocument {
+  Json doc;                                  // {"format": 1, "entities": [...]}
+  std::vector<std::string> labels;           // per top-level entity: its place in the file
+  std::vector<std::filesystem::path> inputs;  // every file it was read from (for live reloading)
+};
+
+/// Another kind of scene file: NAME.extension in assets/folder, read into a scene document.
+/// A reader refuses a damaged file with a LoadError naming the file and the place.
+struct SceneFormat {
+  std::string folder;     // "maps"
+  std::string extension;  // ".tmj"
+  std::function<SceneDocument(Game&, const std::filesystem::path&)> read;
+};
+/// Registers a format (once per format, at start-up, like component types).
+bool addSceneFormat(SceneFormat format);
+const std::vector<SceneFormat>& sceneFormats();
 
 /// Merges a scene entity that names a template over that template's root entity.
 Json mergeTemplateInstance(const Json& templateRoot, const Json& instance);

@@ -152,6 +152,18 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
       } else if (word == "dt") {
         if (!parseFloat(rest, e.value) || !(e.value > 0 && e.value <= 1)) throw bad("dt needs seconds between 0 and 1");
         e.kind = ScriptEvent::Kind::Delta;
+      } else if (word == "size") {
+        // WxH in pixels, as --window takes it.
+        size_t x = rest.find('x');
+        int w = 0, h = 0;
+        auto whole = [](std::string_view v, int& out) {
+          auto [q, ec2] = std::from_chars(v.data(), v.data() + v.size(), out);
+          return !v.empty() && ec2 == std::errc() && q == v.data() + v.size() && out >= 1 && out <= 8192;
+        };
+        if (x == std::string_view::npos || !whole(rest.substr(0, x), w) || !whole(rest.substr(x + 1), h))
+          throw bad("size needs WIDTHxHEIGHT in pixels, each 1 to 8192");
+        e.kind = ScriptEvent::Kind::ScreenSize;
+        e.point = Vec2(static_cast<float>(w), static_cast<float>(h));
       } else if (word == "Pointer") {
         e.kind = ScriptEvent::Kind::PointerMove;
         point(rest);
@@ -518,7 +530,16 @@ void Input::setScript(InputScript script) {
   scriptNext_ = 0;
   scriptedDeltas_.clear();
   for (const ScriptEvent& e : script_.events)
-    if (e.kind == ScriptEvent::Kind::Delta) scriptedDeltas_[e.frame] = e.value;
+    if (e.kind == ScriptEvent::Kind::Delta)
+      scriptedDeltas_[e.frame] = e.value;
+    else if (e.kind == ScriptEvent::Kind::ScreenSize)
+      scriptedSizes_[e.frame] = {static_cast<int>(e.point.x), static_cast<int>(e.point.y)};
+}
+
+std::optional<std::pair<int, int>> Input::scriptedScreenSize(std::uint64_t frame) const {
+  auto it = scriptedSizes_.find(frame);
+  if (it == scriptedSizes_.end()) return std::nullopt;
+  return it->second;
 }
 
 std::optional<float> Input::scriptedDelta(std::uint64_t frame) const {
@@ -544,6 +565,9 @@ void Input::record(const ScriptEvent& e) {
     case ScriptEvent::Kind::Release: line += "-" + Key::name(e.key); break;
     case ScriptEvent::Kind::Click: line += "click " + e.entity; break;
     case ScriptEvent::Kind::Delta: line += "dt " + formatFloat(e.value); break;
+    case ScriptEvent::Kind::ScreenSize:
+      line += "size " + std::to_string(static_cast<int>(e.point.x)) + "x" + std::to_string(static_cast<int>(e.point.y));
+      break;
     case ScriptEvent::Kind::PointerDown: line += "+Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y); break;
     case ScriptEvent::Kind::PointerUp: line += "-Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y); break;
     case ScriptEvent::Kind::PointerMove: line += "Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y); break;
@@ -573,6 +597,7 @@ void Input::apply(const ScriptEvent& e) {
       break;
     case ScriptEvent::Kind::Click: clicks_.push_back(e.entity); break;
     case ScriptEvent::Kind::Delta: return;  // the application reads it through scriptedDelta
+    case ScriptEvent::Kind::ScreenSize: return;  // and this through scriptedScreenSize
     case ScriptEvent::Kind::PointerDown:
       pointer_ = e.point;
       if (pointerHeld_) return;

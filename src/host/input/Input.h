@@ -72,13 +72,13 @@ struct ButtonMapping {
 
 /// One line of an input script or recording.
 struct ScriptEvent {
-  enum class Kind { Press, Release, Click, Delta, PointerDown, PointerUp, PointerMove, PadAxis, TouchDown, TouchUp, TouchMove };
+  enum class Kind { Press, Release, Click, Delta, PointerDown, PointerUp, PointerMove, PadAxis, TouchDown, TouchUp, TouchMove, ScreenSize };
   std::uint64_t frame = 0;
   Kind kind = Kind::Press;
   int key = 0;             // Press, Release (a key code or Key::padButton); PadAxis: the axis
   std::string entity;      // Click
   float value = 0;         // Delta: the frame's seconds; PadAxis: -1..1
-  Vec2 point{0, 0};        // Pointer*, Touch*: pixels from the top-left corner
+  Vec2 point{0, 0};        // Pointer*, Touch*: pixels from the top-left corner; ScreenSize: width, height
   std::int64_t finger = 0; // Touch*: which finger
 };
 
@@ -154,6 +154,10 @@ class Input : public System {
   /// the frame), if any: the application runs the frame with it, so a session played by hand
   /// replays exactly. A recording writes the frame time whenever it changes.
   std::optional<float> scriptedDelta(std::uint64_t frame) const;
+  /// The screen size (width, height in pixels) a script's `FRAME size WxH` line asks for at the
+  /// start of this frame, if any: the application resizes the window or the off-screen surface
+  /// before running the frame, as a window resized or a phone turned by the player would.
+  std::optional<std::pair<int, int>> scriptedScreenSize(std::uint64_t frame) const;
   /// Records what the player does from now on into a script file (the `--input` format),
   /// flushed each frame. LoadError when the file cannot be written.
   void startRecording(const std::filesystem::path& file);
@@ -191,6 +195,7 @@ class Input : public System {
   InputScript script_;
   size_t scriptNext_ = 0;
   std::map<std::uint64_t, float> scriptedDeltas_;
+  std::map<std::uint64_t, std::pair<int, int>> scriptedSizes_;
   std::unique_ptr<std::ofstream> recording_;
   std::filesystem::path recordingPath_;
   float recordedDelta_ = -1;

@@ -24,6 +24,7 @@
 #include "host/input/Input.h"
 #include "host/render/Button.h"
 #include "host/render/Camera.h"
+#include "host/render/FramePacer.h"
 #include "host/render/GuiState.h"
 #include "host/render/Image.h"
 #include "host/render/LayoutRect.h"
@@ -32,6 +33,7 @@
 #include "host/render/Sprite.h"
 #include "host/render/TextField.h"
 #include "host/render/TextLabel.h"
+#include "host/render/TileMap.h"
 
 namespace host {
 
@@ -88,7 +90,7 @@ struct Renderer::State {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* sdl = nullptr;
   int targetFps = 0;
-  Clock::time_point nextFrame = Clock::now();
+  FramePacer pacer;
 
   std::map<std::string, Texture, std::less<>> textures;
   std::set<std::string, std::less<>> badImages;  // reported once
@@ -675,6 +677,68 @@ Vec3 Renderer::screenToWorld(const Camera& camera, Vec2 screen, float z) const {
   return Vec3(eye.x + (screen.x - screenWidth() * 0.5f) / ppu, eye.y - (screen.y - screenHeight() * 0.5f) / ppu, z);
 }
 
+namespace {
+
+// A tile layer: the chunks that overlap the view, tile by tile from the one atlas. Tile edges are
+// rounded to whole pixels from the layer's origin, so neighbouring tiles meet without seams.
+void drawTileMap(Renderer::State& s, const View& view, TileMap& tm, float z) {
+  if (tm.width <= 0 || tm.height <= 0 || tm.image.empty()) return;
+  const Texture* tex = s.texture(tm.image, "TileMap on '" + tm.entity().name() + "'");
+  if (!tex) return;
+  Vec3 origin = tm.entity().position();
+  Vec2 o;
+  float ppu;
+  if (!view.project(Vec3(origin.x, origin.y, z), o, ppu)) return;
+  const float cw = tm.tileSize.x * ppu, ch = tm.tileSize.y * ppu;
+  if (!(cw > 0.01f && ch > 0.01f && cw < 1e5f && ch < 1e5f)) return;
+  const int cols = std::max(1, tm.columns);
+  const int tw = std::max(1, static_cast<int>(tm.tilePixels.x)), th = std::max(1, static_cast<int>(tm.tilePixels.y));
+  // The visible cell range, then whole chunks around it.
+  int c0 = std::max(0, static_cast<int>(std::floor(-o.x / cw)));
+  int c1 = std::min(tm.width - 1, static_cast<int>(std::floor((view.w - o.x) / cw)));
+  int r0 = std::max(0, static_cast<int>(std::floor(-o.y / ch)));
+  int r1 = std::min(tm.height - 1, static_cast<int>(std::floor((view.h - o.y) / ch)));
+  if (c0 > c1 || r0 > r1) return;
+  const int chunk = std::clamp(tm.chunkSize, 1, 1024);
+  Color c = times(tm.color, tm.sharedMaterial.color);
+  SDL_SetTextureColorMod(tex->tex, byte(c.r), byte(c.g), byte(c.b));
+  SDL_SetTextureAlphaMod(tex->tex, byte(c.a));
+  for (int cr = r0 / chunk; cr <= r1 / chunk; ++cr)
+    for (int cc = c0 / chunk; cc <= c1 / chunk; ++cc) {
+      const int rs = std::max(r0, cr * chunk), re = std::min(r1, cr * chunk + chunk - 1);
+      const int cs = std::max(c0, cc * chunk), ce = std::min(c1, cc * chunk + chunk - 1);
+      for (int row = rs; row <= re; ++row) {
+        const int y0 = static_cast<int>(std::lround(o.y + row * ch)), y1 = static_cast<int>(std::lround(o.y + (row + 1) * ch));
+        for (int col = cs; col <= ce; ++col) {
+          const int v = tm.cells[static_cast<size_t>(row) * tm.width + col];
+          const int tile = TileMap::tileOf(v);
+          if (tile < 0) continue;
+          SDL_Rect src{tm.margin + (tile % cols) * (tw + tm.spacing), tm.margin + (tile / cols) * (th + tm.spacing), tw, th};
+          if (src.x + tw > tex->w || src.y + th > tex->h) continue;  // past the atlas
+          const int x0 = static_cast<int>(std::lround(o.x + col * cw)), x1 = static_cast<int>(std::lround(o.x + (col + 1) * cw));
+          SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+          const bool h = v & TileMap::kFlipHorizontal, vf = v & TileMap::kFlipVertical;
+          int flip = SDL_FLIP_NONE;
+          double angle = 0;
+          if (v & TileMap::kFlipDiagonal) {
+            // Swapping the axes is a vertical mirror turned a quarter clockwise; the other two
+            // mirrors, applied after it, trade places under the turn.
+            angle = 90;
+            if (vf) flip |= SDL_FLIP_HORIZONTAL;
+            if (!h) flip |= SDL_FLIP_VERTICAL;
+          } else {
+            if (h) flip |= SDL_FLIP_HORIZONTAL;
+            if (vf) flip |= SDL_FLIP_VERTICAL;
+          }
+          if (angle == 0 && flip == SDL_FLIP_NONE) SDL_RenderCopy(s.sdl, tex->tex, &src, &dst);
+          else SDL_RenderCopyEx(s.sdl, tex->tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+      }
+    }
+}
+
+}  // namespace
+
 void Renderer::draw(Game& game) {
   State& s = *s_;
   SDL_Renderer* r = s.sdl;
@@ -783,6 +847,8 @@ void Renderer::draw(Game& game) {
           const int idx[6] = {0, 1, 2, 0, 2, 3};
           SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
         }
+      } else if (auto* tm = dynamic_cast<TileMap*>(d)) {
+        drawTileMap(s, view, *tm, z);
       } else if (auto* sh = dynamic_cast<Shape*>(d)) {
         auto pts = sh->worldPoints();
         if (pts.size() < 2) continue;
@@ -966,12 +1032,9 @@ void Renderer::endFrame(Game& game) {
   SDL_RenderPresent(s.sdl);
   // The frame limiter: vertical sync already paces the loop; a target below the display's
   // rate waits out the rest of each frame.
-  if (s.targetFps > 0) {
-    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / s.targetFps));
-    auto now = Clock::now();
-    if (s.nextFrame > now) std::this_thread::sleep_until(s.nextFrame);
-    s.nextFrame = std::max(s.nextFrame, now - period) + period;
-  }
+  const auto now = Clock::now();
+  const auto until = s.pacer.wait(now, s.targetFps);
+  if (until > now) std::this_thread::sleep_until(until);
 }
 
 void Renderer::sceneUnloading(Game&) {

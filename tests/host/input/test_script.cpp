@@ -84,6 +84,12 @@ TEST(InputScript, BadLinesNameFileAndLine) {
       {"5 +Touch 10 20", "expected the pointer's X Y"},
       {"5 -Touch one 10 20", "expected the finger's number, then X Y"},
       {"99999999999999999999999 +Space", "expected a frame number first"},
+      {"5 size", "size needs WIDTHxHEIGHT"},
+      {"5 size 540", "size needs WIDTHxHEIGHT"},
+      {"5 size 0x960", "size needs WIDTHxHEIGHT"},
+      {"5 size 540x9000", "size needs WIDTHxHEIGHT"},
+      {"5 size 540x-1", "size needs WIDTHxHEIGHT"},
+      {"5 size 540 x 960", "size needs WIDTHxHEIGHT"},
   };
   for (const Case& c : cases) {
     try {
@@ -94,6 +100,16 @@ TEST(InputScript, BadLinesNameFileAndLine) {
     }
   }
   EXPECT_THROW(InputScript::load("/nonexistent/script.txt"), host::LoadError);
+}
+
+TEST(InputScript, ScreenSizeLinesAskForTheirFrameOnly) {
+  Input in;
+  in.setScript(InputScript::parse("3 size 540x960\n3 size 960x540\n7 size 1000x1000\n", "s"));
+  using Size = std::optional<std::pair<int, int>>;
+  EXPECT_EQ(in.scriptedScreenSize(2), Size());
+  EXPECT_EQ(in.scriptedScreenSize(3), Size({960, 540}));  // the last line of a frame wins
+  EXPECT_EQ(in.scriptedScreenSize(4), Size());
+  EXPECT_EQ(in.scriptedScreenSize(7), Size({1000, 1000}));
 }
 
 TEST(InputScript, ScriptedClicksAndKeysArriveOnTheirFrames) {

@@ -1,0 +1,709 @@
+#include "host/tilemap/MapReader.h"
+
+#include "host/core/Game.h"
+#include "host/core/Registry.h"
+#include "host/render/TileMap.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+
+namespace host {
+
+namespace {
+
+constexpr std::uint32_t kTiledFlipH = 0x80000000u;
+constexpr std::uint32_t kTiledFlipV = 0x40000000u;
+constexpr std::uint32_t kTiledFlipD = 0x20000000u;
+constexpr std::uint32_t kTiledGidMask = 0x0FFFFFFFu;  // the fourth flag bit only turns hexagonal tiles
+
+[[noreturn]] void refuse(const std::string& what) { throw LoadError(what); }
+
+std::string named(const std::string& s) { return "'" + s + "'"; }
+
+// --- tile data ------------------------------------------------------------------------------
+
+std::string base64Decode(const std::string& text) {
+  static const std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve(text.size() * 3 / 4);
+  unsigned buffer = 0;
+  int bits = 0;
+  for (char ch : text) {
+    if (ch == '=') break;
+    if (ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t') continue;
+    auto k = chars.find(ch);
+    if (k == std::string::npos) refuse("data: not base64 text");
+    buffer = (buffer << 6) | static_cast<unsigned>(k);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
+    }
+  }
+  return out;
+}
+
+/// Inflates zlib or gzip data; one byte more than expected means the data holds too much, and the
+/// caller's size check says so.
+std::string inflate(const std::string& in, bool gzip, size_t expected) {
+  z_stream z{};
+  if (inflateInit2(&z, gzip ? 15 + 16 : 15) != Z_OK) refuse("data: cannot start decompressing");
+  std::string out(expected + 1, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z.avail_in = static_cast<uInt>(in.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const int rc = ::inflate(&z, Z_FINISH);
+  const size_t produced = out.size() - z.avail_out;
+  inflateEnd(&z);
+  if (rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && produced == out.size()))
+    refuse(std::string("data: damaged ") + (gzip ? "gzip" : "zlib") + " data");
+  out.resize(produced);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> decodeTileData(const Json& data, const std::string& encoding, const std::string& compression,
+                                          size_t count) {
+  std::vector<std::uint32_t> ids;
+  if (encoding.empty() || encoding == "csv") {
+    if (!compression.empty()) refuse("data: csv data cannot be compressed");
+    if (!data.is_array()) refuse("data: expected a list of tile ids");
+    ids.reserve(data.size());
+    for (const Json& v : data) {
+      if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<long long>() >= 0))
+        refuse("data: expected tile ids (whole numbers from 0), got " + jsonKindName(v));
+      std::uint64_t x = v.get<std::uint64_t>();
+      if (x > 0xFFFFFFFFull) refuse("data: tile id " + std::to_string(x) + " is out of range");
+      ids.push_back(static_cast<std::uint32_t>(x));
+    }
+  } else if (encoding == "base64") {
+    if (!data.is_string()) refuse("data: expected base64 text");
+    std::string bytes = base64Decode(data.get<std::string>());
+    if (compression == "zlib" || compression == "gzip") bytes = inflate(bytes, compression == "gzip", count * 4);
+    else if (!compression.empty())
+      refuse("compression " + named(compression) + " is not supported (use zlib, gzip or none)");
+    if (bytes.size() % 4 != 0) refuse("data: " + std::to_string(bytes.size()) + " bytes is not a whole number of tile ids");
+    ids.resize(bytes.size() / 4);
+    for (size_t i = 0; i < ids.size(); ++i) {
+      const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + i * 4);
+      ids[i] = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+    }
+  } else {
+    refuse("encoding " + named(encoding) + " is not supported (use csv or base64)");
+  }
+  if (ids.size() != count)
+    refuse("data: " + std::to_string(ids.size()) + " tile ids where the layer has " + std::to_string(count) + " cells");
+  return ids;
+}
+
+namespace {
+
+// --- reading properties ------------------------------------------------------------------------
+
+const Json* findProperty(const Json& owner, std::string_view name) {
+  if (!owner.contains("properties") || !owner["properties"].is_array()) return nullptr;
+  for (const Json& p : owner["properties"])
+    if (p.is_object() && p.value("name", "") == name) return &p;
+  return nullptr;
+}
+
+/// Checks an owner's plain properties against the ones it may have (name -> Tiled type).
+void checkProperties(const Json& owner, const std::map<std::string, std::set<std::string>>& known, const std::string& place) {
+  if (!owner.contains("properties")) return;
+  if (!owner["properties"].is_array()) refuse(place + ": properties: expected a list");
+  for (const Json& p : owner["properties"]) {
+    if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) refuse(place + ": a property without a name");
+    const std::string name = p["name"].get<std::string>();
+    auto it = known.find(name);
+    if (it == known.end()) {
+      std::string list;
+      for (const auto& [k, v] : known) list += (list.empty() ? "" : ", ") + k;
+      refuse(place + ": unknown property " + named(name) + " (known: " + list + ")");
+    }
+    const std::string type = p.value("type", "string");
+    if (!it->second.count(type)) {
+      std::string list;
+      for (const auto& t : it->second) list += (list.empty() ? "" : " or ") + t;
+      refuse(place + ": property " + named(name) + " is a " + type + " property; expected " + list);
+    }
+  }
+}
+
+float numberProperty(const Json& owner, std::string_view name, float fallback) {
+  const Json* p = findProperty(owner, name);
+  return p && p->contains("value") && (*p)["value"].is_number() ? (*p)["value"].get<float>() : fallback;
+}
+
+std::string stringProperty(const Json& owner, std::string_view name, const std::string& fallback) {
+  const Json* p = findProperty(owner, name);
+  return p && p->contains("value") && (*p)["value"].is_string() ? (*p)["value"].get<std::string>() : fallback;
+}
+
+bool boolProperty(const Json& owner, std::string_view name, bool fallback) {
+  const Json* p = findProperty(owner, name);
+  return p && p->contains("value") && (*p)["value"].is_boolean() ? (*p)["value"].get<bool>() : fallback;
+}
+
+float number(const Json& o, const char* key, float fallback = 0) {
+  if (!o.contains(key)) return fallback;
+  if (!o[key].is_number()) refuse(std::string(key) + ": expected a number, got " + jsonKindName(o[key]));
+  return o[key].get<float>();
+}
+
+int whole(const Json& o, const char* key, int fallback = 0) {
+  if (!o.contains(key)) return fallback;
+  if (!o[key].is_number_integer()) refuse(std::string(key) + ": expected a whole number, got " + jsonKindName(o[key]));
+  return o[key].get<int>();
+}
+
+std::string text(const Json& o, const char* key, const std::string& fallback = "") {
+  if (!o.contains(key)) return fallback;
+  if (!o[key].is_string()) refuse(std::string(key) + ": expected a string, got " + jsonKindName(o[key]));
+  return o[key].get<std::string>();
+}
+
+// --- tilesets ----------------------------------------------------------------------------------
+
+struct Tileset {
+  std::string label;  // "tileset 'meadow.tsj'"
+  std::uint32_t firstGid = 1;
+  int tileCount = 0;
+  int columns = 1;
+  int tileWidth = 0, tileHeight = 0;
+  int margin = 0, spacing = 0;
+  std::string image;  // under assets/sprites
+  std::vector<int> solid, through;
+  Json slopes = Json::array();
+  float throughThickness = 0.3f;
+};
+
+class Reader {
+ public:
+  Reader(Game& game, const std::filesystem::path& file) : game_(game), file_(file), dir_(file.parent_path()) {}
+
+  SceneDocument read() {
+    SceneDocument out;
+    out.doc = {{"format", 1}, {"entities", Json::array()}};
+    inputs_.push_back(file_);
+    map_ = readJsonFile(file_);  // names the file and line itself
+    try {
+      readMapHeader();
+      readTilesets();
+      collectObjects(map_, "");
+      if (map_.contains("layers")) {
+        if (!map_["layers"].is_array()) refuse("layers: expected a list");
+        for (const Json& layer : map_["layers"]) readLayer(layer, Vec2(0, 0), "", out);
+      }
+    } catch (const LoadError& e) {
+      throw LoadError(file_.string() + ": " + e.what());
+    }
+    out.inputs = inputs_;
+    return out;
+  }
+
+ private:
+  void readMapHeader() {
+    if (!map_.is_object()) refuse("top level: expected a map object");
+    if (map_.contains("type") && map_["type"] != "map") refuse("type: expected \"map\"");
+    const std::string orientation = text(map_, "orientation", "orthogonal");
+    if (orientation != "orthogonal")
+      refuse("orientation " + named(orientation) + " is not supported (the game reads orthogonal maps)");
+    tileW_ = whole(map_, "tilewidth");
+    tileH_ = whole(map_, "tileheight");
+    if (tileW_ <= 0 || tileH_ <= 0) refuse("tilewidth, tileheight: expected pixels above 0");
+    infinite_ = map_.value("infinite", false);
+    checkProperties(map_, {{"originX", {"float", "int"}}, {"originY", {"float", "int"}}, {"depth", {"float", "int"}}},
+                    "map");
+    origin_ = Vec2(numberProperty(map_, "originX", 0), numberProperty(map_, "originY", 0));
+    depth_ = numberProperty(map_, "depth", 0);
+  }
+
+  Vec2 toWorld(Vec2 px) const { return Vec2(origin_.x + px.x / tileW_, origin_.y - px.y / tileH_); }
+
+  /// A path written in a file under `base`, as a name under assets/sprites.
+  std::string spriteName(const std::filesystem::path& base, const std::string& written, const std::string& place) {
+    auto full = std::filesystem::weakly_canonical(base / written);
+    auto sprites = std::filesystem::weakly_canonical(game_.project().assets / "sprites");
+    auto rel = full.lexically_relative(sprites);
+    if (rel.empty() || rel.native().rfind("..", 0) == 0)
+      refuse(place + ": image " + named(written) + " is not under " + (game_.project().assets / "sprites").string());
+    if (!std::filesystem::exists(full)) refuse(place + ": image " + named(written) + " does not exist");
+    return rel.generic_string();
+  }
+
+  void readTilesets() {
+    if (!map_.contains("tilesets")) return;
+    if (!map_["tilesets"].is_array()) refuse("tilesets: expected a list");
+    for (const Json& entry : map_["tilesets"]) tilesets_.push_back(loadTileset(entry, dir_));
+    std::sort(tilesets_.begin(), tilesets_.end(), [](const Tileset& a, const Tileset& b) { return a.firstGid < b.firstGid; });
+  }
+
+  Tileset loadTileset(const Json& entry, const std::filesystem::path& base) {
+    if (!entry.is_object()) refuse("tilesets: expected objects");
+    Tileset ts;
+    long long first = entry.value("firstgid", 0LL);
+    if (first < 1) refuse("tileset: firstgid: expected a whole number from 1");
+    ts.firstGid = static_cast<std::uint32_t>(first);
+    const Json* def = &entry;
+    Json external;
+    std::filesystem::path where = base;
+    if (entry.contains("source")) {
+      const std::string source = text(entry, "source");
+      ts.label = "tileset " + named(source);
+      auto path = base / source;
+      if (path.extension() != ".tsj" && path.extension() != ".json")
+        refuse(ts.label + ": only JSON tilesets (.tsj) are read; export this one as JSON");
+      if (!std::filesystem::exists(path)) refuse(ts.label + ": missing (" + path.string() + ")");
+      external = readJsonFile(path);
+      inputs_.push_back(path);
+      def = &external;
+      where = path.parent_path();
+    } else {
+      ts.label = "tileset " + named(text(entry, "name", "unnamed"));
+    }
+    try {
+      const Json& d = *def;
+      if (!d.is_object()) refuse("expected a tileset object");
+      if (!d.contains("image")) refuse("a collection of images is not supported; make one atlas picture");
+      ts.image = spriteName(where, text(d, "image"), "image");
+      ts.tileWidth = whole(d, "tilewidth");
+      ts.tileHeight = whole(d, "tileheight");
+      ts.columns = std::max(1, whole(d, "columns", 1));
+      ts.tileCount = whole(d, "tilecount");
+      ts.margin = whole(d, "margin");
+      ts.spacing = whole(d, "spacing");
+      if (ts.tileWidth != tileW_ || ts.tileHeight != tileH_)
+        refuse("tiles of " + std::to_string(ts.tileWidth) + "x" + std::to_string(ts.tileHeight) + " pixels on a map of " +
+               std::to_string(tileW_) + "x" + std::to_string(tileH_) + " tiles; use the map's tile size");
+      checkProperties(d, {{"throughThickness", {"float", "int"}}}, "tileset");
+      ts.throughThickness = numberProperty(d, "throughThickness", 0.3f);
+      if (d.contains("tiles")) {
+        if (!d["tiles"].is_array()) refuse("tiles: expected a list");
+        for (const Json& t : d["tiles"]) readTile(t, ts);
+      }
+    } catch (const LoadError& e) {
+      if (std::string(e.what()).rfind(ts.label, 0) == 0) throw;
+      throw LoadError(ts.label + ": " + e.what());
+    }
+    return ts;
+  }
+
+  void readTile(const Json& t, Tileset& ts) {
+    if (!t.is_object() || !t.contains("id") || !t["id"].is_number_integer()) refuse("tiles: expected objects with an id");
+    const int id = t["id"].get<int>();
+    const std::string place = "tile " + std::to_string(id);
+    std::string cls = t.contains("class") ? text(t, "class") : text(t, "type");
+    std::vector<Vec2> outline;
+    if (t.contains("objectgroup") && t["objectgroup"].is_object() && t["objectgroup"].contains("objects") &&
+        t["objectgroup"]["objects"].is_array() && !t["objectgroup"]["objects"].empty()) {
+      const Json& o = t["objectgroup"]["objects"][0];
+      float ox = number(o, "x"), oy = number(o, "y");
+      auto unit = [&](float px, float py) { return Vec2(px / ts.tileWidth, 1 - py / ts.tileHeight); };
+      if (o.contains("polygon") && o["polygon"].is_array()) {
+        for (const Json& p : o["polygon"]) outline.push_back(unit(ox + number(p, "x"), oy + number(p, "y")));
+        // Tiled keeps the order it was drawn in; colliders want corners counter-clockwise (y up).
+        float area = 0;
+        for (size_t i = 0; i < outline.size(); ++i) {
+          Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+          area += a.x * b.y - b.x * a.y;
+        }
+        if (area < 0) std::reverse(outline.begin(), outline.end());
+      } else {
+        float w = number(o, "width"), h = number(o, "height");
+        outline = {unit(ox, oy + h), unit(ox + w, oy + h), unit(ox + w, oy), unit(ox, oy)};
+      }
+    }
+    if (cls == "Solid") ts.solid.push_back(id);
+    else if (cls == "Through") ts.through.push_back(id);
+    else if (!outline.empty()) {
+      if (outline.size() < 3) refuse(place + ": a collision shape needs at least 3 corners");
+      Json pts = Json::array();
+      for (Vec2 p : outline) pts.push_back(Json::array({p.x, p.y}));
+      ts.slopes.push_back({{"tile", id}, {"points", pts}});
+    } else if (!cls.empty() && cls != "Decoration") {
+      refuse(place + ": unknown tile class " + named(cls) + " (Solid, Through, Decoration, or none with a collision shape)");
+    }
+  }
+
+  const Tileset* tilesetOf(std::uint32_t gid) const {
+    const Tileset* found = nullptr;
+    for (const Tileset& t : tilesets_)
+      if (t.firstGid <= gid) found = &t;
+    return found;
+  }
+
+  // --- layers ------------------------------------------------------------------------------------
+
+  void readLayer(const Json& layer, Vec2 offset, const std::string& parentPath, SceneDocument& out) {
+    if (!layer.is_object()) refuse("layers: expected objects");
+    const std::string name = text(layer, "name", "Layer");
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    const std::string type = text(layer, "type");
+    const std::string place = "layer " + named(path);
+    try {
+      Vec2 at = offset + Vec2(number(layer, "offsetx"), number(layer, "offsety"));
+      if (number(layer, "parallaxx", 1) != 1 || number(layer, "parallaxy", 1) != 1)
+        refuse("a parallax factor is not used by the game; give the layer a \"depth\" property instead (farther is larger)");
+      if (type == "group") {
+        checkProperties(layer, {}, "group");
+        if (layer.contains("layers") && layer["layers"].is_array())
+          for (const Json& l : layer["layers"]) readLayer(l, at, path, out);
+        return;
+      }
+      if (type == "tilelayer") return readTileLayer(layer, at, path, place, out);
+      if (type == "objectgroup") return readObjectLayer(layer, at, out);
+      refuse("layers of type " + named(type) + " are not supported (tile, object and group layers are)");
+    } catch (const LoadError& e) {
+      std::string msg = e.what();
+      if (msg.rfind("layer '", 0) == 0 || msg.rfind("object ", 0) == 0) throw;
+      throw LoadError(place + ": " + msg);
+    }
+  }
+
+  void readTileLayer(const Json& layer, Vec2 at, const std::string& name, const std::string& place, SceneDocument& out) {
+    checkProperties(layer, {{"depth", {"float", "int"}},
+                            {"order", {"int"}},
+                            {"collide", {"bool"}},
+                            {"physicsLayer", {"string"}},
+                            {"tag", {"string"}},
+                            {"throughLayer", {"string"}},
+                            {"throughThickness", {"float", "int"}}},
+                    "layer");
+    // The grid: one block of data, or the chunks of an infinite map joined into one.
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<std::uint32_t> gids;
+    const std::string encoding = text(layer, "encoding", "csv"), compression = text(layer, "compression", "");
+    if (layer.contains("chunks")) {
+      if (!layer["chunks"].is_array()) refuse("chunks: expected a list");
+      int x0 = std::numeric_limits<int>::max(), y0 = x0, x1 = std::numeric_limits<int>::min(), y1 = x1;
+      for (const Json& c : layer["chunks"]) {
+        x0 = std::min(x0, whole(c, "x"));
+        y0 = std::min(y0, whole(c, "y"));
+        x1 = std::max(x1, whole(c, "x") + whole(c, "width"));
+        y1 = std::max(y1, whole(c, "y") + whole(c, "height"));
+      }
+      if (!layer["chunks"].empty()) {
+        left = x0;
+        top = y0;
+        width = x1 - x0;
+        height = y1 - y0;
+        if (static_cast<long long>(width) * height > 16'000'000) refuse("chunks span more than 16 million cells");
+        gids.assign(static_cast<size_t>(width) * height, 0);
+        for (const Json& c : layer["chunks"]) {
+          int cw = whole(c, "width"), ch = whole(c, "height"), cx = whole(c, "x"), cy = whole(c, "y");
+          if (cw <= 0 || ch <= 0) refuse("chunk at " + std::to_string(cx) + ", " + std::to_string(cy) + ": empty");
+          auto ids = decodeTileData(c.value("data", Json()), encoding, compression, static_cast<size_t>(cw) * ch);
+          for (int r = 0; r < ch; ++r)
+            for (int k = 0; k < cw; ++k)
+              gids[static_cast<size_t>(cy - top + r) * width + (cx - left + k)] = ids[static_cast<size_t>(r) * cw + k];
+        }
+      }
+    } else {
+      width = whole(layer, "width");
+      height = whole(layer, "height");
+      if (width < 0 || height < 0 || static_cast<long long>(width) * height > 16'000'000)
+        refuse("width, height: expected a grid of at most 16 million cells");
+      left = whole(layer, "x");
+      top = whole(layer, "y");
+      gids = decodeTileData(layer.value("data", Json()), encoding, compression, static_cast<size_t>(width) * height);
+    }
+
+    const Tileset* ts = nullptr;
+    Json cells = Json::array();
+    for (std::uint32_t g : gids) {
+      const std::uint32_t id = g & kTiledGidMask;
+      if (id == 0) {
+        cells.push_back(0);
+        continue;
+      }
+      const Tileset* t = tilesetOf(id);
+      if (!t || id - t->firstGid >= static_cast<std::uint32_t>(std::max(0, t->tileCount)))
+        refuse("tile id " + std::to_string(id) + " belongs to no tileset of the map");
+      if (ts && ts != t)
+        refuse("draws from two tilesets (" + ts->label + " and " + t->label + "); a tile layer uses one atlas");
+      ts = t;
+      int v = static_cast<int>(id - t->firstGid) + 1;
+      if (g & kTiledFlipH) v |= TileMap::kFlipHorizontal;
+      if (g & kTiledFlipV) v |= TileMap::kFlipVertical;
+      if (g & kTiledFlipD) v |= TileMap::kFlipDiagonal;
+      cells.push_back(v);
+    }
+    if (!ts) return;  // an empty layer draws nothing and holds nothing
+
+    Vec2 corner = toWorld(at + Vec2(left * tileW_, top * tileH_));
+    const float z = numberProperty(layer, "depth", depth_);
+    Json entity = {{"name", name}, {"position", Json::array({corner.x, corner.y, z})}};
+    if (!layer.value("visible", true)) entity["active"] = false;
+    const std::string physics = stringProperty(layer, "physicsLayer", "");
+    if (!physics.empty()) {
+      if (game_.project().layerIndex(physics) < 0) refuse("physicsLayer: unknown layer " + named(physics));
+      entity["layer"] = physics;
+    }
+    const std::string tag = stringProperty(layer, "tag", "");
+    if (!tag.empty()) {
+      if (!game_.project().hasTag(tag)) refuse("tag: unknown tag " + named(tag));
+      entity["tag"] = tag;
+    }
+    Json tm = {{"type", "TileMap"},
+               {"image", ts->image},
+               {"columns", ts->columns},
+               {"tilePixels", Json::array({ts->tileWidth, ts->tileHeight})},
+               {"margin", ts->margin},
+               {"spacing", ts->spacing},
+               {"width", width},
+               {"height", height},
+               {"cells", std::move(cells)},
+               {"order", static_cast<int>(numberProperty(layer, "order", static_cast<float>(layerCount_)))}};
+    if (layer.contains("opacity") && layer["opacity"].is_number() && layer["opacity"].get<float>() < 1)
+      tm["color"] = Json::array({1, 1, 1, std::clamp(layer["opacity"].get<float>(), 0.0f, 1.0f)});
+    entity["components"] = Json::array({tm});
+    const bool hasShapes = !ts->solid.empty() || !ts->through.empty() || !ts->slopes.empty();
+    if (boolProperty(layer, "collide", true) && hasShapes) {
+      const std::string throughLayer = stringProperty(layer, "throughLayer", "Through");
+      if (!ts->through.empty() && game_.project().layerIndex(throughLayer) < 0)
+        refuse("throughLayer: unknown layer " + named(throughLayer));
+      entity["components"].push_back({{"type", "TileColliders"},
+                                      {"solidTiles", ts->solid},
+                                      {"throughTiles", ts->through},
+                                      {"slopes", ts->slopes},
+                                      {"throughThickness", numberProperty(layer, "throughThickness", ts->throughThickness)},
+                                      {"throughLayer", throughLayer}});
+    }
+    ++layerCount_;
+    out.doc["entities"].push_back(std::move(entity));
+    out.labels.push_back("layer " + named(name));
+  }
+
+  // --- objects -----------------------------------------------------------------------------------
+
+  /// An object as placed: its template file (.tj) laid under it.
+  Json resolveObject(const Json& o) {
+    if (!o.is_object()) refuse("objects: expected objects");
+    if (!o.contains("template")) return o;
+    const std::string t = text(o, "template");
+    auto path = dir_ / t;
+    auto it = objectTemplates_.find(path.string());
+    if (it == objectTemplates_.end()) {
+      if (!std::filesystem::exists(path)) refuse("object template " + named(t) + " is missing (" + path.string() + ")");
+      Json doc = readJsonFile(path);
+      inputs_.push_back(path);
+      if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object())
+        refuse("object template " + named(t) + ": expected {\"type\": \"template\", \"object\": {...}}");
+      it = objectTemplates_.emplace(path.string(), doc["object"]).first;
+    }
+    Json merged = it->second;
+    for (auto kv = o.begin(); kv != o.end(); ++kv) {
+      if (kv.key() == "template") continue;
+      if (kv.key() == "properties" && merged.contains("properties") && merged["properties"].is_array() && kv.value().is_array()) {
+        for (const Json& p : kv.value()) {
+          auto same = std::find_if(merged["properties"].begin(), merged["properties"].end(),
+                                   [&](const Json& q) { return q.value("name", "") == p.value("name", ""); });
+          if (same != merged["properties"].end()) *same = p;
+          else merged["properties"].push_back(p);
+        }
+        continue;
+      }
+      merged[kv.key()] = kv.value();
+    }
+    return merged;
+  }
+
+  /// Every object of the map first, so references can name objects of later layers.
+  void collectObjects(const Json& owner, const std::string& parent) {
+    if (!owner.contains("layers") || !owner["layers"].is_array()) return;
+    for (const Json& layer : owner["layers"]) {
+      if (!layer.is_object()) continue;
+      if (layer.value("type", "") == "group") collectObjects(layer, parent);
+      if (layer.value("type", "") != "objectgroup" || !layer.contains("objects") || !layer["objects"].is_array()) continue;
+      for (const Json& o : layer["objects"]) {
+        if (!o.is_object() || !o.contains("id") || !o["id"].is_number_integer()) refuse("objects: every object needs an id");
+        const int id = o["id"].get<int>();
+        if (objectIds_.count(id)) refuse("object " + std::to_string(id) + ": the id is used twice");
+        Json r = resolveObject(o);
+        objectIds_[id] = "";
+        const std::string name = r.value("name", "");
+        if (!name.empty()) nameCount_[name]++;
+        resolved_[id] = std::move(r);
+      }
+    }
+    for (auto& [id, obj] : resolved_) {
+      const std::string name = obj.value("name", "");
+      // An object's name is its id for templates that refer to it (the HUD's buttons find the
+      // object named "player"), when no other object has that name.
+      objectIds_[id] = !name.empty() && nameCount_[name] == 1 && name[0] != '@' ? name : "@" + std::to_string(id);
+    }
+  }
+
+  void readObjectLayer(const Json& layer, Vec2 at, SceneDocument& out) {
+    checkProperties(layer, {{"depth", {"float", "int"}}}, "layer");
+    const float z = numberProperty(layer, "depth", depth_);
+    if (!layer.contains("objects")) return;
+    if (!layer["objects"].is_array()) refuse("objects: expected a list");
+    const bool layerVisible = layer.value("visible", true);
+    for (const Json& raw : layer["objects"]) {
+      const int id = raw["id"].get<int>();
+      const Json& o = resolved_.at(id);
+      const std::string name = o.value("name", "");
+      const std::string label = "object " + std::to_string(id) + (name.empty() ? "" : " " + named(name));
+      try {
+        out.doc["entities"].push_back(objectEntity(o, at, z, layerVisible));
+        out.labels.push_back(label);
+      } catch (const LoadError& e) {
+        throw LoadError(label + ": " + e.what());
+      }
+    }
+  }
+
+  Json objectEntity(const Json& o, Vec2 at, float z, bool layerVisible) {
+    const std::string cls = o.contains("class") ? text(o, "class") : text(o, "type");
+    if (cls.empty()) refuse("no class; set the object's class to the template it places");
+    const Json* tdoc = nullptr;
+    try {
+      tdoc = &game_.templateDocument(cls);
+    } catch (const LoadError& e) {
+      refuse("unknown class " + named(cls) + " (" + e.what() + ")");
+    }
+    std::vector<std::string> parts;  // the component types of the template's root
+    if (tdoc->is_object() && tdoc->contains("entity") && (*tdoc)["entity"].is_object() &&
+        (*tdoc)["entity"].contains("components") && (*tdoc)["entity"]["components"].is_array())
+      for (const Json& c : (*tdoc)["entity"]["components"])
+        if (c.is_object() && c.contains("type") && c["type"].is_string()) parts.push_back(c["type"].get<std::string>());
+
+    // Placement: the centre of a rectangle (a tile object stands on its bottom-left corner, a
+    // rectangle hangs from its top-left), turned about that corner; a point at its point.
+    const float w = number(o, "width"), h = number(o, "height"), rot = number(o, "rotation");
+    const bool point = o.value("point", false) || o.contains("polygon") || o.contains("polyline");
+    Vec2 half = point ? Vec2(0) : (o.contains("gid") ? Vec2(w * 0.5f, -h * 0.5f) : Vec2(w * 0.5f, h * 0.5f));
+    const float rad = rot * kDeg2Rad;
+    Vec2 turned(half.x * std::cos(rad) - half.y * std::sin(rad), half.x * std::sin(rad) + half.y * std::cos(rad));
+    Vec2 world = toWorld(at + Vec2(number(o, "x"), number(o, "y")) + turned);
+    Json e = {{"template", cls}, {"id", objectIds_.at(o["id"].get<int>())}, {"name", text(o, "name", "").empty() ? cls : text(o, "name")},
+              {"position", Json::array({world.x, world.y, z})}};
+    if (rot != 0) e["rotation"] = -rot;
+    if (!o.value("visible", true) || !layerVisible) e["active"] = false;
+
+    std::map<std::string, Json> comps;  // component type -> authored fields
+    std::vector<std::string> order;
+    auto fieldsOf = [&](const std::string& type) -> Json& {
+      if (!comps.count(type)) {
+        comps[type] = Json::object({{"type", type}});
+        order.push_back(type);
+      }
+      return comps[type];
+    };
+    if (o.contains("properties")) {
+      if (!o["properties"].is_array()) refuse("properties: expected a list");
+      for (const Json& p : o["properties"]) {
+        if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) refuse("a property without a name");
+        const std::string pname = p["name"].get<std::string>();
+        const std::string ptype = p.value("type", "string");
+        if (ptype == "class") {
+          if (!p.contains("value") || !p["value"].is_object()) refuse("property " + named(pname) + ": expected a class value");
+          const TypeInfo* info = componentOf(pname, parts, cls, pname);
+          for (auto m = p["value"].begin(); m != p["value"].end(); ++m)
+            fieldsOf(pname)[m.key()] = fieldValue(*info, m.key(), m.value(), "", pname + "." + m.key());
+        } else {
+          auto dot = pname.find('.');
+          if (dot == std::string::npos)
+            refuse("unknown property " + named(pname) + " (properties are components of the template '" + cls +
+                   "', or COMPONENT.FIELD)");
+          const std::string type = pname.substr(0, dot), field = pname.substr(dot + 1);
+          const TypeInfo* info = componentOf(type, parts, cls, pname);
+          fieldsOf(type)[field] = fieldValue(*info, field, p.value("value", Json()), ptype, pname);
+        }
+      }
+    }
+    if (w > 0 && h > 0 && !point && std::find(parts.begin(), parts.end(), "BoxCollider") != parts.end()) {
+      Json& box = fieldsOf("BoxCollider");
+      if (!box.contains("size")) box["size"] = Json::array({w / tileW_, h / tileH_});
+    }
+    if (!order.empty()) {
+      e["components"] = Json::array();
+      for (const auto& t : order) e["components"].push_back(comps[t]);
+    }
+    return e;
+  }
+
+  const TypeInfo* componentOf(const std::string& type, const std::vector<std::string>& parts, const std::string& cls,
+                              const std::string& property) {
+    const TypeInfo* info = Registry::find(type);
+    if (!info || std::find(parts.begin(), parts.end(), type) == parts.end())
+      refuse("unknown property " + named(property) + " (the template '" + cls + "' has no " + type + " component)");
+    return info;
+  }
+
+  /// A property's value as the scene format writes it for the field's kind.
+  Json fieldValue(const TypeInfo& info, const std::string& field, const Json& v, const std::string& tiledType,
+                  const std::string& property) {
+    const std::string where = "property " + named(property);
+    if (field == "enabled") {
+      if (!v.is_boolean()) refuse(where + ": expected true or false, got " + jsonKindName(v));
+      return v;
+    }
+    const FieldInfo* f = info.findField(field);
+    if (!f) refuse("unknown property " + named(property) + " (" + info.name + " has no field '" + field + "')");
+    const std::string& kind = f->kind;
+    const bool reference = kind == "entity reference" || kind == "component reference";
+    if (!tiledType.empty() && (tiledType == "object") != reference)
+      refuse(where + ": a " + tiledType + " property for a field of kind " + kind);
+    if (reference) {
+      if (v.is_string() || v.is_null()) return v;
+      if (!v.is_number_integer()) refuse(where + ": expected an object reference, got " + jsonKindName(v));
+      const int target = v.get<int>();
+      if (target == 0) return nullptr;
+      auto it = objectIds_.find(target);
+      if (it == objectIds_.end())
+        refuse(where + ": refers to object " + std::to_string(target) + ", which is not in the map");
+      return it->second;
+    }
+    if (kind == "colour" && v.is_string()) {
+      std::string s = v.get<std::string>();
+      if (s.size() == 9 && s[0] == '#') return "#" + s.substr(3) + s.substr(1, 2);  // #AARRGGBB -> #RRGGBBAA
+      return s;
+    }
+    if (kind == "template" && v.is_string()) {
+      std::filesystem::path p(v.get<std::string>());
+      return p.extension() == ".json" ? p.stem().string() : v.get<std::string>();
+    }
+    static const std::set<std::string> plain = {"bool", "int", "float", "string", "name", "colour", "template"};
+    if (!plain.count(kind) && v.is_string()) {
+      // Kinds the editor has no type for are written as JSON text: [1, 2] for a 2D vector.
+      try {
+        return Json::parse(v.get<std::string>());
+      } catch (const Json::parse_error&) {
+        refuse(where + ": expected JSON text for a " + kind + ", got \"" + v.get<std::string>() + "\"");
+      }
+    }
+    return v;
+  }
+
+  Game& game_;
+  std::filesystem::path file_, dir_;
+  Json map_;
+  int tileW_ = 0, tileH_ = 0;
+  bool infinite_ = false;
+  Vec2 origin_{0, 0};
+  float depth_ = 0;
+  int layerCount_ = 0;
+  std::vector<Tileset> tilesets_;
+  std::map<std::string, Json> objectTemplates_;
+  std::map<int, Json> resolved_;
+  std::map<int, std::string> objectIds_;
+  std::map<std::string, int> nameCount_;
+  std::vector<std::filesystem::path> inputs_;
+};
+
+}  // namespace
+
+SceneDocument readMap(Game& game, const std::filesystem::path& file) { return Reader(game, file).read(); }
+
+}  // namespace host
+
+[[maybe_unused]] static const bool mapsRegistered = host::addSceneFormat({"maps", ".tmj", host::readMap});
