@@ -111,9 +111,17 @@ async function measureFps(page, ms) {
 // How the test steers: the on-screen arrow and jump button when the level shows them (a finger
 // each, held together), else the keyboard, as on a desktop browser.
 async function steering(page, cdp) {
-  const right = await widgetCentre(page, process.env.SKOKAN_RIGHT_ARROW || 'Right Arrow');
-  const jump = await widgetCentre(page, process.env.SKOKAN_JUMP_BUTTON || 'Jump Button');
-  if (right && jump) {
+  // Each control has a portrait (B) and a landscape (A) twin; the shown one is found.
+  const shown = async (names) => {
+    for (const n of names) {
+      const at = await widgetCentre(page, n);
+      if (at) return at;
+    }
+    return null;
+  };
+  const right = await shown(['Right ArrowB', 'Right ArrowA']);
+  const jump = await shown(['Jump ButtonB', 'Jump ButtonA']);
+  if (right && jump && process.env.SKOKAN_STEER !== 'keyboard') {
     const fingers = new Map();
     const send = (type) => touch(cdp, type, [...fingers.values()]);
     return {
@@ -128,7 +136,7 @@ async function steering(page, cdp) {
     };
   }
   return {
-    kind: 'the keyboard (no on-screen arrow and jump button shown)',
+    kind: right && jump ? 'the keyboard (SKOKAN_STEER=keyboard)' : 'the keyboard (no on-screen arrow and jump button shown)',
     holdRight: () => page.keyboard.down('ArrowRight'),
     pressJump: () => page.keyboard.down('Space'),
     releaseJump: () => page.keyboard.up('Space'),
@@ -222,7 +230,9 @@ test('the game plays in a phone browser, and keeps its progress', { timeout: 240
   await tap(page, cdp, 'OK 1B');
   await tap(page, cdp, 'Play 1B');
   await waitForScene(page, 'Level01');
-  await page.waitForTimeout(1500);  // the level's start panel
+  // The level's start panel, then the player is handed the controls.
+  await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._skokan_report())).player?.enabled === true,
+                             null, { timeout: 30000 });
   await page.screenshot({ path: join(shots, 'level01-start.png') });
 
   // Holding the on-screen right arrow runs the player right; a second finger on the jump button
