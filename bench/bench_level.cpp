@@ -1,19 +1,33 @@
-// What the first level costs: loading it, and one frame of it drawn off-screen with the hopper
-// running along the meadow.
+// What the first level costs.
 //
 // BM_LoadLevel01: Game::loadSceneNow("Level01"), the whole scene built and brought to life.
 // BM_Level01Frame: one frame (input, physics, the player, the camera, drawing at 960x540).
 // Both report the loaded level's entities and colliders as counters.
+//
+// Level01 played by its scripted run to the goal, as the game runs it headless:
+//  - BM_LogicFrame: one frame of logic (input, physics, the game's components, sound, the
+//    renderer's pointer and GUI frame) with nothing drawn;
+//  - BM_DrawnFrame: one frame with the off-screen renderer drawing it, at 960x540 and 540x960;
+//  - BM_Growth: the logic frame with 1, 2, 4 and 8 copies of the level: the copies stand beside
+//    the first one, off-screen, where nothing moves or touches them.
+// Each iteration is one frame of the scripted run; when the script nears the goal the run starts
+// again from a fresh game (outside the timing).
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
 
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Project.h"
+#include "host/core/Scene.h"
 #include "host/input/Input.h"
 #include "host/physics/World2D.h"
+#include "host/physics/World3D.h"
 #include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
 
@@ -64,5 +78,137 @@ void BM_Level01Frame(benchmark::State& state) {
   state.counters["faults"] = g.game.faultCount();
 }
 BENCHMARK(BM_Level01Frame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAssets = SKOKAN_ASSETS_DIR;
+const fs::path kScript = fs::path(SKOKAN_ASSETS_DIR) / ".." / "tests" / "menu" / "level01_to_goal.input";
+// The scripted run reaches the goal at about frame 1000; frames after it are the end panel.
+constexpr int kRunFrames = 900;
+
+/// An assets folder that is the game's own, except that Level01 holds `copies` copies of the
+/// level's ground, pickups and zones, each 400 units further along x than the one before.
+fs::path grownAssets(int copies) {
+  if (copies <= 1) return kAssets;
+  fs::path dir = fs::temp_directory_path() / ("skokan-bench-level-x" + std::to_string(copies));
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir / "scenes");
+  for (const auto& entry : fs::directory_iterator(kAssets)) {
+    if (entry.path().filename() == "scenes") continue;
+    fs::create_symlink(fs::absolute(entry.path()), dir / entry.path().filename());
+  }
+  for (const auto& entry : fs::directory_iterator(kAssets / "scenes"))
+    if (entry.path().filename() != "Level01.json")
+      fs::create_symlink(fs::absolute(entry.path()), dir / "scenes" / entry.path().filename());
+  host::Json scene = host::readJsonFile(kAssets / "scenes" / "Level01.json");
+  host::Json level;
+  for (const host::Json& e : scene["entities"])
+    if (e.value("name", "") == "Level") level = e;
+  // Ids are unique in a file: each copy gets its own, and its references follow them.
+  std::set<std::string> ids;
+  auto collect = [&](auto& self, const host::Json& e) -> void {
+    if (e.contains("id")) ids.insert(e["id"].get<std::string>());
+    for (const host::Json& ch : e.value("children", host::Json::array())) self(self, ch);
+  };
+  collect(collect, level);
+  auto rename = [&](auto& self, host::Json& v, const std::string& suffix) -> void {
+    if (v.is_string() && ids.count(v.get<std::string>())) v = v.get<std::string>() + suffix;
+    if (v.is_array() || v.is_object())
+      for (auto& item : v) self(self, item, suffix);
+  };
+  for (int k = 1; k < copies; ++k) {
+    host::Json copy = level;
+    rename(rename, copy, "_copy" + std::to_string(k));
+    copy["name"] = "Level copy " + std::to_string(k);
+    host::Json at = copy.value("position", host::Json::array({0, 0, 0}));
+    at[0] = at[0].get<float>() + 400.0f * k;
+    copy["position"] = at;
+    scene["entities"].push_back(copy);
+  }
+  std::ofstream(dir / "scenes" / "Level01.json") << scene.dump(2);
+  return dir;
+}
+
+/// The renderer of a headless run that draws nothing: the pointer, the widgets' input and the GUI
+/// frame still run, the drawing is left out.
+class QuietRenderer : public host::Renderer {
+ public:
+  using host::Renderer::Renderer;
+  void endFrame(host::Game&) override {}
+};
+
+struct Run {
+  std::unique_ptr<host::Game> game;
+  int frames = 0;
+  fs::path settings;
+
+  /// width 0: a renderer that draws nothing.
+  Run(const fs::path& assets, int width, int height) {
+    settings = fs::temp_directory_path() / "skokan-bench-level-settings.json";
+    std::error_code ec;
+    fs::remove(settings, ec);
+    game = std::make_unique<host::Game>(host::Project::load(assets));
+    auto& input = game->addSystem(std::make_unique<host::Input>(game->project(), false));
+    input.setScript(host::InputScript::load(kScript));
+    game->addSystem(std::make_unique<host::World2D>(game->project()));
+    game->addSystem(std::make_unique<host::World3D>());
+    game->addSystem(std::make_unique<host::Audio>(
+        host::Audio::Config{game->project().assets / "sounds", host::Audio::Output::Loopback}));
+    game->addSystem(std::make_unique<host::SettingsStore>(settings));
+    host::RendererOptions view;
+    view.width = width > 0 ? width : 960;
+    view.height = width > 0 ? height : 540;
+    if (width > 0)
+      game->addSystem(std::make_unique<host::Renderer>(game->project(), view));
+    else
+      game->addSystem(std::make_unique<QuietRenderer>(game->project(), view));
+    game->loadSceneNow("Level01");
+  }
+};
+
+/// Frames of the scripted run, one per iteration.
+void playFrames(benchmark::State& state, const fs::path& assets, int width, int height) {
+  auto run = std::make_unique<Run>(assets, width, height);
+  for (auto _ : state) {
+    if (run->frames == kRunFrames) {
+      state.PauseTiming();
+      run.reset();
+      run = std::make_unique<Run>(assets, width, height);
+      state.ResumeTiming();
+    }
+    run->game->frame(1.0f / 60.0f);
+    ++run->frames;
+  }
+  if (run->game->faultCount() > 0) state.SkipWithError("the scripted run faulted");
+}
+
+void BM_LogicFrame(benchmark::State& state) { playFrames(state, kAssets, 0, 0); }
+BENCHMARK(BM_LogicFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawnFrame(benchmark::State& state) {
+  playFrames(state, kAssets, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+// One whole scripted run per repetition: the frames differ (the "Get Ready" card, the end panel).
+BENCHMARK(BM_DrawnFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({960, 540})
+    ->Args({540, 960})
+    ->Iterations(kRunFrames)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Growth(benchmark::State& state) {
+  const fs::path assets = grownAssets(static_cast<int>(state.range(0)));
+  playFrames(state, assets, 0, 0);
+  if (assets != kAssets) {
+    std::error_code ec;
+    fs::remove_all(assets, ec);
+  }
+}
+BENCHMARK(BM_Growth)->ArgName("copies")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

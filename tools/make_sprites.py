@@ -177,18 +177,53 @@ def grass_strip(c, pts, thick=10):
             c.polygon([(bx - 2.5, by + 2), (bx + 2.5, by + 2), (bx + 0.5, by - 4)], GRASS)
 
 
+def plank_tile(part):
+    """One tile of a one-way plank (0 left end, 1 middle, 2 right end): the board along the top
+    fifth of the tile, where a walker stands, a bracket under each end."""
+    t = Canvas(64, 64)
+    x0 = 2 if part == 0 else -6
+    x1 = 62 if part == 2 else 70
+    t.rrect(x0, 1, x1 - x0, 18, 5, WOOD_DARK)
+    t.rrect(x0 + 2, 2, x1 - x0 - 4, 14, 4, WOOD)
+    t.line(max(x0, 0) + 6, 6, min(x1, 64) - 6, 6, 1.2, hexcolor("e0aa6e"))
+    if part != 1:
+        x = 16 if part == 0 else 48
+        t.polygon([(x - 7, 18), (x + 7, 18), (x, 30)], WOOD_DARK)
+        t.circle(x, 10, 2, WOOD_DARK)
+    else:
+        t.line(32, 4, 32, 14, 1.6, WOOD_DARK)
+    return t
+
+
+def tile_atlas(keep):
+    """The level tileset's atlas, 8 tiles of 64 px to a row (assets/maps/meadow.tsj names them):
+    ground, dirt, slope up, slope down, plank left, middle, right, water surface; water below."""
+    order = [keep["tile_ground"], keep["tile_dirt"], keep["tile_slope_up"], keep["tile_slope_down"],
+             plank_tile(0), plank_tile(1), plank_tile(2), keep["water_0"], keep["water_1"]]
+    atlas = Canvas(512, 128)
+    for i, t in enumerate(order):
+        atlas.paste(t, (i % 8) * 64, (i // 8) * 64)
+    save(atlas, "tiles")
+
+
 def tiles():
+    keep = {}
+
+    def put(t, name):
+        save(t, name)
+        keep[name] = t
+
     t = Canvas(64, 64)
     dirt(t)
     speckles(t, 4, 20, 60, 60, 7, DIRT_LIGHT, 6)
     grass_strip(t, [(-2, 3), (66, 3)])
-    save(t, "tile_ground")
+    put(t, "tile_ground")
 
     t = Canvas(64, 64)
     dirt(t)
     speckles(t, 4, 4, 60, 60, 11, DIRT_LIGHT, 7)
     speckles(t, 4, 4, 60, 60, 23, DIRT_DARK, 4)
-    save(t, "tile_dirt")
+    put(t, "tile_dirt")
 
     # 45-degree slopes, rising to the right and to the left
     for name, tri, top in (("tile_slope_up", [(0, 64), (64, 0), (64, 64)], [(-2, 66), (66, -2)]),
@@ -198,7 +233,7 @@ def tiles():
         speckles(t, 30, 40, 58, 60, 5, DIRT_LIGHT, 2) if name.endswith("up") else \
             speckles(t, 6, 40, 34, 60, 5, DIRT_LIGHT, 2)
         grass_strip(t, top, thick=9)
-        save(t, name)
+        put(t, name)
 
     # one-way platform: a plank on two brackets
     t = Canvas(128, 32)
@@ -211,7 +246,7 @@ def tiles():
     for x in (18, 110):
         t.polygon([(x - 6, 21), (x + 6, 21), (x, 30)], WOOD_DARK)
         t.circle(x, 13, 2, WOOD_DARK)
-    save(t, "platform_oneway")
+    put(t, "platform_oneway")
 
     # spikes
     t = Canvas(64, 32)
@@ -220,7 +255,7 @@ def tiles():
         x = i * 16 + 8
         t.polygon([(x - 8, 26), (x + 8, 26), (x, 2)], METAL_DARK)
         t.polygon([(x - 5.5, 25), (x + 1, 25), (x, 6)], METAL)
-    save(t, "spikes")
+    put(t, "spikes")
 
     # water, two frames of waves
     for frame in range(2):
@@ -240,7 +275,9 @@ def tiles():
         t.shade((0, 0, 64, 64), lambda x, y: abs(y - surface(x) - 1.5) - 1.5, hexcolor("bfe8ff", 0.9))
         t.ellipse(18 + frame * 20, 34, 5, 1.3, hexcolor("bfe8ff", 0.5))
         t.ellipse(44 - frame * 14, 50, 4, 1.1, hexcolor("bfe8ff", 0.4))
-        save(t, "water_%d" % frame)
+        put(t, "water_%d" % frame)
+
+    tile_atlas(keep)
 
 
 # --- pickups and level props -----------------------------------------------------

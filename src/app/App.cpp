@@ -10,6 +10,8 @@
 #include "host/physics/World3D.h"
 #include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
+#include "host/tilemap/EditorTypes.h"
+#include "host/tilemap/LiveReload.h"
 
 #include <SDL.h>
 
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace app {
@@ -52,6 +55,8 @@ void addServices(host::Game& game, const Options& options) {
   view.height = options.windowHeight;
   view.fullscreen = options.fullscreen;
   view.debugDraw = options.debugDraw;
+  // Nobody sees a headless frame: only the one a screenshot keeps is drawn, unless asked.
+  view.drawOnRequest = options.headless && !options.render;
   game.addSystem(std::make_unique<host::Renderer>(game.project(), view));
 }
 
@@ -100,6 +105,16 @@ int run(int argc, char** argv) {
   if (!host::Registry::problems().empty()) {
     for (const auto& p : host::Registry::problems()) std::fprintf(stderr, "skokan: %s\n", p.c_str());
     return 2;
+  }
+  if (options->tiledProject) {
+    try {
+      auto path = host::writeTiledProject(options->assets.empty() ? defaultAssets() : options->assets);
+      std::printf("%s\n", path.string().c_str());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "skokan: %s\n", e.what());
+      return 2;
+    }
+    return 0;
   }
   if (options->schema) {
     std::printf("%s\n", host::Registry::schema().dump(2).c_str());
@@ -157,7 +172,9 @@ Session::~Session() = default;
 Session::Session(const Options& options, std::unique_ptr<host::Game> g)
     : o(options), game(std::move(g)), fixedStep(o.headless || o.dt.has_value()),
       dt(static_cast<float>(o.dt.value_or(1.0 / 60.0))), last(Clock::now()), started(last),
-      frameRate(std::make_unique<FrameRateDisplay>()) {}
+      frameRate(std::make_unique<FrameRateDisplay>()) {
+  if (o.watch) watcher = std::make_unique<host::SceneWatcher>(*game);
+}
 
 bool Session::step() {
   if (o.frames && n >= *o.frames) return false;
@@ -177,6 +194,9 @@ bool Session::step() {
   }
   if (!o.headless) pollEvents(*game);
   if (game->quitRequested()) return false;
+  if (watcher) watcher->poll();
+  if (o.screenshot && o.frames && n + 1 == *o.frames)
+    if (auto* renderer = game->findSystem<host::Renderer>()) renderer->drawNextFrame();
   game->frame(frameDt);
   ++n;
   if (game->quitRequested()) return false;

@@ -9,6 +9,7 @@
 
 namespace host {
 class Game;
+class SceneWatcher;
 }
 
 namespace app {
@@ -40,6 +41,7 @@ struct Session {
   Clock::time_point started;
   long n = 0;  // frames run
   std::unique_ptr<FrameRateDisplay> frameRate;
+  std::unique_ptr<host::SceneWatcher> watcher;  // --watch: reloads the scene when its files change
 };
 
 }  // namespace app

@@ -16,6 +16,7 @@ const char* usageText() {
   --record FILE         record the keys and clicks of this session to FILE
   --settings FILE       the settings store to use
   --screenshot FILE.png write the last frame as a PNG
+  --render              headless: draw every frame (otherwise only the --screenshot one)
   --window WxH          window (or off-screen) size in pixels, default from project.json
   --fullscreen          start fullscreen (F11 toggles)
   --debug-draw          draw colliders, rays and debug lines (F3 toggles)
@@ -23,6 +24,9 @@ const char* usageText() {
   --assets DIR          run from another assets folder
   --schema              print every component type (fields, kinds, defaults, methods, tick
                         order) as JSON, and exit
+  --tiled-project       write the map editor's property types (every template as a class
+                        with its components' fields) to ASSETS/maps/skokan.tiled-project
+  --watch               load the scene again when its map, a tileset or a template changes
   --help, --version
 )";
 }
@@ -55,10 +59,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
     else if (a == "--schema") o.schema = true;
+    else if (a == "--tiled-project") o.tiledProject = true;
+    else if (a == "--watch") o.watch = true;
     else if (a == "--headless") o.headless = true;
     else if (a == "--report") o.report = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--debug-draw") o.debugDraw = true;
+    else if (a == "--render") o.render = true;
     else if (a == "--scene") {
       if (!value(v)) return {};
       if (v.empty()) { error = "--scene needs the name of a scene"; return {}; }

@@ -19,7 +19,10 @@ struct Options {
   bool fullscreen = false;            // --fullscreen
   bool debugDraw = false;             // --debug-draw
   bool report = false;                // --report
+  bool render = false;                // --render: draw every headless frame
   bool schema = false;                // --schema
+  bool tiledProject = false;          // --tiled-project
+  bool watch = false;                 // --watch
   bool help = false, version = false;
 };
 

@@ -7,7 +7,9 @@
 
 AudioManager* AudioManager::instante(const host::Game& game) { return game.findService<AudioManager>(); }
 
-void AudioManager::describe(host::TypeBuilder<AudioManager>& t) { t.field("sound", &AudioManager::sound); }
+void AudioManager::describe(host::TypeBuilder<AudioManager>& t) {
+  t.field("sound", &AudioManager::sound, "the bank's named sounds; \"Theme\" starts with the bank");
+}
 
 void AudioManager::onCreate() {
   if (!game().findService<AudioManager>()) {

@@ -10,8 +10,10 @@
 HOST_COMPONENT(CameraAspectRatioScaler);
 
 void CameraAspectRatioScaler::describe(host::TypeBuilder<CameraAspectRatioScaler>& t) {
-  t.field("ReferenceResolution", &CameraAspectRatioScaler::ReferenceResolution, "screen size (width, height) the authored position suits; only the ratio counts")
-      .field("ZoomFactor", &CameraAspectRatioScaler::ZoomFactor, "world units moved per unit of aspect correction: x right, y up, z forward");
+  t.field("ReferenceResolution", &CameraAspectRatioScaler::ReferenceResolution,
+          "screen size (width, height) the authored position suits; only the ratio counts")
+      .field("ZoomFactor", &CameraAspectRatioScaler::ZoomFactor,
+             "world units moved per unit of aspect correction: x right, y up, z forward");
   t.tickOrder(host::TickOrder::Camera);
 }
 

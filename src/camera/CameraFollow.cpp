@@ -14,7 +14,8 @@ void CameraFollow::describe(host::TypeBuilder<CameraFollow>& t) {
       .field("verticalOffset", &CameraFollow::verticalOffset, "world units the camera sits above the area's centre")
       .field("lookAheadDstX", &CameraFollow::lookAheadDstX, "how far the camera leads sideways, world units")
       .field("lookSmoothTimeX", &CameraFollow::lookSmoothTimeX, "seconds the lead takes to build up, roughly")
-      .field("verticalSmoothTime", &CameraFollow::verticalSmoothTime, "seconds the vertical follow takes to catch up, roughly")
+      .field("verticalSmoothTime", &CameraFollow::verticalSmoothTime,
+             "seconds the vertical follow takes to catch up, roughly")
       .field("focusAreaSize", &CameraFollow::focusAreaSize, "width and height of the focus area, world units");
   t.tickOrder(host::TickOrder::Camera);
 }

@@ -17,8 +17,8 @@ class TextLabel;
 class CameraLabSwitch : public host::Component {
  public:
   std::vector<host::Ref<host::Entity>> rigs;  // the camera set-ups, in switching order
-  host::Ref<host::TextLabel> label;            // shows the active rig's name (may be left empty)
-  int current = 0;                             // the rig that is on
+  host::Ref<host::TextLabel> label;           // shows the active rig's name (may be left empty)
+  int current = 0;                            // the rig that is on
 
   static void describe(host::TypeBuilder<CameraLabSwitch>& t);
   void onStart() override;

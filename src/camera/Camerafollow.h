@@ -15,12 +15,12 @@ class TypeBuilder;
 
 class Camerafollow : public host::Component {
  public:
-  float smoothtimeX = 0;  // seconds
-  float smoothtimeY = 0;  // seconds
-  host::Vec2 velocity{0, 0};  // velocity states of the two springs, world units a second
+  float smoothtimeX = 0;           // seconds
+  float smoothtimeY = 0;           // seconds
+  host::Vec2 velocity{0, 0};       // velocity states of the two springs, world units a second
   host::Ref<host::Entity> player;  // set at on-start to the entity tagged "Player"
-  host::Vec2 minpos{0, 0};  // lower-left corner of the allowed camera area
-  host::Vec2 maxpos{0, 0};  // upper-right corner
+  host::Vec2 minpos{0, 0};         // lower-left corner of the allowed camera area
+  host::Vec2 maxpos{0, 0};         // upper-right corner
   bool bound = false;
 
   static void describe(host::TypeBuilder<Camerafollow>& t);

@@ -15,7 +15,8 @@ HOST_COMPONENT(FpsTuvo);
 void FpsTuvo::describe(host::TypeBuilder<FpsTuvo>& t) {
   t.field("updateInterval", &FpsTuvo::updateInterval, "kept from older level data; nothing reads it")
       .field("fpsText", &FpsTuvo::fpsText, "kept from older level data; nothing reads it")
-      .field("startRect", &FpsTuvo::startRect, "the window: x, y from the top-left, width, height in pixels; dragging moves it")
+      .field("startRect", &FpsTuvo::startRect,
+             "the window: x, y from the top-left, width, height in pixels; dragging moves it")
       .field("updateColor", &FpsTuvo::updateColor, "tint the window green, red or yellow by the rate")
       .field("allowDrag", &FpsTuvo::allowDrag, "the window can be dragged by any point inside it")
       .field("frequency", &FpsTuvo::frequency, "seconds of game time between two samples")
@@ -70,7 +71,8 @@ void FpsTuvo::guiPass() {
   // The tint covers this window only: the other GUI of the scene keeps its own colours.
   const host::Color before = host::gui::color();
   host::gui::setColor(updateColor ? color : host::Color::white());
-  startRect = host::gui::window(0, startRect, [this](int id) { DoMyWindow(id); }, "");
+  startRect = host::gui::window(
+      0, startRect, [this](int id) { DoMyWindow(id); }, "");
   host::gui::setColor(before);
 }
 

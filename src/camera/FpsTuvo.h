@@ -22,13 +22,13 @@ class TextLabel;
 
 class FpsTuvo : public host::Component {
  public:
-  float updateInterval = 0.5f;           // kept for the level data; nothing reads it
-  host::Ref<host::TextLabel> fpsText;    // kept for the level data; nothing reads it
+  float updateInterval = 0.5f;            // kept for the level data; nothing reads it
+  host::Ref<host::TextLabel> fpsText;     // kept for the level data; nothing reads it
   host::Rect startRect{400, 10, 75, 50};  // the window, GUI pixels; dragging moves it
-  bool updateColor = true;               // tint the window by the rate
-  bool allowDrag = true;                 // the window can be dragged by any point inside it
-  float frequency = 0.5f;                // seconds of game time between two samples
-  int nbDecimal = 1;                     // digits after the point, used within 0..10
+  bool updateColor = true;                // tint the window by the rate
+  bool allowDrag = true;                  // the window can be dragged by any point inside it
+  float frequency = 0.5f;                 // seconds of game time between two samples
+  int nbDecimal = 1;                      // digits after the point, used within 0..10
 
   static void describe(host::TypeBuilder<FpsTuvo>& t);
   void onStart() override;

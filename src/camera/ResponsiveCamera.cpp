@@ -11,7 +11,8 @@ HOST_COMPONENT(ResponsiveCamera);
 
 void ResponsiveCamera::describe(host::TypeBuilder<ResponsiveCamera>& t) {
   t.field("PortraitCamera", &ResponsiveCamera::PortraitCamera, "camera (and its entity's listener) on only in portrait")
-      .field("LandscapeCamera", &ResponsiveCamera::LandscapeCamera, "camera (and its entity's listener) on only in landscape");
+      .field("LandscapeCamera", &ResponsiveCamera::LandscapeCamera,
+             "camera (and its entity's listener) on only in landscape");
   t.tickOrder(host::TickOrder::Camera);
 }
 

@@ -8,6 +8,8 @@ class CheckedCheckPoint : public host::Component {
  public:
   host::Ref<host::Entity> Opora;
 
-  static void describe(host::TypeBuilder<CheckedCheckPoint>& t) { t.field("Opora", &CheckedCheckPoint::Opora); }
+  static void describe(host::TypeBuilder<CheckedCheckPoint>& t) {
+    t.field("Opora", &CheckedCheckPoint::Opora, "the support");
+  }
   void onTriggerEnter(host::Collider& other) override;
 };

@@ -6,9 +6,9 @@
 #include "host/physics/Collider.h"
 
 void Checkpoint::describe(host::TypeBuilder<Checkpoint>& t) {
-  t.field("audioManager", &Checkpoint::audioManager)
-      .field("Vlajka", &Checkpoint::Vlajka)
-      .field("Opora", &Checkpoint::Opora);
+  t.field("audioManager", &Checkpoint::audioManager, "kept for the level data; the bank is found by type")
+      .field("Vlajka", &Checkpoint::Vlajka, "the flag")
+      .field("Opora", &Checkpoint::Opora, "the support");
 }
 
 void Checkpoint::onTriggerEnter(host::Collider& other) {

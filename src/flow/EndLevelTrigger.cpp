@@ -10,10 +10,10 @@
 #include "host/store/SettingsStore.h"
 
 void EndLevelTrigger::describe(host::TypeBuilder<EndLevelTrigger>& t) {
-  t.field("gameManager", &EndLevelTrigger::gameManager)
-      .field("AudioManager", &EndLevelTrigger::AudioManager)
-      .field("AudioWinner", &EndLevelTrigger::AudioWinner)
-      .field("levelToUnlock", &EndLevelTrigger::levelToUnlock);
+  t.field("gameManager", &EndLevelTrigger::gameManager, "the level manager told the level is complete")
+      .field("AudioManager", &EndLevelTrigger::AudioManager, "the level music, switched off")
+      .field("AudioWinner", &EndLevelTrigger::AudioWinner, "the winner music, switched on")
+      .field("levelToUnlock", &EndLevelTrigger::levelToUnlock, "the highest level the menu opens after this one");
 }
 
 void EndLevelTrigger::onTriggerEnter(host::Collider& other) {

@@ -9,7 +9,6 @@
 #include "host/core/Component.h"
 #include "host/core/Registry.h"
 
-class Player;
 namespace host {
 class TextLabel;
 }
@@ -28,8 +27,8 @@ class ManagerGame : public host::Component {
   host::Ref<host::Entity> DeathB;
   host::Ref<host::Entity> Reset;
   host::Ref<host::Entity> ResetB;
-  bool BeckToMenu = false;         // set when the player leaves through Escape or EscapeOne
-  host::Ref<Player> playerscript;  // only its enabled flag is switched
+  bool BeckToMenu = false;                // set when the player leaves through Escape or EscapeOne
+  host::NamedRef<"Player"> playerscript;  // the player component; only its enabled flag is switched
   host::Ref<host::Entity> StartGameUI;
   host::Ref<host::Entity> StartGameUIB;
   host::Ref<host::Entity> audioManager;  // the sound bank's entity; off means no music

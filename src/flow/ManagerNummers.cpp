@@ -3,12 +3,13 @@
 #include "host/core/Game.h"
 
 void ManagerNummers::describe(host::TypeBuilder<ManagerNummers>& t) {
-  t.field("live", &ManagerNummers::live)
-      .field("score", &ManagerNummers::score)
-      .field("xPos", &ManagerNummers::xPos)
-      .field("yPos", &ManagerNummers::yPos)
-      .field("CheckPointScore", &ManagerNummers::CheckPointScore)
-      .field("difficult", &ManagerNummers::difficult);
+  t.field("live", &ManagerNummers::live, "lives left in the run")
+      .field("score", &ManagerNummers::score, "the run's score as the player character last reported it")
+      .field("xPos", &ManagerNummers::xPos, "where the player character is placed when a level loads (world units)")
+      .field("yPos", &ManagerNummers::yPos, "where the player character is placed when a level loads (world units)")
+      .field("CheckPointScore", &ManagerNummers::CheckPointScore,
+             "the score at the last checkpoint; 0: no checkpoint counts")
+      .field("difficult", &ManagerNummers::difficult, "speed added to enemy movers");
 }
 
 void ManagerNummers::onCreate() {

@@ -4,10 +4,10 @@
 #include "host/core/Game.h"
 
 void Winners::describe(host::TypeBuilder<Winners>& t) {
-  t.field("player", &Winners::player)
-      .field("audioManager", &Winners::audioManager)
-      .field("Games", &Winners::Games)
-      .field("Manager", &Winners::Manager);
+  t.field("player", &Winners::player, "the player character's entity, hidden on the winner screen")
+      .field("audioManager", &Winners::audioManager, "the level's sound bank entity, switched off")
+      .field("Games", &Winners::Games, "the play entities switched off")
+      .field("Manager", &Winners::Manager, "the level manager");
   t.method("BackMenuDeath", &Winners::BackMenuDeath);
 }
 

@@ -1,5 +1,7 @@
 #include "menu/MenuScript.h"
 
+#include <string>
+
 #include "flow/ManagerNummers.h"
 #include "flow/SavedProgress.h"
 #include "host/core/Entity.h"
@@ -9,8 +11,6 @@
 #include "host/render/TextField.h"
 #include "host/render/TextLabel.h"
 #include "host/store/SettingsStore.h"
-
-#include <string>
 
 namespace {
 
@@ -27,63 +27,64 @@ void lockPast(std::vector<host::Ref<host::Button>>& buttons, int levelReached) {
 
 void MenuScript::describe(host::TypeBuilder<MenuScript>& t) {
   using M = MenuScript;
-  t.field("PortraitObject", &M::PortraitObject)
-      .field("LandscapeObject", &M::LandscapeObject)
-      .field("cam", &M::cam)
-      .field("AcLevelsB", &M::AcLevelsB)
-      .field("LoadingSceneB", &M::LoadingSceneB)
-      .field("OptionsSceneB", &M::OptionsSceneB)
-      .field("HightScoreSceneB", &M::HightScoreSceneB)
-      .field("NameScene11B", &M::NameScene11B)
-      .field("NameScene22B", &M::NameScene22B)
-      .field("NameScene33B", &M::NameScene33B)
-      .field("NameScene44B", &M::NameScene44B)
-      .field("NameScene55B", &M::NameScene55B)
-      .field("NameScene66B", &M::NameScene66B)
-      .field("Name1B", &M::Name1B)
-      .field("Name2B", &M::Name2B)
-      .field("Name3B", &M::Name3B)
-      .field("Name4B", &M::Name4B)
-      .field("Name5B", &M::Name5B)
-      .field("Name6B", &M::Name6B)
-      .field("StartScene11B", &M::StartScene11B)
-      .field("StartScene22B", &M::StartScene22B)
-      .field("StartScene33B", &M::StartScene33B)
-      .field("StartScene44B", &M::StartScene44B)
-      .field("StartScene55B", &M::StartScene55B)
-      .field("StartScene66B", &M::StartScene66B)
-      .field("levelButtonsB", &M::levelButtonsB)
-      .field("AcLevels", &M::AcLevels)
-      .field("LoadingScene", &M::LoadingScene)
-      .field("AudioManager", &M::AudioManager)
-      .field("AudioLevels", &M::AudioLevels)
-      .field("OptionsScene", &M::OptionsScene)
-      .field("HightScoreScene", &M::HightScoreScene)
-      .field("NameScene11", &M::NameScene11)
-      .field("NameScene22", &M::NameScene22)
-      .field("NameScene33", &M::NameScene33)
-      .field("NameScene44", &M::NameScene44)
-      .field("NameScene55", &M::NameScene55)
-      .field("NameScene66", &M::NameScene66)
-      .field("difficult", &M::difficult)
-      .field("dificults", &M::dificults)
-      .field("Name1", &M::Name1)
-      .field("Name2", &M::Name2)
-      .field("Name3", &M::Name3)
-      .field("Name4", &M::Name4)
-      .field("Name5", &M::Name5)
-      .field("Name6", &M::Name6)
-      .field("StartScene11", &M::StartScene11)
-      .field("StartScene22", &M::StartScene22)
-      .field("StartScene33", &M::StartScene33)
-      .field("StartScene44", &M::StartScene44)
-      .field("StartScene55", &M::StartScene55)
-      .field("StartScene66", &M::StartScene66)
-      .field("Hscore", &M::Hscore)
-      .field("HplayerName", &M::HplayerName)
-      .field("h", &M::h)
-      .field("levelButtons", &M::levelButtons)
-      .field("levelReached", &M::levelReached);
+  t.field("PortraitObject", &M::PortraitObject, "shown only in portrait")
+      .field("LandscapeObject", &M::LandscapeObject, "shown only in landscape")
+      .field("cam", &M::cam, "the menu camera")
+      .field("AcLevelsB", &M::AcLevelsB, "level-selection panel, portrait")
+      .field("LoadingSceneB", &M::LoadingSceneB, "loading panel, portrait")
+      .field("OptionsSceneB", &M::OptionsSceneB, "difficulty panel, portrait")
+      .field("HightScoreSceneB", &M::HightScoreSceneB, "high-score panel, portrait")
+      .field("NameScene11B", &M::NameScene11B, "name-entry panel 1, portrait")
+      .field("NameScene22B", &M::NameScene22B, "name-entry panel 2, portrait")
+      .field("NameScene33B", &M::NameScene33B, "name-entry panel 3, portrait")
+      .field("NameScene44B", &M::NameScene44B, "name-entry panel 4, portrait")
+      .field("NameScene55B", &M::NameScene55B, "name-entry panel 5, portrait")
+      .field("NameScene66B", &M::NameScene66B, "name-entry panel 6, portrait")
+      .field("Name1B", &M::Name1B, "name field 1, portrait")
+      .field("Name2B", &M::Name2B, "name field 2, portrait")
+      .field("Name3B", &M::Name3B, "name field 3, portrait")
+      .field("Name4B", &M::Name4B, "name field 4, portrait")
+      .field("Name5B", &M::Name5B, "name field 5, portrait")
+      .field("Name6B", &M::Name6B, "not read")
+      .field("StartScene11B", &M::StartScene11B, "start panel 1, portrait")
+      .field("StartScene22B", &M::StartScene22B, "start panel 2, portrait")
+      .field("StartScene33B", &M::StartScene33B, "start panel 3, portrait")
+      .field("StartScene44B", &M::StartScene44B, "start panel 4, portrait")
+      .field("StartScene55B", &M::StartScene55B, "start panel 5, portrait")
+      .field("StartScene66B", &M::StartScene66B, "start panel 6, portrait")
+      .field("levelButtonsB", &M::levelButtonsB, "first level first")
+      .field("AcLevels", &M::AcLevels, "level selection")
+      .field("LoadingScene", &M::LoadingScene, "carries the loading bar")
+      .field("AudioManager", &M::AudioManager, "the menu's sound bank")
+      .field("AudioLevels", &M::AudioLevels, "the level-selection music")
+      .field("OptionsScene", &M::OptionsScene, "difficulty panel, landscape")
+      .field("HightScoreScene", &M::HightScoreScene, "high-score panel, landscape")
+      .field("NameScene11", &M::NameScene11, "name-entry panel 1, landscape")
+      .field("NameScene22", &M::NameScene22, "name-entry panel 2, landscape")
+      .field("NameScene33", &M::NameScene33, "name-entry panel 3, landscape")
+      .field("NameScene44", &M::NameScene44, "name-entry panel 4, landscape")
+      .field("NameScene55", &M::NameScene55, "name-entry panel 5, landscape")
+      .field("NameScene66", &M::NameScene66, "name-entry panel 6, landscape")
+      .field("difficult", &M::difficult, "the difficulty written into the run counters")
+      .field("dificults", &M::dificults, "difficulty choice 1, 2 or 3 (easyNext, normalNext, hardNext)")
+      .field("Name1", &M::Name1, "name field 1, landscape")
+      .field("Name2", &M::Name2, "name field 2, landscape")
+      .field("Name3", &M::Name3, "name field 3, landscape")
+      .field("Name4", &M::Name4, "name field 4, landscape")
+      .field("Name5", &M::Name5, "name field 5, landscape")
+      .field("Name6", &M::Name6,
+             "The name fields; the tick keeps the high score and resets the counters only while all six exist.")
+      .field("StartScene11", &M::StartScene11, "start panel 1, landscape")
+      .field("StartScene22", &M::StartScene22, "start panel 2, landscape")
+      .field("StartScene33", &M::StartScene33, "start panel 3, landscape")
+      .field("StartScene44", &M::StartScene44, "start panel 4, landscape")
+      .field("StartScene55", &M::StartScene55, "start panel 5, landscape")
+      .field("StartScene66", &M::StartScene66, "start panel 6, landscape")
+      .field("Hscore", &M::Hscore, "shows the stored high score")
+      .field("HplayerName", &M::HplayerName, "shows the stored high score's holder")
+      .field("h", &M::h, "the name written with a new high score, shown when none is stored")
+      .field("levelButtons", &M::levelButtons, "first level first")
+      .field("levelReached", &M::levelReached, "as read by the last Levels");
   t.method("Levels", &M::Levels)
       .method("Backs", &M::Backs)
       .method("LoadOptions", &M::LoadOptions)
@@ -168,8 +169,7 @@ void MenuScript::physicsTick() {
 }
 
 void MenuScript::Levels() {
-  levelReached =
-      game().system<host::SettingsStore>().getInt(progress::kLevelReached, progress::kLevelReachedDefault);
+  levelReached = game().system<host::SettingsStore>().getInt(progress::kLevelReached, progress::kLevelReachedDefault);
   lockPast(levelButtons, levelReached);
   lockPast(levelButtonsB, levelReached);
   hide(HightScoreScene);

@@ -1,16 +1,16 @@
 #include "menu/SplashScreen.h"
 
+#include <cmath>
+
 #include "host/core/Entity.h"
 #include "host/core/Time.h"
 
-#include <cmath>
-
 void SplashScreen::describe(host::TypeBuilder<SplashScreen>& t) {
-  t.field("duration", &SplashScreen::duration)
-      .field("bounceHeight", &SplashScreen::bounceHeight)
-      .field("bouncesPerSecond", &SplashScreen::bouncesPerSecond)
-      .field("logo", &SplashScreen::logo)
-      .field("onFinished", &SplashScreen::onFinished);
+  t.field("duration", &SplashScreen::duration, "seconds the card stays before onFinished runs")
+      .field("bounceHeight", &SplashScreen::bounceHeight, "world units the logo hops")
+      .field("bouncesPerSecond", &SplashScreen::bouncesPerSecond, "how fast the title bounces")
+      .field("logo", &SplashScreen::logo, "hops in place; may be left empty")
+      .field("onFinished", &SplashScreen::onFinished, "runs once, after duration seconds");
   t.method("Finish", &SplashScreen::Finish);
 }
 

@@ -1,5 +1,7 @@
 #include "menu/loadingtext.h"
 
+#include <string>
+
 #include "host/core/Entity.h"
 #include "host/core/Fault.h"
 #include "host/core/Time.h"
@@ -7,12 +9,10 @@
 #include "host/render/LayoutRect.h"
 #include "host/render/TextLabel.h"
 
-#include <string>
-
 void loadingtext::describe(host::TypeBuilder<loadingtext>& t) {
-  t.field("speed", &loadingtext::speed)
-      .field("text", &loadingtext::text)
-      .field("textNormal", &loadingtext::textNormal);
+  t.field("speed", &loadingtext::speed, "fill added per second; 1 is a full bar")
+      .field("text", &loadingtext::text, "the percentage")
+      .field("textNormal", &loadingtext::textNormal, "the status text");
 }
 
 void loadingtext::onStart() {

@@ -1,13 +1,13 @@
 #include "movement/Controller2D.h"
 
+#include <cmath>
+#include <limits>
+
 #include "host/core/DebugDraw.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/core/Registry.h"
 #include "host/physics/World2D.h"
-
-#include <cmath>
-#include <limits>
 
 HOST_COMPONENT(Controller2D);
 
@@ -30,22 +30,23 @@ void drawRay(host::Vec2 origin, host::Vec2 dir) {
 
 void Controller2D::describe(host::TypeBuilder<Controller2D>& t) {
   t.inherit<RaycastController>();
-  t.field("fallingThroughPlatformResetTimer", &Controller2D::fallingThroughPlatformResetTimer);
+  t.field("fallingThroughPlatformResetTimer", &Controller2D::fallingThroughPlatformResetTimer,
+          "Seconds from the start of a drop through a one-way platform until the drop ends (authored).");
   t.method("ResetFallingThroughPlatform", &Controller2D::ResetFallingThroughPlatform);
 }
 
 void Controller2D::CollisionInfo::describe(host::TypeBuilder<CollisionInfo>& t) {
-  t.field("above", &CollisionInfo::above)
-      .field("below", &CollisionInfo::below)
-      .field("left", &CollisionInfo::left)
-      .field("right", &CollisionInfo::right)
-      .field("climbingSlope", &CollisionInfo::climbingSlope)
-      .field("descendingSlope", &CollisionInfo::descendingSlope)
-      .field("slopeAngle", &CollisionInfo::slopeAngle)
-      .field("slopeAngleOld", &CollisionInfo::slopeAngleOld)
-      .field("moveAmountOld", &CollisionInfo::moveAmountOld)
-      .field("faceDir", &CollisionInfo::faceDir)
-      .field("fallingThroughPlatform", &CollisionInfo::fallingThroughPlatform);
+  t.field("above", &CollisionInfo::above, "an upward ray stopped the move (ceiling)")
+      .field("below", &CollisionInfo::below, "a downward ray stopped it, a slope was walked, or the")
+      .field("left", &CollisionInfo::left, "a sideways ray stopped it while facing -x")
+      .field("right", &CollisionInfo::right, "a sideways ray stopped it while facing +x")
+      .field("climbingSlope", &CollisionInfo::climbingSlope, "the move walked up a slope")
+      .field("descendingSlope", &CollisionInfo::descendingSlope, "the move followed a slope down")
+      .field("slopeAngle", &CollisionInfo::slopeAngle, "degrees, of the slope walked in this move; 0 if none")
+      .field("slopeAngleOld", &CollisionInfo::slopeAngleOld, "slopeAngle of the previous move")
+      .field("moveAmountOld", &CollisionInfo::moveAmountOld, "the displacement as requested for this move")
+      .field("faceDir", &CollisionInfo::faceDir, "sign of the last non-zero horizontal request; 1 after start")
+      .field("fallingThroughPlatform", &CollisionInfo::fallingThroughPlatform, "dropping through one-way platforms");
 }
 
 void Controller2D::CollisionInfo::Reset() {

@@ -1,5 +1,8 @@
 #include "movement/P1.h"
 
+#include <cmath>
+#include <string>
+
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/core/Registry.h"
@@ -7,16 +10,13 @@
 #include "host/input/Input.h"
 #include "movement/Controller2D.h"
 
-#include <cmath>
-#include <string>
-
 HOST_COMPONENT(P1);
 
 void P1::describe(host::TypeBuilder<P1>& t) {
-  t.field("canDoubleJump", &P1::canDoubleJump)
-      .field("maxJumpHeight", &P1::maxJumpHeight)
-      .field("minJumpHeight", &P1::minJumpHeight)
-      .field("timeToJumpApex", &P1::timeToJumpApex);
+  t.field("canDoubleJump", &P1::canDoubleJump, "one more jump in the air (authored)")
+      .field("maxJumpHeight", &P1::maxJumpHeight, "units, jump with the button held (authored)")
+      .field("minJumpHeight", &P1::minJumpHeight, "units, jump with the button released at once (authored)")
+      .field("timeToJumpApex", &P1::timeToJumpApex, "seconds from take-off to the top of a full jump (authored)");
   t.companion<Controller2D>();
 }
 

@@ -8,9 +8,9 @@
 HOST_COMPONENT(PlayerInput);
 
 void PlayerInput::describe(host::TypeBuilder<PlayerInput>& t) {
-  t.field("XInput", &PlayerInput::XInput)
-      .field("Horiz", &PlayerInput::Horiz)
-      .field("PC_Version", &PlayerInput::PC_Version);
+  t.field("XInput", &PlayerInput::XInput, "on-screen arrows: -1, 0 or +1")
+      .field("Horiz", &PlayerInput::Horiz, "last raw \"Horizontal\", written in keyboard mode only")
+      .field("PC_Version", &PlayerInput::PC_Version, "keyboard when on, on-screen controls when off");
   t.method("Right_Motion", &PlayerInput::Right_Motion)
       .method("Left_Motion", &PlayerInput::Left_Motion)
       .method("NoArrow", &PlayerInput::NoArrow)

@@ -1,16 +1,17 @@
 #include "movement/RaycastController.h"
 
+#include <string>
+
 #include "host/core/Entity.h"
 #include "host/core/Log.h"
 #include "host/core/Registry.h"
 #include "host/physics/BoxCollider.h"
 
-#include <string>
-
 HOST_COMPONENT(RaycastController);
 
 void RaycastController::describe(host::TypeBuilder<RaycastController>& t) {
-  t.field("collisionMask", &RaycastController::collisionMask);
+  t.field("collisionMask", &RaycastController::collisionMask,
+          "Layers that every ray of this mover can hit (authored).");
   t.companion<host::BoxCollider>();
 }
 

@@ -10,13 +10,13 @@
 HOST_COMPONENT(RunEffectScript);
 
 void RunEffectScript::describe(host::TypeBuilder<RunEffectScript>& t) {
-  t.field("RunEffect", &RunEffectScript::RunEffect)
-      .field("PlaceEffect", &RunEffectScript::PlaceEffect)
-      .field("JumpEffect", &RunEffectScript::JumpEffect)
-      .field("JumpPlaceEffect", &RunEffectScript::JumpPlaceEffect)
-      .field("targetTimes", &RunEffectScript::targetTimes)
-      .field("targetTime", &RunEffectScript::targetTime)
-      .field("Jump", &RunEffectScript::Jump);
+  t.field("RunEffect", &RunEffectScript::RunEffect, "running dust")
+      .field("PlaceEffect", &RunEffectScript::PlaceEffect, "where running dust appears (position, rotation)")
+      .field("JumpEffect", &RunEffectScript::JumpEffect, "jump effect")
+      .field("JumpPlaceEffect", &RunEffectScript::JumpPlaceEffect, "where the jump effect appears")
+      .field("targetTimes", &RunEffectScript::targetTimes, "seconds between two puffs")
+      .field("targetTime", &RunEffectScript::targetTime, "countdown to the next puff, seconds")
+      .field("Jump", &RunEffectScript::Jump, "jump effect on");
   t.companion<PlayerInput>().companion<Player>();
 }
 

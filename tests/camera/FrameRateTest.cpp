@@ -75,8 +75,10 @@ TEST(FpsTuvoText, WritesTheRateWithItsDecimalsClamped) {
     int decimals;
     const char* text;
   } cases[] = {
-      {60, 1, "60.0"},          {60, 15, "60.0000000000"}, {60, -2, "60"},   {59.94f, 1, "59.9"},
-      {29.96f, 1, "30.0"},      {0, 1, "0.0"},             {144.5f, 0, "144"}, {1e30f, 2, "1000000015047466219876688855040.00"},
+      {60, 1, "60.0"},     {60, 15, "60.0000000000"},
+      {60, -2, "60"},      {59.94f, 1, "59.9"},
+      {29.96f, 1, "30.0"}, {0, 1, "0.0"},
+      {144.5f, 0, "144"},  {1e30f, 2, "1000000015047466219876688855040.00"},
   };
   for (const Case& c : cases) EXPECT_EQ(FpsTuvo::Format(c.rate, c.decimals), c.text) << c.rate << " " << c.decimals;
 }
@@ -85,7 +87,7 @@ TEST(FpsTuvoBands, YellowLowRedMiddleGreenHigh) {
   struct Case {
     float rate;
     Color color;
-  } cases[] = {{60, Color::green()}, {30, Color::green()},   {29.9f, Color::red()},  {10.01f, Color::red()},
+  } cases[] = {{60, Color::green()},  {30, Color::green()}, {29.9f, Color::red()}, {10.01f, Color::red()},
                {10, Color::yellow()}, {0, Color::yellow()}, {-1, Color::yellow()}};
   for (const Case& c : cases) EXPECT_TRUE(near(FpsTuvo::Band(c.rate), c.color)) << c.rate;
   EXPECT_TRUE(near(Color::yellow(), Color{1, 0.92156863f, 0.015686275f, 1}));
@@ -109,7 +111,9 @@ class Tuvo : public ::testing::Test {
     for (int i = 0; i < n; ++i) game->frame(dt);
   }
   /// The window's background at its top-left corner, over the black screen.
-  Color corner() const { return screen->pixel(static_cast<int>(fps->startRect.x) + 3, static_cast<int>(fps->startRect.y) + 3); }
+  Color corner() const {
+    return screen->pixel(static_cast<int>(fps->startRect.x) + 3, static_cast<int>(fps->startRect.y) + 3);
+  }
 };
 
 TEST_F(Tuvo, FirstSampleReadsZeroThenASteadySixtyShowsGreen) {
@@ -185,8 +189,8 @@ TEST(FpsCounterBands, AtTheThresholds) {
   struct Case {
     int shown;
     Color color;
-  } cases[] = {{120, bytes(51, 188, 88)}, {60, bytes(51, 188, 88)}, {59, Color::white()}, {31, Color::white()},
-               {30, bytes(190, 64, 64)},  {0, bytes(190, 64, 64)}};
+  } cases[] = {{120, bytes(51, 188, 88)}, {60, bytes(51, 188, 88)}, {59, Color::white()},
+               {31, Color::white()},      {30, bytes(190, 64, 64)}, {0, bytes(190, 64, 64)}};
   for (const Case& c : cases) EXPECT_TRUE(near(FpsCounter::Band(c.shown), c.color)) << c.shown;
 }
 

@@ -26,8 +26,8 @@ struct Screen {
   bool portrait;
 };
 // Turned within one run: a phone upright, sideways, a square screen, and upright again.
-const Screen kTurns[] = {{1080, 1920, true}, {1920, 1080, false}, {1000, 1000, true}, {1080, 1920, true},
-                         {961, 960, false}};
+const Screen kTurns[] = {
+    {1080, 1920, true}, {1920, 1080, false}, {1000, 1000, true}, {1080, 1920, true}, {961, 960, false}};
 
 class Orientation : public ::testing::Test {
  protected:

@@ -1,10 +1,11 @@
 // Whole runs that turn the screen and toggle the frame-rate window, as a player would.
 
-#include "Scenario.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
+
+#include "Scenario.h"
 
 namespace {
 
@@ -39,6 +40,21 @@ TEST(ScreenRun, AScriptedSizeTurnsTheScreenMidRun) {
     EXPECT_EQ(r.report["screen"]["height"], c.h);
     EXPECT_EQ(r.report["faults"], 0) << r.report.dump(2);
     EXPECT_EQ(pictureSize(shot), std::make_pair(c.w, c.h));
+  }
+}
+
+TEST(ScreenRun, AWindowTakesAScriptedResizeBeforeThatFrame) {
+  // A real window (on SDL's dummy video device in tests): the frame that asks for the size
+  // already runs at it, and a windowed run reports the frame rate it reached.
+  const std::string input = script("20 size 540x960\n");
+  for (auto [frames, w, h] : {std::tuple{19, 960, 540}, std::tuple{20, 540, 960}}) {
+    SCOPED_TRACE(frames);
+    auto r = scenario::run({"--scene", "CameraLab", "--frames", std::to_string(frames), "--input", input, "--report"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.report["screen"]["width"], w);
+    EXPECT_EQ(r.report["screen"]["height"], h);
+    EXPECT_TRUE(r.report["measuredFrameRate"].is_number());
+    EXPECT_EQ(r.report["faults"], 0);
   }
 }
 

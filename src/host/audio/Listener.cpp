@@ -4,7 +4,7 @@
 
 namespace host {
 
-void Listener::describe(TypeBuilder<Listener>& t) { t.field("volume", &Listener::volume); }
+void Listener::describe(TypeBuilder<Listener>& t) { t.field("volume", &Listener::volume, "master volume 0..1"); }
 
 HOST_COMPONENT_NAMED(host::Listener, "Listener");
 

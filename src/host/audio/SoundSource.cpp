@@ -1,25 +1,25 @@
 #include "host/audio/SoundSource.h"
 
-#include "host/audio/Audio.h"
-#include "host/audio/SoundClip.h"
-#include "host/core/Entity.h"
-#include "host/core/Game.h"
-#include "host/core/Registry.h"
-
 #include <AL/al.h>
 #include <AL/alc.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "host/audio/Audio.h"
+#include "host/audio/SoundClip.h"
+#include "host/core/Entity.h"
+#include "host/core/Game.h"
+#include "host/core/Registry.h"
+
 namespace host {
 
 void SoundSource::describe(TypeBuilder<SoundSource>& t) {
-  t.field("clip", &SoundSource::clip)
-      .field("volume", &SoundSource::volume)
-      .field("pitch", &SoundSource::pitch)
-      .field("loop", &SoundSource::loop)
-      .field("playOnActivate", &SoundSource::playOnActivate);
+  t.field("clip", &SoundSource::clip, "clip name under assets/sounds (\"\" plays nothing)")
+      .field("volume", &SoundSource::volume, "0..1")
+      .field("pitch", &SoundSource::pitch, "1 is the clip's own pitch; 2 an octave up and twice as fast")
+      .field("loop", &SoundSource::loop, "repeat until stopped")
+      .field("playOnActivate", &SoundSource::playOnActivate, "start whenever the entity becomes active");
   t.method("play", &SoundSource::play).method("stop", &SoundSource::stop);
 }
 

@@ -1,24 +1,32 @@
 #include "host/core/Codec.h"
 
+#include <cmath>
+
 #include "host/core/Game.h"
 #include "host/core/Log.h"
 #include "host/core/Registry.h"
-
-#include <cmath>
 
 namespace host {
 
 std::string jsonKindName(const Json& v) {
   switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a bool";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a bool";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "an unreadable value";
+    case Json::value_t::number_unsigned:
+      return "an integer";
+    case Json::value_t::number_float:
+      return "a number";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::array:
+      return "a list";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "an unreadable value";
   }
 }
 
@@ -169,16 +177,25 @@ Json Codec<Ref<Entity>>::write(const Ref<Entity>& r) {
   return nullptr;
 }
 
+Component* findNamedComponent(Entity& e, const char* typeName) {
+  const TypeInfo* info = Registry::find(typeName);
+  if (!info) return nullptr;
+  for (auto& c : e.components())
+    if (info->isInstance(*c)) return c.get();
+  return nullptr;
+}
+
 Json writeComponentRef(const Component* c) {
   if (!c) return nullptr;
   return c->entity().name();
 }
 
-void readComponentRef(const Json& v, LoadContext& ctx, std::function<bool(Entity&)> assign, const char* typeName) {
+void readComponentRef(const Json& v, LoadContext& ctx, std::function<bool(Entity&)> assign, const char* typeName,
+                      const char* plainName) {
   if (v.is_null()) return;
   if (!v.is_string()) wrongKind(v, "an entity id");
   std::string id = v.get<std::string>();
-  std::string type = demangledName(typeName);
+  std::string type = plainName ? std::string(plainName) : demangledName(typeName);
   ctx.later([id, type, assign = std::move(assign), &ctx] {
     Entity* e = ctx.resolve(id);
     if (!assign(*e)) ctx.fail("entity '" + id + "' has no " + type);

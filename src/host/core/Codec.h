@@ -4,18 +4,18 @@
 // masks, rotations, enums, vectors of any of these, value records, entity and component
 // references, templates and method bindings (Action).
 
-#include "host/core/Math.h"
-#include "host/core/Ref.h"
-
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "host/core/Math.h"
+#include "host/core/Ref.h"
 
 namespace host {
 
@@ -227,9 +227,62 @@ struct Codec<Ref<Entity>> {
 };
 
 Json writeComponentRef(const Component* c);
-void readComponentRef(const Json& v, LoadContext& ctx, std::function<bool(Entity&)> assign, const char* typeName);
+/// Reads an entity id now and, once every entity exists, assigns through `assign`; the message
+/// names the type by its mangled C++ name, or by `plainName` when given.
+void readComponentRef(const Json& v, LoadContext& ctx, std::function<bool(Entity&)> assign, const char* typeName,
+                      const char* plainName = nullptr);
 
 /// Component references name the entity; the first component of the field's type on it is used.
+/// A type name fixed at compile time, for NamedRef.
+template <size_t N>
+struct TypeName {
+  constexpr TypeName(const char (&s)[N]) { std::copy_n(s, N, text); }
+  char text[N];
+};
+
+/// A reference to a component of a registered type known only by its name: a layer that must
+/// not include another layer's headers still holds, say, the player (`NamedRef<"Player">`) and
+/// uses it through the Component base. Authored like any component reference.
+template <TypeName Name>
+class NamedRef {
+ public:
+  static constexpr const char* typeName() { return Name.text; }
+  Component* get() const { return ref_.get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool empty() const { return get() == nullptr; }
+  Component* operator->() const { return &ref_.checked(); }
+  Component& operator*() const { return ref_.checked(); }
+  NamedRef& operator=(Component* c) {
+    ref_ = c;
+    return *this;
+  }
+  void reset() { ref_.reset(); }
+
+ private:
+  Ref<Component> ref_;
+};
+
+/// The first component on e that is of the registered type `typeName` (or derived from it).
+Component* findNamedComponent(Entity& e, const char* typeName);
+
+template <TypeName Name>
+struct Codec<NamedRef<Name>> {
+  static const char* kind() { return "component reference"; }
+  static void read(const Json& v, NamedRef<Name>& out, LoadContext& ctx) {
+    out.reset();
+    NamedRef<Name>* slot = &out;
+    readComponentRef(
+        v, ctx,
+        [slot](Entity& e) {
+          Component* c = findNamedComponent(e, Name.text);
+          *slot = c;
+          return c != nullptr;
+        },
+        nullptr, Name.text);
+  }
+  static Json write(const NamedRef<Name>& r) { return writeComponentRef(r.get()); }
+};
+
 template <class T>
 struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static const char* kind() { return "component reference"; }
@@ -275,8 +328,8 @@ struct Codec<Action> {
 
 /// Declares the names an enum uses in data files:
 ///   HOST_ENUM_NAMES(BodyType, {BodyType::Static, "static"}, {BodyType::Dynamic, "dynamic"})
-#define HOST_ENUM_NAMES(E, ...)                                              \
-  template <>                                                                \
-  struct host::EnumNames<E> {                                                \
-    static constexpr std::pair<E, const char*> names[] = {__VA_ARGS__};      \
+#define HOST_ENUM_NAMES(E, ...)                                         \
+  template <>                                                           \
+  struct host::EnumNames<E> {                                           \
+    static constexpr std::pair<E, const char*> names[] = {__VA_ARGS__}; \
   }

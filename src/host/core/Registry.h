@@ -21,15 +21,15 @@
 // Registering a second type under a name already taken is refused: the first one stays, and
 // Registry::problems() names both (the game refuses to start while there are any).
 
-#include "host/core/Codec.h"
-#include "host/core/Component.h"
-#include "host/core/Routine.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <vector>
+
+#include "host/core/Codec.h"
+#include "host/core/Component.h"
+#include "host/core/Routine.h"
 
 namespace host {
 
@@ -46,7 +46,7 @@ constexpr int Camera = 200;    // cameras and what follows the finished position
 
 struct FieldInfo {
   std::string name;
-  std::string kind;  // human-readable kind, for messages ("float", "2D vector", ...)
+  std::string kind;         // human-readable kind, for messages ("float", "2D vector", ...)
   std::string description;  // one line, for the schema and editors
   Json defaultValue;        // the value a new component holds (null for abstract types)
   std::function<void(void* owner, const Json& value, LoadContext& ctx)> read;
@@ -56,8 +56,8 @@ struct FieldInfo {
 struct MethodInfo {
   std::string name;
   bool isRoutine = false;
-  std::function<void(Component&)> call;       // plain method
-  std::function<Routine(Component&)> start;   // routine
+  std::function<void(Component&)> call;      // plain method
+  std::function<Routine(Component&)> start;  // routine
 };
 
 struct TypeInfo {
@@ -93,7 +93,9 @@ class Registry {
   /// The type of a registered C++ class; a Fault when it was never registered.
   static const TypeInfo& of(std::type_index type);
   template <class T>
-  static const TypeInfo& of() { return of(typeid(T)); }
+  static const TypeInfo& of() {
+    return of(typeid(T));
+  }
   /// The type of a C++ class, or nullptr when it was never registered.
   static const TypeInfo* findOf(std::type_index type);
   static std::vector<std::string> names();
@@ -117,13 +119,17 @@ class Registry {
 /// offset is handled by the cast), a T* for value records.
 template <class T>
 T* ownerAs(void* o) {
-  if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(static_cast<Component*>(o));
-  else return static_cast<T*>(o);
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(static_cast<Component*>(o));
+  else
+    return static_cast<T*>(o);
 }
 template <class T>
 const T* ownerAs(const void* o) {
-  if constexpr (std::is_base_of_v<Component, T>) return static_cast<const T*>(static_cast<const Component*>(o));
-  else return static_cast<const T*>(o);
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<const T*>(static_cast<const Component*>(o));
+  else
+    return static_cast<const T*>(o);
 }
 
 /// Builds the field, method and companion tables of T (component or value record).
@@ -137,9 +143,7 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<C, T>);
     info_.fields.push_back(FieldInfo{
         name, Codec<M>::kind(), description, Json(),
-        [member](void* owner, const Json& v, LoadContext& ctx) {
-          Codec<M>::read(v, ownerAs<T>(owner)->*member, ctx);
-        },
+        [member](void* owner, const Json& v, LoadContext& ctx) { Codec<M>::read(v, ownerAs<T>(owner)->*member, ctx); },
         [member](const void* owner) { return Codec<M>::write(ownerAs<T>(owner)->*member); }});
     return *this;
   }
@@ -242,10 +246,13 @@ T* Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::findOn(Enti
 }
 
 /// Value records (CollisionInfo, Sound, ...) describe their fields like components do:
-///   static void describe(host::TypeBuilder<Sound>& t) { t.field("name", &Sound::name); }
+///   static void describe(host::TypeBuilder<Sound>& t) { t.field("name", &Sound::name, "the name the sound is played
+///   by"); }
 /// and are authored as JSON objects.
 template <class R>
-concept AuthoredRecord = !std::is_base_of_v<Component, R> && requires(TypeBuilder<R>& b) { R::describe(b); };
+concept AuthoredRecord = !std::is_base_of_v<Component, R> && requires(TypeBuilder<R> & b) {
+  R::describe(b);
+};
 
 const TypeInfo& recordInfo(std::type_index type, const std::function<void(TypeInfo&)>& build);
 void readRecord(const TypeInfo& info, void* owner, const Json& v, LoadContext& ctx);

@@ -1,5 +1,10 @@
 // The 2D physics components: colliders, bodies, the fixed joint. The world side of each is
-// in World2D.cpp.
+// in World2D.cpp and its parts (World2DImpl.h lists them).
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
@@ -9,17 +14,14 @@
 #include "host/physics/FixedJoint.h"
 #include "host/physics/World2D.h"
 
-#include <box2d/box2d.h>
-
-#include <algorithm>
-#include <cmath>
-
 namespace host {
 
 // --- colliders ---------------------------------------------------------------------------
 
 void Collider::describe(TypeBuilder<Collider>& t) {
-  t.field("isTrigger", &Collider::isTrigger).field("offset", &Collider::offset);
+  t.field("isTrigger", &Collider::isTrigger,
+          "A trigger volume reports overlaps (trigger hooks) and is never pushed or pushes.")
+      .field("offset", &Collider::offset, "Centre of the shape in the entity's local space.");
 }
 
 void Collider::onEnable() {
@@ -62,7 +64,7 @@ Bounds Collider::bounds() const {
 
 void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
   t.inherit<Collider>();
-  t.field("size", &BoxCollider::size);
+  t.field("size", &BoxCollider::size, "width and height before scaling; (0, 0) takes it from the sprite");
 }
 
 void BoxCollider::localOutline(std::vector<Vec2>& out) const {
@@ -72,14 +74,14 @@ void BoxCollider::localOutline(std::vector<Vec2>& out) const {
 
 void CircleCollider::describe(TypeBuilder<CircleCollider>& t) {
   t.inherit<Collider>();
-  t.field("radius", &CircleCollider::radius);
+  t.field("radius", &CircleCollider::radius, "world units before scaling");
 }
 
 void CircleCollider::localOutline(std::vector<Vec2>& out) const { out = {offset}; }
 
 void PolygonCollider::describe(TypeBuilder<PolygonCollider>& t) {
   t.inherit<Collider>();
-  t.field("points", &PolygonCollider::points);
+  t.field("points", &PolygonCollider::points, "corners in the entity's own units, convex");
 }
 
 void PolygonCollider::localOutline(std::vector<Vec2>& out) const {
@@ -91,12 +93,13 @@ void PolygonCollider::localOutline(std::vector<Vec2>& out) const {
 // --- bodies ------------------------------------------------------------------------------
 
 void Body2D::describe(TypeBuilder<Body2D>& t) {
-  t.field("bodyType", &Body2D::bodyType)
-      .field("mass", &Body2D::mass)
-      .field("gravityScale", &Body2D::gravityScale)
-      .field("freezeX", &Body2D::freezeX)
-      .field("freezeY", &Body2D::freezeY)
-      .field("freezeRotation", &Body2D::freezeRotation);
+  t.field("bodyType", &Body2D::bodyType, "static, kinematic (moved by code) or dynamic (moved by the world)")
+      .field("mass", &Body2D::mass, "Total mass; the colliders' areas only distribute it.")
+      .field("gravityScale", &Body2D::gravityScale, "Multiplies the world's gravity for this body.")
+      .field("freezeX", &Body2D::freezeX,
+             "Constraints: a frozen axis keeps its world position, a frozen rotation its angle.")
+      .field("freezeY", &Body2D::freezeY, "the world never moves it vertically")
+      .field("freezeRotation", &Body2D::freezeRotation, "the world never turns it");
 }
 
 void Body2D::onEnable() {
@@ -138,7 +141,9 @@ void Body2D::setAngularVelocity(float degreesPerSecond) {
 
 // --- fixed joint -------------------------------------------------------------------------
 
-void FixedJoint::describe(TypeBuilder<FixedJoint>& t) { t.field("connectedBody", &FixedJoint::connectedBody); }
+void FixedJoint::describe(TypeBuilder<FixedJoint>& t) {
+  t.field("connectedBody", &FixedJoint::connectedBody, "the body held in place relative to this one; empty: the world");
+}
 
 void FixedJoint::onEnable() {
   if (auto* p = game().findSystem<World2D>()) p->addJoint(*this);

@@ -117,6 +117,8 @@ class World2D : public System {
   void syncBodies(float step);
   void syncJoints();
   void writeBack(float step);
+  /// Finds this tick's trigger and contact pairs and delivers their hooks (World2DPairs.cpp).
+  void updatePairs(Game& game);
 
   std::unique_ptr<Impl> impl_;
 };

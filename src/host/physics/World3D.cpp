@@ -2,16 +2,16 @@
 
 #include "host/physics/World3D.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
 #include "host/core/DebugDraw.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/core/Registry.h"
 #include "host/physics/CharacterMover.h"
 #include "host/physics/Collider3D.h"
-
-#include <algorithm>
-#include <cmath>
-#include <numeric>
 
 namespace host {
 
@@ -27,7 +27,9 @@ Box3 Collider3D::worldBox() const {
 }
 
 void Collider3D::describe(TypeBuilder<Collider3D>& t) {
-  t.field("isTrigger", &Collider3D::isTrigger).field("center", &Collider3D::center);
+  t.field("isTrigger", &Collider3D::isTrigger,
+          "A trigger volume reports overlaps (trigger hooks) and is never pushed or pushes.")
+      .field("center", &Collider3D::center, "offset of the volume from the entity, world units");
 }
 
 void Collider3D::onEnable() {
@@ -40,7 +42,7 @@ void Collider3D::onDisable() {
 
 void BoxVolume::describe(TypeBuilder<BoxVolume>& t) {
   t.inherit<Collider3D>();
-  t.field("size", &BoxVolume::size);
+  t.field("size", &BoxVolume::size, "width, height and depth, world units");
 }
 
 Vec3 CapsuleVolume::localHalfSize() const {
@@ -50,7 +52,8 @@ Vec3 CapsuleVolume::localHalfSize() const {
 
 void CapsuleVolume::describe(TypeBuilder<CapsuleVolume>& t) {
   t.inherit<Collider3D>();
-  t.field("radius", &CapsuleVolume::radius).field("height", &CapsuleVolume::height);
+  t.field("radius", &CapsuleVolume::radius, "world units")
+      .field("height", &CapsuleVolume::height, "world units, end to end");
 }
 
 // --- the world ---------------------------------------------------------------------------
@@ -162,8 +165,10 @@ void World3D::physicsStep(Game& game, float) {
     };
     size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
-      if (j == now.size() || (i < before.size() && before[i].first < now[j].first)) push(onGone, before[i++]);
-      else if (i == before.size() || now[j].first < before[i].first) push(onNew, now[j++]);
+      if (j == now.size() || (i < before.size() && before[i].first < now[j].first))
+        push(onGone, before[i++]);
+      else if (i == before.size() || now[j].first < before[i].first)
+        push(onNew, now[j++]);
       else {
         if (onBoth) push(*onBoth, now[j]);
         ++i;
@@ -182,11 +187,21 @@ void World3D::physicsStep(Game& game, float) {
     Contact3D contact{&self, &other, normal, point};
     Entity& e = self.entity();
     switch (ev) {
-      case Ev::Enter: game.callOnEntity(e, "3D trigger-enter", [&](Component& c) { c.onTriggerEnter3D(other); }); break;
-      case Ev::Stay: game.callOnEntity(e, "3D trigger-stay", [&](Component& c) { c.onTriggerStay3D(other); }); break;
-      case Ev::Exit: game.callOnEntity(e, "3D trigger-exit", [&](Component& c) { c.onTriggerExit3D(other); }); break;
-      case Ev::ContactEnter: game.callOnEntity(e, "3D contact-enter", [&](Component& c) { c.onContactEnter3D(contact); }); break;
-      case Ev::ContactExit: game.callOnEntity(e, "3D contact-exit", [&](Component& c) { c.onContactExit3D(contact); }); break;
+      case Ev::Enter:
+        game.callOnEntity(e, "3D trigger-enter", [&](Component& c) { c.onTriggerEnter3D(other); });
+        break;
+      case Ev::Stay:
+        game.callOnEntity(e, "3D trigger-stay", [&](Component& c) { c.onTriggerStay3D(other); });
+        break;
+      case Ev::Exit:
+        game.callOnEntity(e, "3D trigger-exit", [&](Component& c) { c.onTriggerExit3D(other); });
+        break;
+      case Ev::ContactEnter:
+        game.callOnEntity(e, "3D contact-enter", [&](Component& c) { c.onContactEnter3D(contact); });
+        break;
+      case Ev::ContactExit:
+        game.callOnEntity(e, "3D contact-exit", [&](Component& c) { c.onContactExit3D(contact); });
+        break;
     }
   };
   for (auto& list : lists)
@@ -209,7 +224,8 @@ void World3D::endGui(Game&) {
 void CharacterMover::describe(TypeBuilder<CharacterMover>&) {}
 
 void CharacterMover::move(Vec3 d) {
-  if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z)) fault("move: the displacement is not a finite number");
+  if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z))
+    fault("move: the displacement is not a finite number");
   grounded_ = sides_ = above_ = false;
   Entity& e = entity();
   Box3 me;
@@ -254,8 +270,10 @@ void CharacterMover::move(Vec3 d) {
       }
     }
     if (clipped) {
-      if (axis == 1) (d.y < 0 ? grounded_ : above_) = true;
-      else sides_ = true;
+      if (axis == 1)
+        (d.y < 0 ? grounded_ : above_) = true;
+      else
+        sides_ = true;
     }
     me.center[axis] += delta;
     moved[axis] = delta;

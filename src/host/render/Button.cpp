@@ -8,13 +8,13 @@ namespace host {
 HOST_COMPONENT_NAMED(host::Button, "Button");
 
 void Button::describe(TypeBuilder<Button>& t) {
-  t.field("interactable", &Button::interactable)
-      .field("onPress", &Button::onPress)
-      .field("onRelease", &Button::onRelease)
-      .field("onClick", &Button::onClick)
-      .field("normalColor", &Button::normalColor)
-      .field("pressedColor", &Button::pressedColor)
-      .field("disabledColor", &Button::disabledColor);
+  t.field("interactable", &Button::interactable, "takes presses")
+      .field("onPress", &Button::onPress, "called when pressed")
+      .field("onRelease", &Button::onRelease, "called when released")
+      .field("onClick", &Button::onClick, "called on a press and release over the button")
+      .field("normalColor", &Button::normalColor, "tint when idle")
+      .field("pressedColor", &Button::pressedColor, "tint while held")
+      .field("disabledColor", &Button::disabledColor, "tint while not interactable");
   t.companion<LayoutRect>();
 }
 

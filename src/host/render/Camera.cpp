@@ -9,14 +9,14 @@ namespace host {
 HOST_COMPONENT_NAMED(host::Camera, "Camera");
 
 void Camera::describe(TypeBuilder<Camera>& t) {
-  t.field("orthographic", &Camera::orthographic)
-      .field("orthographicSize", &Camera::orthographicSize)
-      .field("fieldOfView", &Camera::fieldOfView)
-      .field("nearClip", &Camera::nearClip)
-      .field("farClip", &Camera::farClip)
-      .field("depth", &Camera::depth)
-      .field("backgroundColor", &Camera::backgroundColor)
-      .field("clearBackground", &Camera::clearBackground);
+  t.field("orthographic", &Camera::orthographic, "no perspective: depth does not change the size")
+      .field("orthographicSize", &Camera::orthographicSize, "Half the view height in world units (orthographic).")
+      .field("fieldOfView", &Camera::fieldOfView, "Vertical field of view in degrees (perspective).")
+      .field("nearClip", &Camera::nearClip, "Nearest and farthest distance along +z that the camera draws.")
+      .field("farClip", &Camera::farClip, "nothing further away is drawn")
+      .field("depth", &Camera::depth, "Cameras draw in increasing depth; the first one clears the screen.")
+      .field("backgroundColor", &Camera::backgroundColor, "the clear colour")
+      .field("clearBackground", &Camera::clearBackground, "clear the screen before drawing");
 }
 
 float Camera::pixelsPerUnit(float distance, int screenHeight) const {

@@ -10,11 +10,11 @@ namespace host {
 HOST_COMPONENT_NAMED(host::Image, "Image");
 
 void Image::describe(TypeBuilder<Image>& t) {
-  t.field("image", &Image::image)
-      .field("color", &Image::color)
-      .field("fillMethod", &Image::fillMethod)
-      .field("fillOrigin", &Image::fillOrigin)
-      .field("fillAmount", &Image::fillAmount_);
+  t.field("image", &Image::image, "under assets/sprites; \"\" draws a plain rectangle of `color`")
+      .field("color", &Image::color, "multiplies the drawable's own colour")
+      .field("fillMethod", &Image::fillMethod, "how a partial fill is cut: horizontal or vertical")
+      .field("fillOrigin", &Image::fillOrigin, "the side the fill starts from")
+      .field("fillAmount", &Image::fillAmount_, "0..1 of the image shown");
   t.companion<LayoutRect>();
 }
 

@@ -9,10 +9,10 @@ namespace host {
 HOST_COMPONENT_NAMED(host::LayoutRect, "LayoutRect");
 
 void LayoutRect::describe(TypeBuilder<LayoutRect>& t) {
-  t.field("anchorMin", &LayoutRect::anchorMin)
-      .field("anchorMax", &LayoutRect::anchorMax)
-      .field("offsetMin", &LayoutRect::offsetMin)
-      .field("offsetMax", &LayoutRect::offsetMax);
+  t.field("anchorMin", &LayoutRect::anchorMin, "lower-left anchor, 0..1 of the screen")
+      .field("anchorMax", &LayoutRect::anchorMax, "upper-right anchor, 0..1 of the screen")
+      .field("offsetMin", &LayoutRect::offsetMin, "pixels added to the top-left corner")
+      .field("offsetMax", &LayoutRect::offsetMax, "pixels added to the bottom-right corner");
 }
 
 Rect LayoutRect::rectIn(Rect p) const {

@@ -50,7 +50,8 @@ Json Codec<Material>::write(const Material& m) {
 HOST_COMPONENT_NAMED(host::Drawable, "Drawable");
 
 void Drawable::describe(TypeBuilder<Drawable>& t) {
-  t.field("order", &Drawable::order).field("sharedMaterial", &Drawable::sharedMaterial);
+  t.field("order", &Drawable::order, "Higher orders draw over lower ones at the same depth.")
+      .field("sharedMaterial", &Drawable::sharedMaterial, "a tint and image shared by every drawable that names it");
 }
 
 }  // namespace host

@@ -11,6 +11,7 @@
 // Screen coordinates are pixels from the top-left corner. World coordinates: x right, y up,
 // cameras look along +z, so a larger z is farther away.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,9 @@ struct RendererOptions {
   int width = 0, height = 0;  // pixels; 0 takes the project's "window" section (default 960x540)
   bool fullscreen = false;
   bool debugDraw = false;  // draw debug shapes from the start (F3 toggles)
+  /// Off-screen only: frames are drawn when asked for (drawNextFrame, saveScreenshot) instead of
+  /// every frame. Everything else of the frame (pointer, widgets' input, GUI) runs as always.
+  bool drawOnRequest = false;
 };
 
 class Renderer : public System {
@@ -48,8 +52,13 @@ class Renderer : public System {
   /// allows. Off-screen runs are never slowed down.
   void setTargetFrameRate(int fps);
   int targetFrameRate() const;
-  /// Writes the last drawn frame as a PNG. False (and a logged error) when it cannot be written.
+  /// Writes the last frame as a PNG (drawing it first when it was not drawn). False (and a
+  /// logged error) when it cannot be written.
   bool saveScreenshot(const std::string& path);
+  /// With drawOnRequest: the coming frame is drawn at its end, as every frame is without it.
+  void drawNextFrame();
+  /// Frames drawn so far (endFrame, screenshots and draw calls).
+  std::uint64_t framesDrawn() const;
 
   /// One SDL event from the application's event loop: window size, F3 (debug drawing),
   /// F11 (fullscreen), pointer (mouse and touch) and text typed into a focused text field.

@@ -12,12 +12,12 @@ HOST_COMPONENT_NAMED(host::Shape, "Shape");
 
 void Shape::describe(TypeBuilder<Shape>& t) {
   t.inherit<Drawable>()
-      .field("kind", &Shape::kind)
-      .field("size", &Shape::size)
-      .field("radius", &Shape::radius)
-      .field("points", &Shape::points)
-      .field("color", &Shape::color)
-      .field("outline", &Shape::outline);
+      .field("kind", &Shape::kind, "human-readable kind, for messages (\"float\", \"2D vector\", ...)")
+      .field("size", &Shape::size, "width and height, world units")
+      .field("radius", &Shape::radius, "circle radius, world units")
+      .field("points", &Shape::points, "polygon corners, the entity's own units")
+      .field("color", &Shape::color, "multiplies the drawable's own colour")
+      .field("outline", &Shape::outline, "Only the outline (1 pixel) instead of a filled shape.");
 }
 
 std::vector<Vec2> Shape::worldPoints() const {

@@ -11,16 +11,17 @@ HOST_COMPONENT_NAMED(host::Sprite, "Sprite");
 
 void Sprite::describe(TypeBuilder<Sprite>& t) {
   t.inherit<Drawable>()
-      .field("image", &Sprite::image)
-      .field("columns", &Sprite::columns)
-      .field("rows", &Sprite::rows)
-      .field("frame", &Sprite::frame)
-      .field("pixelsPerUnit", &Sprite::pixelsPerUnit)
-      .field("size", &Sprite::size)
-      .field("pivot", &Sprite::pivot)
-      .field("color", &Sprite::color)
-      .field("flipX", &Sprite::flipX)
-      .field("flipY", &Sprite::flipY);
+      .field("image", &Sprite::image, "PNG under assets/sprites")
+      .field("columns", &Sprite::columns, "frames across the sheet")
+      .field("rows", &Sprite::rows, "frames down the sheet")
+      .field("frame", &Sprite::frame, "The sheet frame shown (0-based; kept inside the sheet when drawn).")
+      .field("pixelsPerUnit", &Sprite::pixelsPerUnit, "image pixels per world unit")
+      .field("size", &Sprite::size, "World size; (0, 0) takes it from the frame's pixels.")
+      .field("pivot", &Sprite::pivot,
+             "The point of the picture on the entity's position: (0.5, 0.5) the centre, (0, 0) bottom-left.")
+      .field("color", &Sprite::color, "multiplies the drawable's own colour")
+      .field("flipX", &Sprite::flipX, "mirrored left to right")
+      .field("flipY", &Sprite::flipY, "mirrored top to bottom");
 }
 
 Vec2 Sprite::worldSize() const {

@@ -14,22 +14,23 @@ namespace host {
 HOST_COMPONENT_NAMED(host::SpriteAnimation, "SpriteAnimation");
 
 void AnimationClip::describe(TypeBuilder<AnimationClip>& t) {
-  t.field("name", &AnimationClip::name)
-      .field("frames", &AnimationClip::frames)
-      .field("fps", &AnimationClip::fps)
-      .field("loop", &AnimationClip::loop);
+  t.field("name", &AnimationClip::name, "the clip's name, used by the rules")
+      .field("frames", &AnimationClip::frames, "sheet frames, in playing order")
+      .field("fps", &AnimationClip::fps, "frames a second")
+      .field("loop", &AnimationClip::loop, "false holds the last frame");
 }
 
 void AnimationRule::describe(TypeBuilder<AnimationRule>& t) {
-  t.field("when", &AnimationRule::when).field("clip", &AnimationRule::clip);
+  t.field("when", &AnimationRule::when, "\"name\" needs it true, \"!name\" needs it false")
+      .field("clip", &AnimationRule::clip, "the clip played while the rule holds");
 }
 
 void SpriteAnimation::describe(TypeBuilder<SpriteAnimation>& t) {
-  t.field("parameters", &SpriteAnimation::parameters)
-      .field("clips", &SpriteAnimation::clips)
-      .field("rules", &SpriteAnimation::rules)
-      .field("defaultClip", &SpriteAnimation::defaultClip)
-      .field("speed", &SpriteAnimation::speed);
+  t.field("parameters", &SpriteAnimation::parameters, "the named booleans code sets")
+      .field("clips", &SpriteAnimation::clips, "the animation clips")
+      .field("rules", &SpriteAnimation::rules, "the first rule that holds picks the clip")
+      .field("defaultClip", &SpriteAnimation::defaultClip, "played when no rule holds")
+      .field("speed", &SpriteAnimation::speed, "Multiplies every clip's fps.");
   t.companion<Sprite>();
 }
 

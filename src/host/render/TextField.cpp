@@ -8,15 +8,15 @@ namespace host {
 HOST_COMPONENT_NAMED(host::TextField, "TextField");
 
 void TextField::describe(TypeBuilder<TextField>& t) {
-  t.field("text", &TextField::text)
-      .field("placeholder", &TextField::placeholder)
-      .field("color", &TextField::color)
-      .field("placeholderColor", &TextField::placeholderColor)
-      .field("backgroundColor", &TextField::backgroundColor)
-      .field("fontSize", &TextField::fontSize)
-      .field("characterLimit", &TextField::characterLimit)
-      .field("interactable", &TextField::interactable)
-      .field("onEndEdit", &TextField::onEndEdit);
+  t.field("text", &TextField::text, "the text typed")
+      .field("placeholder", &TextField::placeholder, "shown while empty")
+      .field("color", &TextField::color, "multiplies the drawable's own colour")
+      .field("placeholderColor", &TextField::placeholderColor, "colour of the placeholder")
+      .field("backgroundColor", &TextField::backgroundColor, "box colour")
+      .field("fontSize", &TextField::fontSize, "pixels at the reference screen size")
+      .field("characterLimit", &TextField::characterLimit, "Most characters (UTF-8 code points) kept; 0 for no limit.")
+      .field("interactable", &TextField::interactable, "takes focus and typing")
+      .field("onEndEdit", &TextField::onEndEdit, "called when editing ends");
   t.companion<LayoutRect>();
 }
 

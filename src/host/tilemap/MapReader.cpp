@@ -535,10 +535,29 @@ class Reader {
     }
     for (auto& [id, obj] : resolved_) {
       const std::string name = obj.value("name", "");
-      // An object's name is its id for templates that refer to it (the HUD's buttons find the
-      // object named "player"), when no other object has that name.
-      objectIds_[id] = !name.empty() && nameCount_[name] == 1 && name[0] != '@' ? name : "@" + std::to_string(id);
+      // The id others know the object by: the id its template gives its root (the hopper is
+      // "player" to the HUD's buttons), else its name when no other object has that name.
+      if (std::string own = templateRootId(obj); !own.empty()) {
+        objectIds_[id] = own;
+        ownIds_.insert(id);
+      } else {
+        objectIds_[id] = !name.empty() && nameCount_[name] == 1 && name[0] != '@' ? name : "@" + std::to_string(id);
+      }
     }
+  }
+
+  std::string templateRootId(const Json& o) {
+    const std::string cls = o.value("class", o.value("type", ""));
+    if (cls.empty()) return "";
+    try {
+      const Json& t = game_.templateDocument(cls);
+      if (t.is_object() && t.contains("entity") && t["entity"].is_object() && t["entity"].contains("id") &&
+          t["entity"]["id"].is_string())
+        return t["entity"]["id"].get<std::string>();
+    } catch (const LoadError&) {
+      // reported with the object when it is placed
+    }
+    return "";
   }
 
   void readObjectLayer(const Json& layer, Vec2 at, SceneDocument& out) {
@@ -584,8 +603,10 @@ class Reader {
     const float rad = rot * kDeg2Rad;
     Vec2 turned(half.x * std::cos(rad) - half.y * std::sin(rad), half.x * std::sin(rad) + half.y * std::cos(rad));
     Vec2 world = toWorld(at + Vec2(number(o, "x"), number(o, "y")) + turned);
-    Json e = {{"template", cls}, {"id", objectIds_.at(o["id"].get<int>())}, {"name", text(o, "name", "").empty() ? cls : text(o, "name")},
+    const int oid = o["id"].get<int>();
+    Json e = {{"template", cls}, {"name", text(o, "name", "").empty() ? cls : text(o, "name")},
               {"position", Json::array({world.x, world.y, z})}};
+    if (!ownIds_.count(oid)) e["id"] = objectIds_.at(oid);
     if (rot != 0) e["rotation"] = -rot;
     if (!o.value("visible", true) || !layerVisible) e["active"] = false;
 
@@ -697,6 +718,7 @@ class Reader {
   std::map<int, Json> resolved_;
   std::map<int, std::string> objectIds_;
   std::map<std::string, int> nameCount_;
+  std::set<int> ownIds_;  // objects known by their template's own id
   std::vector<std::filesystem::path> inputs_;
 };
 

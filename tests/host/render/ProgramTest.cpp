@@ -56,6 +56,35 @@ TEST(ScreenshotRun, WritesTheStartingSceneAtTheWindowSize) {
   }
 }
 
+// Headless runs draw only the frame a screenshot keeps; --render draws every one. Drawing is
+// no part of the game's logic: the report and the picture come out the same either way.
+TEST(ScreenshotRun, DrawingEveryFrameChangesNeitherTheReportNorThePicture) {
+  const std::string script = std::string(SKOKAN_ASSETS_DIR) + "/../tests/menu/level01_to_goal.input";
+  struct Out {
+    host::Json report;
+    Picture picture;
+  };
+  auto play = [&](bool render) {
+    std::string shot = scenario::tempPath("level01.png");
+    std::vector<std::string> args{"--headless", "--scene",    "Level01", "--frames", "400", "--input", script,
+                                  "--settings", scenario::tempPath("settings.json"), "--screenshot", shot,
+                                  "--report"};
+    if (render) args.push_back("--render");
+    auto run = scenario::run(args);
+    EXPECT_EQ(run.status, 0);
+    return Out{run.report, load(shot)};
+  };
+  Out quiet = play(false), drawn = play(true);
+  ASSERT_TRUE(quiet.report.is_object());
+  EXPECT_EQ(quiet.report, drawn.report);
+  EXPECT_EQ(quiet.report["faults"], 0) << quiet.report.dump(2);
+  // The hopper has run on by then (the report shows where to).
+  EXPECT_GT(quiet.report["player"]["position"][0].get<float>(), 0.0f) << quiet.report.dump(2);
+  ASSERT_EQ(quiet.picture.w, 960);
+  ASSERT_EQ(drawn.picture.w, 960);
+  EXPECT_TRUE(quiet.picture.px == drawn.picture.px);
+}
+
 TEST(ScreenshotRun, UnwritablePathIsAnError) {
   auto run = scenario::run({"--headless", "--frames", "1", "--screenshot", "/nonexistent-dir/x.png"});
   EXPECT_EQ(run.status, 1);

@@ -1,0 +1,87 @@
+// The immediate-mode GUI frame of the renderer: Dear ImGui set up on the renderer, one GUI
+// frame around the components' GUI pass, and its draw data drawn over the widgets.
+
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include <cfloat>
+
+#include "host/core/Log.h"
+#include "host/render/GuiState.h"
+#include "host/render/RendererState.h"
+
+namespace host {
+
+void Renderer::State::initGui() {
+  IMGUI_CHECKVERSION();
+  imgui = ImGui::CreateContext();
+  ImGui::SetCurrentContext(imgui);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  auto path = assets / "fonts" / "DejaVuSans.ttf";
+  ImFont* f = nullptr;
+  // The GUI's font loader trusts its file; SDL_ttf checks it first, so a damaged font is
+  // reported instead of stopping the game.
+  if (TTF_Font* probe = TTF_OpenFont(path.string().c_str(), 16)) {
+    TTF_CloseFont(probe);
+    f = io.Fonts->AddFontFromFileTTF(path.string().c_str(), 16.0f);
+  }
+  if (!f) {
+    Log::warning("gui: font " + path.string() + " cannot be used; the GUI uses its built-in font");
+    f = io.Fonts->AddFontDefault();
+  }
+  gui::detail::frame().font = nullptr;  // set while a GUI frame is open
+  ImGui::StyleColorsDark();
+  if (window) ImGui_ImplSDL2_InitForSDLRenderer(window);
+  ImGui_ImplSDLRenderer_Init(sdl);
+}
+
+void Renderer::State::shutdownGui() {
+  if (!imgui) return;
+  ImGui::SetCurrentContext(imgui);
+  ImGui_ImplSDLRenderer_Shutdown();
+  if (window) ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext(imgui);
+  imgui = nullptr;
+  gui::detail::frame() = gui::detail::FrameState{};
+}
+
+void Renderer::State::drawGui() {
+  if (!guiReady || !imgui) return;
+  ImGui::SetCurrentContext(imgui);
+  if (ImDrawData* dd = ImGui::GetDrawData()) ImGui_ImplSDLRenderer_RenderDrawData(dd);
+}
+
+void Renderer::beginGui(Game& game) {
+  State& s = *s_;
+  if (!s.imgui) return;
+  ImGui::SetCurrentContext(s.imgui);
+  ImGuiIO& io = ImGui::GetIO();
+  ImGui_ImplSDLRenderer_NewFrame();
+  if (s.window) ImGui_ImplSDL2_NewFrame();  // keyboard, text, wheel and cursor from the window
+  // The GUI works in drawable pixels, like the rest of the screen, on high-DPI screens too.
+  io.DisplaySize = ImVec2(static_cast<float>(s.width()), static_cast<float>(s.height()));
+  io.DisplayFramebufferScale = ImVec2(1, 1);
+  io.MousePos = s.pointer.x >= 0 ? ImVec2(s.pointer.x, s.pointer.y) : ImVec2(-FLT_MAX, -FLT_MAX);
+  io.MouseDown[0] = s.down;
+  float dt = game.time().unscaledDeltaTime;
+  io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
+  ImGui::NewFrame();
+  auto& f = gui::detail::frame();
+  f.font = io.Fonts->Fonts.empty() ? nullptr : io.Fonts->Fonts[0];
+  f.fontSize = 16;
+  gui::detail::beginFrame(io.DisplaySize.x, io.DisplaySize.y);
+}
+
+void Renderer::endGui(Game&) {
+  State& s = *s_;
+  if (!s.imgui || !gui::detail::frame().open) return;
+  ImGui::SetCurrentContext(s.imgui);
+  gui::detail::endFrame();
+  ImGui::Render();
+  s.guiReady = true;
+}
+
+}  // namespace host

@@ -1,0 +1,161 @@
+// Widgets: layout rectangles with their images, buttons, text fields and labels, drawn over the
+// world in the scene's order; and the pointer's presses, releases and scripted clicks on them.
+
+#include <algorithm>
+
+#include "host/core/Log.h"
+#include "host/render/Image.h"
+#include "host/render/RendererState.h"
+#include "host/render/TextLabel.h"
+
+namespace host {
+
+void Renderer::State::drawWidgets(Game& game) {
+  SDL_Renderer* r = sdl;
+  forEachWidget(game, [&](Entity& e, Rect rect) {
+    SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
+    Button* button = e.findComponent<Button>();
+    if (button && !button->enabled()) button = nullptr;
+    Color tint = button ? button->stateColor() : Color::white();
+    if (Image* img = e.findComponent<Image>(); img && img->enabled()) {
+      float f = img->fillMethod == FillMethod::None ? 1.0f : img->fillAmount();
+      const Texture* tex = img->image.empty() ? nullptr : texture(img->image, "Image on '" + e.name() + "'");
+      if (img->image.empty() || tex) {
+        SDL_FRect part = dst;
+        SDL_Rect src{0, 0, tex ? tex->w : 1, tex ? tex->h : 1};
+        if (img->fillMethod == FillMethod::Horizontal) {
+          part.w = dst.w * f;
+          int sw = static_cast<int>(std::lround(src.w * f));
+          if (img->fillOrigin == FillOrigin::End) {
+            part.x = dst.x + dst.w - part.w;
+            src.x = src.w - sw;
+          }
+          src.w = sw;
+        } else if (img->fillMethod == FillMethod::Vertical) {
+          part.h = dst.h * f;
+          int sh = static_cast<int>(std::lround(src.h * f));
+          if (img->fillOrigin == FillOrigin::Start) {  // from the bottom up
+            part.y = dst.y + dst.h - part.h;
+            src.y = src.h - sh;
+          }
+          src.h = sh;
+        }
+        Color c = times(img->color, tint);
+        if (part.w > 0 && part.h > 0) {
+          if (tex) {
+            if (src.w > 0 && src.h > 0) {
+              SDL_SetTextureColorMod(tex->tex, byte(c.r), byte(c.g), byte(c.b));
+              SDL_SetTextureAlphaMod(tex->tex, byte(c.a));
+              SDL_RenderCopyF(r, tex->tex, &src, &part);
+            }
+          } else {
+            fillRect(r, part, c);
+          }
+        }
+      }
+    } else if (button) {
+      fillRect(r, dst, tint);
+    }
+    auto drawText = [&](const std::string& shown, int size, bool bold, Color c, HAlign ha, VAlign va, float pad) {
+      if (shown.empty() || c.a <= 0) return;
+      const TextTexture* t = text(shown, size, bold);
+      if (!t) return;
+      float total = static_cast<float>(t->lineHeight) * static_cast<float>(t->lines.size());
+      float y = rect.y;
+      if (va == VAlign::Middle)
+        y += (rect.height - total) * 0.5f;
+      else if (va == VAlign::Bottom)
+        y += rect.height - total;
+      SDL_Rect clip{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)),
+                    static_cast<int>(std::ceil(rect.width)), static_cast<int>(std::ceil(rect.height))};
+      SDL_RenderSetClipRect(r, &clip);
+      for (const Texture& line : t->lines) {
+        if (line.tex) {
+          float x = rect.x + pad;
+          if (ha == HAlign::Center)
+            x = rect.x + (rect.width - line.w) * 0.5f;
+          else if (ha == HAlign::Right)
+            x = rect.x + rect.width - line.w - pad;
+          SDL_FRect d{std::round(x), std::round(y), static_cast<float>(line.w), static_cast<float>(line.h)};
+          SDL_SetTextureColorMod(line.tex, byte(c.r), byte(c.g), byte(c.b));
+          SDL_SetTextureAlphaMod(line.tex, byte(c.a));
+          SDL_RenderCopyF(r, line.tex, nullptr, &d);
+        }
+        y += static_cast<float>(t->lineHeight);
+      }
+      SDL_RenderSetClipRect(r, nullptr);
+    };
+    if (TextField* tf = e.findComponent<TextField>(); tf && tf->enabled()) {
+      fillRect(r, dst, tf->backgroundColor);
+      bool empty = tf->text.empty();
+      std::string shown = empty ? tf->placeholder : tf->text;
+      if (tf->editing() && (drawCount / 30) % 2 == 0) shown += "|";
+      drawText(shown, tf->fontSize, false, empty ? tf->placeholderColor : tf->color, HAlign::Left, VAlign::Middle, 6);
+    }
+    if (TextLabel* tl = e.findComponent<TextLabel>(); tl && tl->enabled())
+      drawText(tl->text, tl->fontSize, tl->bold, tl->color, tl->align, tl->verticalAlign, 0);
+  });
+
+}
+
+void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
+  while (!pointerEvents.empty()) {
+    PointerEvent ev = pointerEvents.front();
+    pointerEvents.pop_front();
+    pointer = ev.at;
+    if (ev.kind == PointerEvent::Move) continue;
+    if (ev.kind == PointerEvent::Press) {
+      down = true;
+      if (guiWantsPointer) continue;
+      // The topmost widget under the pointer takes the press: the last one drawn there.
+      Button* button = nullptr;
+      TextField* field = nullptr;
+      forEachWidget(game, [&](Entity& e, Rect r) {
+        if (!r.contains(ev.at)) return;
+        Button* b = e.findComponent<Button>();
+        TextField* t = e.findComponent<TextField>();
+        if (b && b->enabled() && b->interactable)
+          button = b, field = nullptr;
+        else if (t && t->enabled() && t->interactable)
+          field = t, button = nullptr;
+      });
+      if (TextField* f = editing.get(); f && f != field) {
+        editing.reset();
+        game.callHook(*f, "text field", [&] { f->endEdit(); });
+        if (window) SDL_StopTextInput();
+      }
+      if (button) {
+        held = button;
+        game.callHook(*button, "button press", [&] { button->press(); });
+      } else if (field && !field->editing()) {
+        field->beginEdit();
+        editing = field;
+        if (window) SDL_StartTextInput();
+      }
+    } else {
+      down = false;
+      if (Button* b = held.get()) {
+        held.reset();
+        bool inside = false;
+        if (LayoutRect* lr = b->findComponent<LayoutRect>()) inside = lr->screenRect().contains(ev.at);
+        game.callHook(*b, "button release", [&] { b->release(inside); });
+      }
+    }
+  }
+  // Scripted taps: a press and a release on the named entity's button.
+  auto due = std::move(clicks);
+  clicks.clear();
+  for (const std::string& name : due) {
+    Entity* e = game.findByName(name);
+    Button* b = e ? e->findComponent<Button>() : nullptr;
+    if (!e)
+      Log::warning("click: no entity named '" + name + "'");
+    else if (!b)
+      Log::warning("click: entity '" + name + "' has no Button");
+    else if (!b->click())
+      Log::warning("click: the Button on '" + name + "' is not interactable or not active");
+  }
+}
+
+
+}  // namespace host
