@@ -72,15 +72,30 @@ void pollEvents(host::Game& game) {
   }
 }
 
-std::string defaultAssets() {
-  // Next to the executable first (an installed or copied build), then the source tree.
+/// Where the assets come from, and which of the places it was.
+struct AssetsFolder {
+  std::string path;
+  std::string from;  // "--assets", "installed", "beside the program", "build tree"
+};
+
+/// --assets when given; otherwise the installed share folder next to the program's own bin
+/// folder (../share/skokan), a copied assets folder beside the program, then the source tree
+/// the program was built from. Empty path: none holds a project.json (`tried` lists them).
+AssetsFolder findAssets(const Options& o, std::string& tried) {
+  if (!o.assets.empty()) return {o.assets, "--assets"};
+  std::vector<AssetsFolder> places;
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    auto beside = exe.parent_path() / "assets";
-    if (std::filesystem::exists(beside / "project.json")) return beside.string();
+    places.push_back({(exe.parent_path().parent_path() / "share" / "skokan").string(), "installed"});
+    places.push_back({(exe.parent_path() / "assets").string(), "beside the program"});
   }
-  return SKOKAN_DEFAULT_ASSETS;
+  places.push_back({SKOKAN_DEFAULT_ASSETS, "build tree"});
+  for (const auto& p : places) {
+    if (std::filesystem::exists(std::filesystem::path(p.path) / "project.json", ec)) return p;
+    tried += (tried.empty() ? "" : ", ") + p.path;
+  }
+  return {};
 }
 
 }  // namespace
@@ -107,8 +122,14 @@ int run(int argc, char** argv) {
     return 2;
   }
   if (options->tiledProject) {
+    std::string tried;
+    const AssetsFolder found = findAssets(*options, tried);
+    if (found.path.empty()) {
+      std::fprintf(stderr, "skokan: no assets found (looked in %s); give --assets DIR\n", tried.c_str());
+      return 2;
+    }
     try {
-      auto path = host::writeTiledProject(options->assets.empty() ? defaultAssets() : options->assets);
+      auto path = host::writeTiledProject(found.path);
       std::printf("%s\n", path.string().c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "skokan: %s\n", e.what());
@@ -124,7 +145,13 @@ int run(int argc, char** argv) {
 }
 
 int run(const Options& o) {
-  const std::string assets = o.assets.empty() ? defaultAssets() : o.assets;
+  std::string tried;
+  const AssetsFolder found = findAssets(o, tried);
+  if (found.path.empty()) {
+    std::fprintf(stderr, "skokan: no assets found (looked in %s); give --assets DIR\n", tried.c_str());
+    return 2;
+  }
+  const std::string& assets = found.path;
   std::unique_ptr<host::Game> game;
   try {
     game = std::make_unique<host::Game>(host::Project::load(assets));
@@ -218,6 +245,8 @@ int Session::finish() {
   // Paths from the command line land in logged lines as they are, valid UTF-8 or not.
   if (o.report) {
     host::Json report = buildReport(*game);
+    report["assets"] = assets;
+    report["assetsFrom"] = found.from;
     // A window is paced to the target frame rate: what it reached, over the whole run.
     if (!o.headless && n > 0 && runSeconds > 0) report["measuredFrameRate"] = n / runSeconds;
     std::printf("%s\n", report.dump(2, ' ', false, host::Json::error_handler_t::replace).c_str());
