@@ -90,7 +90,8 @@ if [ ${#want[@]} -gt 0 ]; then
     sed -n 's/^deb \(.*\)$/deb-src \1/p' "$f" | grep -v -- '-security' >>"$tmp/parts/from-lists.list" || true
   done
   apt_opts=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$tmp/parts"
-            -o Dir::State::Lists="$tmp/lists" -o Dir::Cache="$tmp/cache" -o Debug::NoLocking=1)
+            -o Dir::State::Lists="$tmp/lists" -o Dir::Cache="$tmp/cache" -o Debug::NoLocking=1
+            -o APT::Sandbox::User=root)  # the cache folder may be closed to apt's own user
   apt-get "${apt_opts[@]}" update -qq
   (cd "$src" && apt-get "${apt_opts[@]}" source -qq "${want[@]}")
   rm -f "$src"/*.dsc "$src"/*.tar.* "$src"/*.asc

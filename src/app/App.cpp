@@ -182,6 +182,8 @@ int run(const Options& o) {
   }
 
   auto session = std::make_unique<Session>(o, std::move(game));
+  session->assets = found.path;
+  session->assetsFrom = found.from;
 #ifdef __EMSCRIPTEN__
   // The browser owns the loop: it calls one frame per display refresh, and this call never returns.
   // The session lives on for the page's lifetime.
@@ -246,7 +248,7 @@ int Session::finish() {
   if (o.report) {
     host::Json report = buildReport(*game);
     report["assets"] = assets;
-    report["assetsFrom"] = found.from;
+    report["assetsFrom"] = assetsFrom;
     // A window is paced to the target frame rate: what it reached, over the whole run.
     if (!o.headless && n > 0 && runSeconds > 0) report["measuredFrameRate"] = n / runSeconds;
     std::printf("%s\n", report.dump(2, ' ', false, host::Json::error_handler_t::replace).c_str());

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace host {
 class Game;
@@ -35,6 +36,7 @@ struct Session {
 
   Options o;
   std::unique_ptr<host::Game> game;
+  std::string assets, assetsFrom;  // the assets folder and how it was found, for the report
   bool fixedStep;
   float dt;
   Clock::time_point last;
