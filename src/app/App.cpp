@@ -42,9 +42,8 @@ void addServices(host::Game& game, const Options& options) {
       host::Audio::Config{game.project().assets / "sounds", options.headless ? Output::Loopback : Output::Device}));
 #ifdef __EMSCRIPTEN__
   // In a browser the store lives in the page's persistent storage, copied there after each write.
-  auto& store = game.addSystem(std::make_unique<host::SettingsStore>(
+  game.addSystem(std::make_unique<host::SettingsStore>(
       options.settings ? std::filesystem::path(*options.settings) : std::filesystem::path(web::kSettingsFile)));
-  store.setOnWritten(web::persistSettings);
 #else
   game.addSystem(std::make_unique<host::SettingsStore>(
       options.settings ? std::filesystem::path(*options.settings) : host::SettingsStore::defaultPath()));
@@ -176,7 +175,7 @@ int run(const Options& o) {
   }
   try {
     game->loadSceneNow(start);
-  } catch (const host::LoadError& e) {
+  } catch (const std::exception& e) {  // a LoadError naming the file and place, whatever the reader
     std::fprintf(stderr, "skokan: %s\n", e.what());
     return 2;
   }
@@ -235,6 +234,16 @@ bool Session::step() {
 
 int Session::finish() {
   const double runSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+  // Settings still on their way to the disk get there before the run is reported or ends.
+  if (auto* store = game->findSystem<host::SettingsStore>()) store->flush();
+  int status = 0;
+  if (auto* input = game->findSystem<host::Input>()) {
+    if (std::string failed = input->finishRecording(); !failed.empty()) {
+      host::Log::error("--record " + failed);
+      std::fprintf(stderr, "skokan: --record %s\n", failed.c_str());
+      status = 1;
+    }
+  }
 
   if (o.screenshot) {
     auto* renderer = game->findSystem<host::Renderer>();
@@ -253,7 +262,7 @@ int Session::finish() {
     if (!o.headless && n > 0 && runSeconds > 0) report["measuredFrameRate"] = n / runSeconds;
     std::printf("%s\n", report.dump(2, ' ', false, host::Json::error_handler_t::replace).c_str());
   }
-  return 0;
+  return status;
 }
 
 }  // namespace app
