@@ -81,3 +81,58 @@ TEST(WinnerScreen, FollowsTheLastLevelAndLeadsBackToTheMenuWithTheHighScore) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole game as one run from the first scene. Stopping the same script at a later frame
+// each time shows where the run stands: each level still running just before its Next click
+// (its goal reached, lives and score carried), then the winner screen, then the main menu.
+struct CampaignStop {
+  int frames;
+  const char* scene;
+  int minScore;
+};
+
+TEST(Campaign, PlaysEveryLevelInOrderThroughTheWinnerScreenBackToTheMenu) {
+  const CampaignStop stops[] = {
+      {1369, "Level01", 40}, {2509, "Level05", 70}, {3649, "Level06", 100},
+      {4789, "Level07", 140}, {4900, "Winner", 140},
+  };
+  int lastScore = 0;
+  for (const CampaignStop& s : stops) {
+    SCOPED_TRACE(s.scene);
+    const std::string store = scenario::tempPath("settings.json");
+    auto r = scenario::run({"--headless", "--frames", std::to_string(s.frames), "--window", "320x180", "--input",
+                            script("campaign.input"), "--settings", store, "--report"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_TRUE(r.report.is_object()) << r.out;
+    EXPECT_EQ(r.report["faults"], 0) << r.report.dump(2);
+    EXPECT_EQ(r.report["scene"], s.scene);
+    EXPECT_EQ(r.report["counters"]["live"], 5);
+    const int score = r.report["counters"]["score"].get<int>();
+    EXPECT_GE(score, s.minScore);
+    EXPECT_GE(score, lastScore) << "the score was not carried";
+    lastScore = score;
+    // Each level's goal stored the progress: the goal of the level running at this stop.
+    if (std::string(s.scene) != "Winner") {
+      const host::Json values = readStore(store);
+      EXPECT_EQ(values["PlayerScore"], score);
+    }
+  }
+
+  const std::string store = scenario::tempPath("settings.json");
+  auto r = scenario::run({"--headless", "--frames", "4970", "--window", "320x180", "--input",
+                          script("campaign.input"), "--settings", store, "--report"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(r.report.is_object()) << r.out;
+  EXPECT_EQ(r.report["faults"], 0) << r.report.dump(2);
+  EXPECT_EQ(r.report["scene"], "MainMenu");
+  EXPECT_EQ(r.report["counters"]["live"], 5);
+  EXPECT_EQ(r.report["counters"]["score"], 0);
+  const host::Json values = readStore(store);
+  EXPECT_EQ(values["levelReached"], 7);
+  EXPECT_EQ(values["PlayerScore"], lastScore);
+  EXPECT_EQ(values["HighScore"], lastScore);
+}
+
+}  // namespace
