@@ -87,5 +87,6 @@ for cls in ["Plank_Waypoint", "Plank_Falling", "Plank_Crumbling", "Plank_Vanishi
     reach = {"Trap_SwingArm": 2.0, "Trap_CirclingSaw": 1.2}.get(cls, 0.0)  # long arms hang higher
     tour.append(point(cls, cls.replace("_", " "), x, ground + 3.2 + reach))
     x += 3
+tour.append(point("Level07_FrameRate", "Frame Rate", 0, 0))  # the frame-rate label, bottom centre
 tour += [point("Box_Heavy", "Heavy Crate", -9, 0.5), point("Box_Locked", "Crate", -11, 0.5)]
 build("Level07", tour, 7)
