@@ -25,7 +25,7 @@ struct LevelCase {
 
 class LateLevel : public ::testing::TestWithParam<LevelCase> {};
 
-TEST_P(LateLevel, ItsScriptReachesTheGoalUnhurt) {
+TEST_P(LateLevel, ItsScriptReachesTheGoalWithEveryLife) {
   const LevelCase& c = GetParam();
   const std::string store = scenario::tempPath("settings.json");
   auto r = scenario::run({"--headless", "--scene", c.scene, "--frames", "1100", "--window", "320x180", "--input",
@@ -46,7 +46,7 @@ TEST_P(LateLevel, ItsScriptReachesTheGoalUnhurt) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LateLevel,
                          ::testing::Values(LevelCase{"Level05", 6}, LevelCase{"Level06", 7}, LevelCase{"Level07", 7}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& levelCase) { return std::string(levelCase.param.scene); });
 
 TEST(WinnerScreen, FollowsTheLastLevelAndLeadsBackToTheMenuWithTheHighScore) {
   // Stop on the winner screen first: the run's counters came through, play is switched off.
