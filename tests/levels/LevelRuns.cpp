@@ -95,8 +95,8 @@ struct CampaignStop {
 
 TEST(Campaign, PlaysEveryLevelInOrderThroughTheWinnerScreenBackToTheMenu) {
   const CampaignStop stops[] = {
-      {1369, "Level01", 40}, {2509, "Level05", 70}, {3649, "Level06", 100},
-      {4789, "Level07", 140}, {4900, "Winner", 140},
+      {1469, "Level01", 40},  {2709, "Level02", 80},  {3949, "Level03", 100}, {5189, "Level04", 140},
+      {6429, "Level05", 160}, {7669, "Level06", 200}, {8909, "Level07", 240}, {9020, "Winner", 240},
   };
   int lastScore = 0;
   for (const CampaignStop& s : stops) {
@@ -121,7 +121,7 @@ TEST(Campaign, PlaysEveryLevelInOrderThroughTheWinnerScreenBackToTheMenu) {
   }
 
   const std::string store = scenario::tempPath("settings.json");
-  auto r = scenario::run({"--headless", "--frames", "4970", "--window", "320x180", "--input",
+  auto r = scenario::run({"--headless", "--frames", "9090", "--window", "320x180", "--input",
                           script("campaign.input"), "--settings", store, "--report"});
   ASSERT_EQ(r.status, 0) << r.out;
   ASSERT_TRUE(r.report.is_object()) << r.out;
