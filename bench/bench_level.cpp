@@ -91,46 +91,51 @@ const fs::path kScript = fs::path(SKOKAN_ASSETS_DIR) / ".." / "tests" / "menu" /
 constexpr int kRunFrames = 900;
 
 /// An assets folder that is the game's own, except that Level01 holds `copies` copies of the
-/// level's ground, pickups and zones, each 400 units further along x than the one before.
+/// level's tile layers, pickups and zones (every object but the kit, the backdrop, the hopper and
+/// the goal), each 400 units further along x than the one before.
 fs::path grownAssets(int copies) {
   if (copies <= 1) return kAssets;
   fs::path dir = fs::temp_directory_path() / ("skokan-bench-level-x" + std::to_string(copies));
   std::error_code ec;
   fs::remove_all(dir, ec);
-  fs::create_directories(dir / "scenes");
+  fs::create_directories(dir / "maps");
   for (const auto& entry : fs::directory_iterator(kAssets)) {
-    if (entry.path().filename() == "scenes") continue;
+    if (entry.path().filename() == "maps") continue;
     fs::create_symlink(fs::absolute(entry.path()), dir / entry.path().filename());
   }
-  for (const auto& entry : fs::directory_iterator(kAssets / "scenes"))
-    if (entry.path().filename() != "Level01.json")
-      fs::create_symlink(fs::absolute(entry.path()), dir / "scenes" / entry.path().filename());
-  host::Json scene = host::readJsonFile(kAssets / "scenes" / "Level01.json");
-  host::Json level;
-  for (const host::Json& e : scene["entities"])
-    if (e.value("name", "") == "Level") level = e;
-  // Ids are unique in a file: each copy gets its own, and its references follow them.
-  std::set<std::string> ids;
-  auto collect = [&](auto& self, const host::Json& e) -> void {
-    if (e.contains("id")) ids.insert(e["id"].get<std::string>());
-    for (const host::Json& ch : e.value("children", host::Json::array())) self(self, ch);
-  };
-  collect(collect, level);
-  auto rename = [&](auto& self, host::Json& v, const std::string& suffix) -> void {
-    if (v.is_string() && ids.count(v.get<std::string>())) v = v.get<std::string>() + suffix;
-    if (v.is_array() || v.is_object())
-      for (auto& item : v) self(self, item, suffix);
-  };
-  for (int k = 1; k < copies; ++k) {
-    host::Json copy = level;
-    rename(rename, copy, "_copy" + std::to_string(k));
-    copy["name"] = "Level copy " + std::to_string(k);
-    host::Json at = copy.value("position", host::Json::array({0, 0, 0}));
-    at[0] = at[0].get<float>() + 400.0f * k;
-    copy["position"] = at;
-    scene["entities"].push_back(copy);
-  }
-  std::ofstream(dir / "scenes" / "Level01.json") << scene.dump(2);
+  for (const auto& entry : fs::directory_iterator(kAssets / "maps"))
+    if (entry.path().filename() != "Level01.tmj")
+      fs::create_symlink(fs::absolute(entry.path()), dir / "maps" / entry.path().filename());
+  host::Json map = host::readJsonFile(kAssets / "maps" / "Level01.tmj");
+  const float shift = 400.0f * map["tilewidth"].get<float>();  // pixels
+  int nextId = map["nextobjectid"].get<int>();
+  host::Json layers = host::Json::array();
+  for (int k = 0; k < copies; ++k)
+    for (const host::Json& layer : map["layers"]) {
+      if (k == 0) {
+        layers.push_back(layer);
+        continue;
+      }
+      host::Json copy = layer;
+      copy["name"] = layer["name"].get<std::string>() + " copy " + std::to_string(k);
+      if (layer["type"] == "tilelayer") {
+        copy["offsetx"] = layer.value("offsetx", 0.0f) + shift * k;
+      } else {
+        host::Json objects = host::Json::array();
+        for (host::Json o : layer["objects"]) {
+          const std::string cls = o.value("type", "");
+          if (cls == "LevelKit" || cls == "Level01_Scenery" || cls == "Hopper" || cls == "Goal") continue;
+          o["id"] = nextId++;
+          o["x"] = o["x"].get<float>() + shift * k;
+          objects.push_back(o);
+        }
+        copy["objects"] = objects;
+      }
+      layers.push_back(copy);
+    }
+  map["layers"] = layers;
+  map["nextobjectid"] = nextId;
+  std::ofstream(dir / "maps" / "Level01.tmj") << map.dump(1);
   return dir;
 }
 

@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev libopenal-dev libsndfile1-dev libimgui-dev
   nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  desktop-file-utils dpkg-dev
   zlib1g-dev
 )
 missing=()

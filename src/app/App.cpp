@@ -10,12 +10,15 @@
 #include "host/physics/World3D.h"
 #include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
+#include "host/tilemap/EditorTypes.h"
+#include "host/tilemap/LiveReload.h"
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace app {
@@ -58,15 +61,30 @@ void pollEvents(host::Game& game) {
   }
 }
 
-std::string defaultAssets() {
-  // Next to the executable first (an installed or copied build), then the source tree.
+/// Where the assets come from, and which of the places it was.
+struct AssetsFolder {
+  std::string path;
+  std::string from;  // "--assets", "installed", "beside the program", "build tree"
+};
+
+/// --assets when given; otherwise the installed share folder next to the program's own bin
+/// folder (../share/skokan), a copied assets folder beside the program, then the source tree
+/// the program was built from. Empty path: none holds a project.json (`tried` lists them).
+AssetsFolder findAssets(const Options& o, std::string& tried) {
+  if (!o.assets.empty()) return {o.assets, "--assets"};
+  std::vector<AssetsFolder> places;
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    auto beside = exe.parent_path() / "assets";
-    if (std::filesystem::exists(beside / "project.json")) return beside.string();
+    places.push_back({(exe.parent_path().parent_path() / "share" / "skokan").string(), "installed"});
+    places.push_back({(exe.parent_path() / "assets").string(), "beside the program"});
   }
-  return SKOKAN_DEFAULT_ASSETS;
+  places.push_back({SKOKAN_DEFAULT_ASSETS, "build tree"});
+  for (const auto& p : places) {
+    if (std::filesystem::exists(std::filesystem::path(p.path) / "project.json", ec)) return p;
+    tried += (tried.empty() ? "" : ", ") + p.path;
+  }
+  return {};
 }
 
 }  // namespace
@@ -92,6 +110,22 @@ int run(int argc, char** argv) {
     for (const auto& p : host::Registry::problems()) std::fprintf(stderr, "skokan: %s\n", p.c_str());
     return 2;
   }
+  if (options->tiledProject) {
+    std::string tried;
+    const AssetsFolder found = findAssets(*options, tried);
+    if (found.path.empty()) {
+      std::fprintf(stderr, "skokan: no assets found (looked in %s); give --assets DIR\n", tried.c_str());
+      return 2;
+    }
+    try {
+      auto path = host::writeTiledProject(found.path);
+      std::printf("%s\n", path.string().c_str());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "skokan: %s\n", e.what());
+      return 2;
+    }
+    return 0;
+  }
   if (options->schema) {
     std::printf("%s\n", host::Registry::schema().dump(2).c_str());
     return 0;
@@ -100,7 +134,13 @@ int run(int argc, char** argv) {
 }
 
 int run(const Options& o) {
-  const std::string assets = o.assets.empty() ? defaultAssets() : o.assets;
+  std::string tried;
+  const AssetsFolder found = findAssets(o, tried);
+  if (found.path.empty()) {
+    std::fprintf(stderr, "skokan: no assets found (looked in %s); give --assets DIR\n", tried.c_str());
+    return 2;
+  }
+  const std::string& assets = found.path;
   std::unique_ptr<host::Game> game;
   try {
     game = std::make_unique<host::Game>(host::Project::load(assets));
@@ -137,6 +177,8 @@ int run(const Options& o) {
   const auto started = last;
   long framesRun = 0;
   FrameRateDisplay frameRate;
+  std::optional<host::SceneWatcher> watcher;
+  if (o.watch) watcher.emplace(*game);
   for (long n = 0; !o.frames || n < *o.frames; ++n) {
     float frameDt = dt;
     if (!fixedStep) {
@@ -154,6 +196,7 @@ int run(const Options& o) {
     }
     if (!o.headless) pollEvents(*game);
     if (game->quitRequested()) break;
+    if (watcher) watcher->poll();
     if (o.screenshot && o.frames && n + 1 == *o.frames)
       if (auto* renderer = game->findSystem<host::Renderer>()) renderer->drawNextFrame();
     game->frame(frameDt);
@@ -175,6 +218,8 @@ int run(const Options& o) {
   // Paths from the command line land in logged lines as they are, valid UTF-8 or not.
   if (o.report) {
     host::Json report = buildReport(*game);
+    report["assets"] = assets;
+    report["assetsFrom"] = found.from;
     // A window is paced to the target frame rate: what it reached, over the whole run.
     if (!o.headless && framesRun > 0 && runSeconds > 0) report["measuredFrameRate"] = framesRun / runSeconds;
     std::printf("%s\n", report.dump(2, ' ', false, host::Json::error_handler_t::replace).c_str());

@@ -24,6 +24,9 @@ const char* usageText() {
   --assets DIR          run from another assets folder
   --schema              print every component type (fields, kinds, defaults, methods, tick
                         order) as JSON, and exit
+  --tiled-project       write the map editor's property types (every template as a class
+                        with its components' fields) to ASSETS/maps/skokan.tiled-project
+  --watch               load the scene again when its map, a tileset or a template changes
   --help, --version
 )";
 }
@@ -56,6 +59,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
     else if (a == "--schema") o.schema = true;
+    else if (a == "--tiled-project") o.tiledProject = true;
+    else if (a == "--watch") o.watch = true;
     else if (a == "--headless") o.headless = true;
     else if (a == "--report") o.report = true;
     else if (a == "--fullscreen") o.fullscreen = true;

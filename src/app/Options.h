@@ -21,6 +21,8 @@ struct Options {
   bool report = false;                // --report
   bool render = false;                // --render: draw every headless frame
   bool schema = false;                // --schema
+  bool tiledProject = false;          // --tiled-project
+  bool watch = false;                 // --watch
   bool help = false, version = false;
 };
 

@@ -1,0 +1,27 @@
+#include "level/brokenPlatform_B.h"
+
+#include "host/core/Entity.h"
+#include "host/core/Game.h"
+#include "host/core/Registry.h"
+#include "host/physics/Collider.h"
+#include "level/PlayerRelease.h"
+
+HOST_COMPONENT(brokenPlatform_B);
+
+void brokenPlatform_B::describe(host::TypeBuilder<brokenPlatform_B>& t) {
+  t.field("flipTime", &brokenPlatform_B::flipTime, "seconds from the player's latest touch until it is gone");
+}
+
+void brokenPlatform_B::onTriggerEnter(host::Collider& other) {
+  if (!other.entity().compareTag("Player")) return;
+  destroying = true;
+  a = static_cast<float>(time().time) + flipTime;
+}
+
+void brokenPlatform_B::frameTick() {
+  if (!destroying) return;
+  FlipChance = a - static_cast<float>(time().time);
+  if (FlipChance >= 0) return;
+  releasePlayerFrom(entity());
+  game().destroy(entity());
+}

@@ -1,0 +1,103 @@
+// Live editing on a copy of the fixture maps: a saved change reloads the scene, a broken save
+// keeps the running one and says why, the player keeps its place when it still fits there.
+
+#include "host/core/Entity.h"
+#include "host/core/Game.h"
+#include "host/physics/World2D.h"
+#include "host/render/Sprite.h"
+#include "host/render/TextLabel.h"
+#include "host/render/TileMap.h"
+#include "host/tilemap/LiveReload.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Watched : ::testing::Test {
+  fs::path assets;
+  std::unique_ptr<host::Game> game;
+  host::Json map;
+
+  void SetUp() override {
+    assets = fs::temp_directory_path() / ("skokan-watch-" + std::to_string(std::random_device{}()));
+    fs::copy(fs::path(SKOKAN_TEST_DATA_DIR) / "data" / "assets", assets, fs::copy_options::recursive);
+    map = host::readJsonFile(assets / "maps" / "Basic.tmj");
+    // A runner (tagged Player) stands on the floor.
+    map["layers"][1]["objects"].push_back(
+        {{"id", 3}, {"name", "runner"}, {"type", "Runner"}, {"x", 8}, {"y", 40}, {"point", true}});
+    save(map.dump());
+    game = std::make_unique<host::Game>(host::Project::load(assets));
+    game->addSystem(std::make_unique<host::World2D>(game->project()));
+    game->loadSceneNow("Basic");
+  }
+  void TearDown() override {
+    game.reset();
+    fs::remove_all(assets);
+  }
+  void save(const std::string& text, const char* file = "maps/Basic.tmj") {
+    std::ofstream(assets / file, std::ios::trunc) << text;
+  }
+  host::Entity& named(const char* name) { return *game->findByName(name); }
+};
+
+TEST_F(Watched, ASavedMapLoadsAgainAndABrokenOneKeepsTheRunningScene) {
+  host::SceneWatcher watcher(*game);
+  EXPECT_FALSE(watcher.poll(true));  // nothing changed
+
+  map["layers"][0]["data"][12] = 1;  // a solid tile at the left of the third row
+  save(map.dump());
+  EXPECT_TRUE(watcher.poll(true));
+  EXPECT_EQ(watcher.refusal(), "");
+  EXPECT_EQ(named("Ground").findComponent<host::TileMap>()->cell(0, 2), 1);
+
+  host::Entity* running = &named("Ground");
+  save(map.dump().substr(0, 200));  // saved half-written
+  EXPECT_TRUE(watcher.poll(true));
+  EXPECT_NE(watcher.refusal().find("Basic.tmj"), std::string::npos) << watcher.refusal();
+  EXPECT_NE(watcher.refusal().find("not valid JSON"), std::string::npos) << watcher.refusal();
+  EXPECT_EQ(game->findByName("Ground"), running);  // the same scene goes on
+  host::Entity* band = game->findByName("Live Reload Refusal");
+  ASSERT_NE(band, nullptr);
+  EXPECT_TRUE(band->activeSelf());
+  EXPECT_NE(band->findComponent<host::TextLabel>()->text.find("Basic.tmj"), std::string::npos);
+
+  save(map.dump());
+  EXPECT_TRUE(watcher.poll(true));
+  EXPECT_EQ(watcher.refusal(), "");
+  EXPECT_FALSE(band->activeSelf());
+}
+
+TEST_F(Watched, AChangedTemplateLoadsTheSceneAgainWithIt) {
+  host::SceneWatcher watcher(*game);
+  host::Json crate = host::readJsonFile(assets / "templates" / "Crate.json");
+  crate["entity"]["components"][1]["image"] = "atlas.png";
+  crate["entity"]["components"][1]["frame"] = 9;
+  crate["entity"]["components"][1]["flipY"] = true;
+  save(crate.dump(), "templates/Crate.json");
+  EXPECT_TRUE(watcher.poll(true));
+  EXPECT_TRUE(named("crate").findComponent<host::Sprite>()->flipY);
+}
+
+TEST_F(Watched, ThePlayerKeepsItsPlaceWhereItStillFits) {
+  host::SceneWatcher watcher(*game);
+  named("runner").setPosition({2.5f, 2.5f, 0});  // walked to open air
+  map["layers"][0]["data"][0] = 4;               // a change elsewhere: a decoration tile
+  save(map.dump());
+  ASSERT_TRUE(watcher.poll(true));
+  EXPECT_NEAR(named("runner").position().x, 2.5f, 1e-4);
+  EXPECT_NEAR(named("runner").position().y, 2.5f, 1e-4);
+
+  // Now the designer fills the runner's spot with ground: it goes back to where the map puts it.
+  map["layers"][0]["data"][4] = 1;  // the cell from x 2 to 3, y 2 to 3
+  save(map.dump());
+  ASSERT_TRUE(watcher.poll(true));
+  EXPECT_NEAR(named("runner").position().x, -1.5f, 1e-4);
+  EXPECT_NEAR(named("runner").position().y, 0.5f, 1e-4);
+}
+
+}  // namespace

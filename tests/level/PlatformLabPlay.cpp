@@ -1,0 +1,99 @@
+// The platform test room played in-process with platformlab.input: the hopper rides, falls
+// with and breaks each platform, and every step is watched.
+#include "host/audio/Audio.h"
+#include "host/core/Entity.h"
+#include "host/core/Game.h"
+#include "host/input/Input.h"
+#include "host/physics/World2D.h"
+#include "host/render/Renderer.h"
+#include "host/store/SettingsStore.h"
+#include "movement/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace {
+
+struct Lab {
+  Lab() {
+    std::random_device rd;
+    dir = std::filesystem::temp_directory_path() / ("skokan-platformlab-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    game = std::make_unique<host::Game>(host::Project::load(SKOKAN_ASSETS_DIR));
+    input = &game->addSystem(std::make_unique<host::Input>(game->project()));
+    game->addSystem(std::make_unique<host::World2D>(game->project()));
+    game->addSystem(std::make_unique<host::Renderer>(game->project(), host::RendererOptions{true, 320, 180}));
+    game->addSystem(std::make_unique<host::SettingsStore>(dir / "settings.json"));
+    host::Audio::Config sound;
+    sound.sounds = game->project().assets / "sounds";
+    game->addSystem(std::make_unique<host::Audio>(sound));
+    game->loadSceneNow("PlatformLab");
+    input->setScript(host::InputScript::load(std::filesystem::path(SKOKAN_TEST_DATA_DIR) / "platformlab.input"));
+  }
+  ~Lab() {
+    game.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::filesystem::path dir;
+  std::unique_ptr<host::Game> game;
+  host::Input* input = nullptr;
+};
+
+/// What happened to the hopper and the platforms over the run.
+struct Watch {
+  double stillTravel = 0;          // distance the hopper moved in frames with no key held
+  std::set<std::string> parents;   // the platforms that carried it as their child
+  float fallingPlankLowest = 1e9f;
+  bool crumblingGone = false, piecesOut = false, vanishingGone = false;
+  bool bridgeSeen = false;         // the bridge was there while the hopper crossed the pit
+  float lowestOverPit = 1e9f;      // the hopper's lowest feet above the pit
+};
+
+TEST(PlatformLabPlay, TheHopperRidesFallsWithAndBreaksEveryPlatform) {
+  Lab lab;
+  host::Game& g = *lab.game;
+  Watch w;
+  host::Vec3 last = g.findByTag("Player")->position();
+  for (int f = 1; f <= 3600; ++f) {
+    g.frame(1.0f / 60.0f);
+    host::Entity* hopper = g.findByTag("Player");
+    ASSERT_NE(hopper, nullptr) << "frame " << f;
+    const host::Vec3 p = hopper->position();
+    const bool noKeys = lab.input->axisRaw("Horizontal") == 0 && !lab.input->button("Jump");
+    if (noKeys && f > 200) w.stillTravel += glm::distance(p, last);
+    last = p;
+    if (host::Entity* carrier = hopper->parent())
+      w.parents.insert((carrier->parent() ? carrier->parent()->name() : "") + "/" + carrier->name());
+    if (host::Entity* plank = g.findByName("Falling")) w.fallingPlankLowest = std::min(w.fallingPlankLowest, plank->position().y);
+    w.crumblingGone = w.crumblingGone || !g.findByName("Crumbling")->findChild("Plank");
+    w.piecesOut = w.piecesOut || g.findByName("Broken Pieces")->activeSelf();
+    w.vanishingGone = w.vanishingGone || !g.findByName("Vanishing");
+    if (p.x > 44.35f && p.x < 47.65f) {  // wholly over the pit
+      w.lowestOverPit = std::min(w.lowestOverPit, p.y - 0.4f);
+      w.bridgeSeen = w.bridgeSeen || g.findByName("Bridge")->activeSelf();
+    }
+  }
+  EXPECT_EQ(g.faultCount(), 0);
+  EXPECT_GT(w.stillTravel, 15.0) << "carried while giving no input";
+  const std::set<std::string> carriers = {"Shuttle/Plank", "Swing/Deck", "Sinking/Plank"};
+  EXPECT_EQ(w.parents, carriers) << "carried as a child by the shuttle, the swing and the sinking plank";
+  EXPECT_LT(w.fallingPlankLowest, 0.3f) << "the falling plank fell to the floor";
+  EXPECT_TRUE(w.crumblingGone && w.piecesOut);
+  EXPECT_TRUE(w.vanishingGone);
+  EXPECT_TRUE(w.bridgeSeen);
+  EXPECT_GT(w.lowestOverPit, -0.01f) << "walked over the pit on the bridge";
+  // Past the bridge, it is gone again.
+  EXPECT_FALSE(g.findByName("Bridge")->activeSelf());
+  host::Entity* hopper = g.findByTag("Player");
+  EXPECT_EQ(hopper->parent(), nullptr);
+  EXPECT_EQ(hopper->findComponent<Player>()->healthB, 100);
+}
+
+}  // namespace

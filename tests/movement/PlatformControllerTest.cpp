@@ -1,0 +1,377 @@
+// The waypoint platform: its path, easing and waits, and the riders and bodies it carries and
+// pushes through their own collision controllers, against real Box2D.
+#include "MoverWorld.h"
+#include "host/core/DebugDraw.h"
+#include "host/core/Log.h"
+#include "host/physics/BoxCollider.h"
+#include "movement/PlatformController.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using host::Vec2;
+using host::Vec3;
+using movetest::feetOf;
+using movetest::MoverWorld;
+
+class PlatformProbe {
+ public:
+  static const std::vector<Vec3>& globalWaypoints(const PlatformController& p) { return p.globalWaypoints; }
+  static int fromIndex(const PlatformController& p) { return p.fromWaypointIndex; }
+  static float percent(const PlatformController& p) { return p.percentBetweenWaypoints; }
+  static std::size_t cacheSize(const PlatformController& p) { return p.passengerDictionary.size(); }
+};
+
+namespace {
+
+constexpr float kSkin = RaycastController::skinWidth;
+constexpr float kStep = movetest::kStep;
+
+struct PathSpec {
+  std::vector<Vec3> waypoints;
+  float speed = 1;
+  bool cyclic = false;
+  float waitTime = 0;
+  float easeAmount = 0;
+};
+
+/// A 3 x 0.5 platform on the ground layer, centred at `center`, carrying the player layer.
+PlatformController& platform(MoverWorld& w, Vec2 center, const PathSpec& path, Vec2 size = {3, 0.5f}) {
+  host::Entity& e = w.game.createEntity("Platform");
+  e.setLayer(movetest::kGround);
+  e.setPosition({center, 0});
+  auto& p = e.addComponent<PlatformController>();
+  p.coll->size = size;
+  p.coll->refresh();
+  p.passengerMask = host::LayerMask::of(movetest::kPlayer);
+  p.localWaypoints = path.waypoints;
+  p.speed = path.speed;
+  p.cyclic = path.cyclic;
+  p.waitTime = path.waitTime;
+  p.easeAmount = path.easeAmount;
+  return p;
+}
+
+Vec2 at(const PlatformController& p) { return Vec2(p.entity().position()); }
+float topOf(const PlatformController& p) { return p.coll->bounds().max().y; }
+
+/// Steps until the current segment ends (its progress starts again from 0); the steps taken.
+int runSegment(MoverWorld& w, const PlatformController& p, int most = 1000) {
+  for (int i = 1; i <= most; ++i) {
+    w.run(1);
+    if (PlatformProbe::percent(p) == 0) return i;
+  }
+  return -1;
+}
+
+// --- the path -------------------------------------------------------------------------------
+
+TEST(PlatformEase, EndsMiddleAndCurve) {
+  struct Case {
+    float easeAmount, x, expected;
+  };
+  const Case cases[] = {
+      {0, 0, 0},    {0, 0.25f, 0.25f}, {0, 0.5f, 0.5f}, {0, 1, 1},
+      {1, 0, 0},    {1, 0.5f, 0.5f},   {1, 1, 1},       {1, 0.25f, 0.0625f / (0.0625f + 0.5625f)},
+      {2, 0, 0},    {2, 0.5f, 0.5f},   {2, 1, 1},       {2, 0.25f, 0.015625f / (0.015625f + 0.421875f)},
+  };
+  for (const Case& c : cases) {
+    PlatformController p;
+    p.easeAmount = c.easeAmount;
+    EXPECT_NEAR(p.Ease(c.x), c.expected, 1e-6f) << "easeAmount " << c.easeAmount << " x " << c.x;
+    EXPECT_NEAR(p.Ease(1 - c.x), 1 - c.expected, 1e-6f) << "symmetry, easeAmount " << c.easeAmount;
+  }
+  PlatformController p;
+  p.easeAmount = 2;
+  EXPECT_NEAR(p.Ease(0.25f), 0.0357f, 1e-4f);
+  // An exponent of 0 or less would give a constant or 0/0 at the ends: such a curve is linear.
+  for (float bad : {-1.0f, -3.0f}) {
+    p.easeAmount = bad;
+    for (float x : {0.0f, 0.3f, 1.0f}) EXPECT_FLOAT_EQ(p.Ease(x), x) << bad;
+  }
+}
+
+TEST(PlatformPath, LinearSegmentTakesDistanceOverSpeedAndLandsOnTheWaypoint) {
+  MoverWorld w;
+  PlatformController& p = platform(w, {0, 0}, {{{0, 0, 0}, {2, 0, 0}}, 2});  // 1 s per segment
+  w.run(30);
+  EXPECT_NEAR(at(p).x, 1.0f, 1e-4f);
+  // 60 steps of 1/60 s, give or take the rounding of the sum.
+  EXPECT_NEAR(30 + runSegment(w, p), 60, 1);
+  EXPECT_EQ(at(p).x, 2.0f);
+  EXPECT_EQ(PlatformProbe::fromIndex(p), 0);  // back and forth: reversed, from the far end again
+  EXPECT_NEAR(PlatformProbe::globalWaypoints(p).front().x, 2.0f, 1e-6f);
+}
+
+TEST(PlatformPath, EasedSegmentIsSlowAtTheEndsAndTakesTheSameTime) {
+  MoverWorld w;
+  PlatformController& p = platform(w, {0, 0}, {{{0, 0, 0}, {4, 0, 0}}, 4, false, 0, 2});
+  w.run(15);  // a quarter of the way in time
+  EXPECT_NEAR(at(p).x, 4 * 0.0357f, 2e-3f);
+  w.run(15);
+  EXPECT_NEAR(at(p).x, 2.0f, 1e-4f);
+  w.run(30);
+  EXPECT_NEAR(at(p).x, 4.0f, 1e-5f);
+}
+
+TEST(PlatformPath, WaitsAtEveryWaypointIncludingBothEnds) {
+  MoverWorld w;
+  PlatformController& p = platform(w, {0, 0}, {{{0, 0, 0}, {1, 0, 0}}, 1, false, 1.0f});
+  // Frames that did not move, counted in runs between moves.
+  std::vector<int> stills;
+  int still = 0;
+  Vec2 last = at(p);
+  for (int i = 0; i < 60 * 5; ++i) {
+    w.run(1);
+    const Vec2 now = at(p);
+    if (now == last) {
+      ++still;
+    } else {
+      if (still > 0) stills.push_back(still);
+      still = 0;
+    }
+    last = now;
+  }
+  // 1 s to the far end, 1 s wait, 1 s back, 1 s wait, moving again in the fifth second.
+  ASSERT_GE(stills.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(stills[i], 60, 1) << "wait " << i;
+}
+
+TEST(PlatformPath, AWholeCycleEndsWhereItStartedInBothRunModes) {
+  // Segments of length 1 at 1 unit a second: each takes 60 steps. Cyclic: a square loop
+  // A-B-C-D-A; back and forth: A-B-C, then C-B-A.
+  for (bool cyclic : {true, false}) {
+    MoverWorld w;
+    PathSpec path{{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 1, cyclic};
+    if (cyclic) path.waypoints.push_back({0, 1, 0});
+    PlatformController& p = platform(w, {5, 5}, path);
+    const int segments = 4;
+    std::vector<Vec2> ends;
+    for (int s = 0; s < segments; ++s) {
+      EXPECT_NEAR(runSegment(w, p), 60, 1);
+      ends.push_back(at(p));
+    }
+    const std::vector<Vec2> expected = cyclic ? std::vector<Vec2>{{6, 5}, {6, 6}, {5, 6}, {5, 5}}
+                                              : std::vector<Vec2>{{6, 5}, {6, 6}, {6, 5}, {5, 5}};
+    for (int s = 0; s < segments; ++s) {
+      EXPECT_NEAR(ends[s].x, expected[s].x, 1e-4f) << (cyclic ? "cyclic" : "back and forth") << " segment " << s;
+      EXPECT_NEAR(ends[s].y, expected[s].y, 1e-4f) << (cyclic ? "cyclic" : "back and forth") << " segment " << s;
+    }
+    // And the second cycle repeats the first.
+    runSegment(w, p);
+    EXPECT_NEAR(at(p).x, expected[0].x, 1e-4f);
+    EXPECT_NEAR(at(p).y, expected[0].y, 1e-4f);
+  }
+}
+
+TEST(PlatformPath, FewerThanTwoWaypointsStandStill) {
+  for (std::size_t count : {0u, 1u}) {
+    MoverWorld w;
+    PathSpec path;
+    path.waypoints.assign(count, Vec3(3, 0, 0));
+    PlatformController& p = platform(w, {1, 2}, path);
+    w.run(120);
+    EXPECT_EQ(at(p), Vec2(1, 2)) << count << " waypoints";
+    EXPECT_EQ(w.game.faultCount(), 0) << count << " waypoints";
+  }
+}
+
+TEST(PlatformPath, EqualWaypointsAreAFinishedSegmentNotANumberThatIsNot) {
+  for (float speed : {1.0f, 0.0f}) {  // 1/0 and 0/0 both
+    MoverWorld w;
+    PlatformController& p = platform(w, {0, 0}, {{{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, speed, true});
+    for (int i = 0; i < 180; ++i) {
+      w.run(1);
+      ASSERT_TRUE(std::isfinite(at(p).x) && std::isfinite(at(p).y)) << "speed " << speed << " frame " << i;
+    }
+    if (speed > 0) {
+      // The empty segment ends on its first frame, then the platform goes on to x = 1 and back.
+      EXPECT_GT(PlatformProbe::fromIndex(p), 0);
+    }
+    EXPECT_EQ(w.game.faultCount(), 0);
+  }
+}
+
+// --- passengers -------------------------------------------------------------------------------
+
+/// A bare rider (no driver of its own) resting on the platform's top.
+Controller2D& riderOn(MoverWorld& w, const PlatformController& p, float dx = 0) {
+  return w.mover({at(p).x + dx, topOf(p)}, {0.8f, 1});
+}
+
+TEST(PlatformPassengers, OneStepMovesAsTheRulesSay) {
+  struct Case {
+    const char* what;
+    Vec3 step;     // the platform's displacement in the first step
+    Vec2 offset;   // where the character's feet stand, from the platform's top centre
+    Vec2 expected;  // the character's move
+  };
+  const float gap = 0.05f;
+  const Case cases[] = {
+      {"rising by 0.1 lifts the rider", {0, 0.1f, 0}, {0, 0}, {0, 0.1f}},
+      {"sinking by 0.1 takes the rider down", {0, -0.1f, 0}, {0, 0}, {0, -0.1f}},
+      {"sideways by 0.2 carries the rider", {0.2f, 0, 0}, {0, 0}, {0.2f, 0}},
+      {"rising and sideways carries fully", {0.2f, 0.1f, 0}, {0, 0}, {0.2f, 0.1f}},
+      // A body 0.8 wide with its left face 0.05 right of the platform's right face, in the air.
+      {"sideways into a body pushes it by the step less the gap", {0.2f, 0, 0}, {1.5f + gap + 0.4f, -0.5f},
+       {0.2f - gap, -kSkin}},
+  };
+  for (const Case& c : cases) {
+    MoverWorld w;
+    // Speed chosen so the first step is exactly c.step: 60 steps a second.
+    const float len = glm::length(c.step);
+    PlatformController& p = platform(w, {0, 0}, {{{0, 0, 0}, c.step * 100.0f}, len * 60});
+    const Vec2 feet{at(p).x + c.offset.x, topOf(p) + c.offset.y};
+    const bool side = c.offset.x != 0;
+    Controller2D& rider = w.mover(feet, {0.8f, 1});
+    const Vec2 before = feetOf(rider);
+    w.run(1);
+    const Vec2 moved = feetOf(rider) - before;
+    EXPECT_NEAR(moved.x, c.expected.x, 1e-5f) << c.what;
+    EXPECT_NEAR(moved.y, c.expected.y, 1e-5f) << c.what;
+    EXPECT_NEAR(at(p).x, c.step.x, 1e-6f) << c.what;
+    EXPECT_NEAR(at(p).y, c.step.y, 1e-6f) << c.what;
+    if (!side) {
+      EXPECT_TRUE(rider.collisions.below) << c.what << ": carried as standing on the platform";
+    }
+  }
+}
+
+/// A rider standing still with gravity on a platform: each step it moves by exactly the
+/// platform's displacement, keeps its feet on the platform's top and never falls through.
+void expectRidesExactly(const std::vector<Vec3>& path, float speed, int frames, bool riderFirst) {
+  MoverWorld w;
+  movetest::TestWalker* walker = nullptr;
+  PlatformController* p = nullptr;
+  const Vec2 start{0, 0};
+  if (riderFirst) walker = &w.walker({start.x, start.y + 0.25f}, {0.8f, 1});
+  p = &platform(w, start, {path, speed});
+  if (!riderFirst) walker = &w.walker({start.x, topOf(*p)}, {0.8f, 1});
+  Controller2D& rider = *walker->findComponent<Controller2D>();
+  w.run(1);  // settle: start hooks, the first step
+  for (int i = 0; i < frames; ++i) {
+    const Vec2 platformBefore = at(*p);
+    const Vec2 riderBefore = feetOf(rider);
+    w.run(1);
+    const Vec2 platformMove = at(*p) - platformBefore;
+    const Vec2 riderMove = feetOf(rider) - riderBefore;
+    ASSERT_NEAR(riderMove.x, platformMove.x, 1e-5f) << "step " << i;
+    ASSERT_NEAR(riderMove.y, platformMove.y, 1e-5f) << "step " << i;
+    ASSERT_NEAR(feetOf(rider).y, topOf(*p), 1e-4f) << "step " << i << ": feet off the top";
+    ASSERT_TRUE(rider.collisions.below) << "step " << i;
+  }
+  EXPECT_EQ(w.game.faultCount(), 0);
+}
+
+TEST(PlatformPassengers, ARiderMovesByExactlyThePlatformsDisplacementEveryStep) {
+  struct Case {
+    const char* what;
+    std::vector<Vec3> path;
+    float speed;
+  };
+  const Case cases[] = {
+      {"up and down", {{0, 0, 0}, {0, 3, 0}}, 2},
+      {"sideways and back", {{0, 0, 0}, {4, 0, 0}}, 3},
+      {"diagonal", {{0, 0, 0}, {3, 2, 0}}, 2.5f},
+      {"fast down", {{0, 0, 0}, {0, -6, 0}}, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Four seconds: every case reverses at least once.
+    expectRidesExactly(c.path, c.speed, 240, false);
+  }
+}
+
+TEST(PlatformPassengers, TheRiderKeepsPaceWhateverOrderTheyWereMadeIn) {
+  // The rider is made before the platform: only the platform's tick order (a carrier ticks
+  // before its riders) keeps the rider's own step from starting where the platform was.
+  expectRidesExactly({{0, 0, 0}, {0, 3, 0}}, 2, 240, true);
+  expectRidesExactly({{0, 0, 0}, {4, 0, 0}}, 3, 240, true);
+}
+
+TEST(PlatformPassengers, APushedBodyIsMovedOutOfThePathAndNeverOverlapped) {
+  MoverWorld w;
+  w.box({0, -0.5f}, {40, 1});  // floor
+  PlatformController& p = platform(w, {0, 0.5f}, {{{0, 0, 0}, {6, 0, 0}}, 3}, {1, 1});
+  movetest::TestWalker& body = w.walker({1.2f, 0}, {0.6f, 1});
+  Controller2D& c = *body.findComponent<Controller2D>();
+  for (int i = 0; i < 110; ++i) {
+    w.run(1);
+    const float platformRight = p.coll->bounds().max().x;
+    const float bodyLeft = c.coll->bounds().min().x;
+    ASSERT_GE(bodyLeft, platformRight - 1e-4f) << "step " << i << ": the platform went into the body";
+    ASSERT_NEAR(feetOf(c).y, 0, 1e-4f) << "step " << i << ": the body left the floor";
+  }
+  EXPECT_GT(feetOf(c).x, 5.0f);  // pushed along most of the path
+}
+
+TEST(PlatformPassengers, ACeilingStopsARiderButNotThePlatform) {
+  MoverWorld w;
+  PlatformController& p = platform(w, {0, 0}, {{{0, 0, 0}, {0, 2, 0}}, 1});
+  Controller2D& rider = riderOn(w, p);
+  w.box({0, 0.25f + 1 + 0.5f + 0.5f}, {4, 1});  // ceiling 0.5 above the rider's head
+  w.run(40);
+  EXPECT_GT(at(p).y, 0.6f);  // the platform kept rising
+  EXPECT_NEAR(rider.coll->bounds().max().y, 0.25f + 1 + 0.5f, 1e-4f);  // the rider stopped at the ceiling
+}
+
+TEST(PlatformPassengers, APassengerWithoutACollisionControllerIsSkippedAndReportedOnce) {
+  MoverWorld w;
+  host::Log::clear();
+  PlatformController& p = platform(w, {0, 0}, {{{0, 0, 0}, {0, 2, 0}}, 1});
+  host::Entity& crate = w.box({0, topOf(p) + 0.5f}, {0.8f, 1}, 0, movetest::kPlayer);
+  crate.setName("Crate");
+  w.run(60);
+  EXPECT_EQ(w.game.faultCount(), 0);
+  EXPECT_NEAR(at(p).y, 1, 1e-4f);
+  int warnings = 0;
+  for (const auto& line : host::Log::lines())
+    if (line.text.find("'Crate' has no Controller2D") != std::string::npos) ++warnings;
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST(PlatformPassengers, ANewPassengerNeverGetsADestroyedOnesCacheEntry) {
+  MoverWorld w;
+  PlatformController& p = platform(w, {0, 0}, {{{0, 0, 0}, {0, 4, 0}}, 1});
+  // One without a controller first, then riders that come and go on the same spot: freed
+  // memory is handed out again, so a cache keyed by address would mix them up.
+  host::Entity& crate = w.box({0, topOf(p) + 0.5f}, {0.8f, 1}, 0, movetest::kPlayer);
+  w.run(5);
+  w.game.destroy(crate);
+  w.run(1);
+  for (int round = 0; round < 4; ++round) {
+    Controller2D& rider = riderOn(w, p);
+    const float before = feetOf(rider).y;
+    const float platformBefore = at(p).y;
+    w.run(10);
+    EXPECT_NEAR(feetOf(rider).y - before, at(p).y - platformBefore, 1e-4f) << "round " << round;
+    w.game.destroy(rider.entity());
+    w.run(1);
+  }
+  EXPECT_EQ(w.game.faultCount(), 0);
+  EXPECT_LE(PlatformProbe::cacheSize(p), 5u);
+}
+
+TEST(PlatformDebugDraw, ARedCrossAtEveryWaypoint) {
+  MoverWorld w;
+  host::DebugDraw::setEnabled(true);
+  host::DebugDraw::clear();
+  platform(w, {2, 1}, {{{0, 0, 0}, {3, 0, 0}, {3, 2, 0}}, 0});
+  w.run(1);
+  std::vector<host::DebugShape> lines;
+  for (const auto& s : host::DebugDraw::shapes())
+    if (s.kind == host::DebugShape::Kind::Line && s.color == host::Color::red()) lines.push_back(s);
+  host::DebugDraw::setEnabled(false);
+  for (Vec3 p : {Vec3(2, 1, 0), Vec3(5, 1, 0), Vec3(5, 3, 0)}) {
+    bool vertical = false, horizontal = false;
+    for (const auto& l : lines) {
+      vertical = vertical || (glm::distance(l.a, p - Vec3(0, 0.3f, 0)) < 1e-5f && glm::distance(l.b, p + Vec3(0, 0.3f, 0)) < 1e-5f);
+      horizontal = horizontal || (glm::distance(l.a, p + Vec3(0.3f, 0, 0)) < 1e-5f && glm::distance(l.b, p - Vec3(0.3f, 0, 0)) < 1e-5f);
+    }
+    EXPECT_TRUE(vertical && horizontal) << p.x << ", " << p.y;
+  }
+}
+
+}  // namespace
