@@ -32,12 +32,12 @@ void AudioManager::onStart() {
 }
 
 void AudioManager::PlaySound(const std::string& _name) {
-  for (Sound& s : sound) {
-    if (s.ClipName == _name) {
-      s.Play();
-      return;
-    }
+  // The list is the scene's and does not change once loaded: index it once.
+  if (!indexed_) {
+    for (std::size_t i = 0; i < sound.size(); ++i) byName_.emplace(sound[i].ClipName, i);
+    indexed_ = true;
   }
+  if (auto it = byName_.find(_name); it != byName_.end()) sound[it->second].Play();
 }
 
 HOST_COMPONENT(AudioManager);

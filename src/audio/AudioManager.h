@@ -5,6 +5,7 @@
 // each time (game().require<AudioManager>()); while the bank's entity is off there is none.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "audio/Sound.h"
@@ -23,7 +24,8 @@ class AudioManager : public host::Component {
   /// Builds the sources (on the first activation of the bank) and plays "Theme".
   void onStart() override;
 
-  /// Plays the first sound named exactly _name; an unknown name plays nothing.
+  /// Plays the first sound named exactly _name; an unknown name plays nothing. Names are found
+  /// in a table made on the first call, not by walking the list.
   void PlaySound(const std::string& _name);
 
   const std::vector<Sound>& sounds() const { return sound; }
@@ -31,4 +33,6 @@ class AudioManager : public host::Component {
  private:
   std::vector<Sound> sound;
   bool duplicate_ = false;
+  std::unordered_map<std::string, std::size_t> byName_;  // first sound of each name
+  bool indexed_ = false;
 };

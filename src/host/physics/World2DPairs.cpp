@@ -84,37 +84,40 @@ void World2D::updatePairs(Game& game) {
       return true;
     }
   } q;
-  // Pairs are looked for from the trigger side and from solid colliders of kinematic bodies;
-  // solid pairs with a dynamic body are Box2D's own contacts (taken below). Together that is
-  // every pair the rules ask for.
-  for (Collider* c : m.colliders) {
-    if (!c->isTrigger && !(c->body() && c->body()->bodyType == BodyType::Kinematic)) continue;
-    for (b2Fixture* f : c->fixtures_) {
-      b2AABB box;
-      f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
-      box.lowerBound -= b2Vec2(kTouchGap, kTouchGap);
-      box.upperBound += b2Vec2(kTouchGap, kTouchGap);
-      q.found.clear();
-      m.world.QueryAABB(&q, box);
-      for (b2Fixture* g : q.found) {
-        auto* d = reinterpret_cast<Collider*>(g->GetUserData().pointer);
-        if (d == c || (d->body() && d->body() == c->body())) continue;
-        if (!movesByPhysics(*c) && !movesByPhysics(*d)) continue;
-        const bool trigger = c->isTrigger || d->isTrigger;
-        // Box2D solves and reports pairs with a dynamic body; they are taken below.
-        if (!trigger && (f->GetBody()->GetType() == b2_dynamicBody || g->GetBody()->GetType() == b2_dynamicBody)) continue;
-        Vec2 pa, pb;
-        const float gap = gapBetween(f, g, pa, pb);
-        if (trigger ? gap > 0 : gap > kTouchGap) continue;
-        Collider* a = c->serial_ < d->serial_ ? c : d;
-        Collider* b = a == c ? d : c;
-        Impl::Pair pair{a, b};
-        if (!trigger) {
-          // Normal and point are worked out only for pairs that begin (see resolve below).
-          pair.fixtureA = a == c ? f : g;
-          pair.fixtureB = a == c ? g : f;
+  // Every pair has a side that moves (a kinematic or dynamic body): pairs are looked for from
+  // the colliders of those bodies only, so static triggers and ground cost nothing while nothing
+  // touches them. Solid pairs with a dynamic body are Box2D's own contacts (taken below).
+  // Together that is every pair the rules ask for.
+  for (Body2D* moving : m.bodies) {
+    if (!moving->b2_ || moving->bodyType == BodyType::Static) continue;
+    for (Collider* c : moving->attached_) {
+      for (b2Fixture* f : c->fixtures_) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+        box.lowerBound -= b2Vec2(kTouchGap, kTouchGap);
+        box.upperBound += b2Vec2(kTouchGap, kTouchGap);
+        q.found.clear();
+        m.world.QueryAABB(&q, box);
+        for (b2Fixture* g : q.found) {
+          auto* d = reinterpret_cast<Collider*>(g->GetUserData().pointer);
+          if (d == c || (d->body() && d->body() == c->body())) continue;
+          if (!movesByPhysics(*c) && !movesByPhysics(*d)) continue;
+          const bool trigger = c->isTrigger || d->isTrigger;
+          // Box2D solves and reports pairs with a dynamic body; they are taken below.
+          if (!trigger && (f->GetBody()->GetType() == b2_dynamicBody || g->GetBody()->GetType() == b2_dynamicBody)) continue;
+          Vec2 pa, pb;
+          const float gap = gapBetween(f, g, pa, pb);
+          if (trigger ? gap > 0 : gap > kTouchGap) continue;
+          Collider* a = c->serial_ < d->serial_ ? c : d;
+          Collider* b = a == c ? d : c;
+          Impl::Pair pair{a, b};
+          if (!trigger) {
+            // Normal and point are worked out only for pairs that begin (see resolve below).
+            pair.fixtureA = a == c ? f : g;
+            pair.fixtureB = a == c ? g : f;
+          }
+          (trigger ? triggers : contacts).push_back({{a->serial_, b->serial_}, pair});
         }
-        (trigger ? triggers : contacts).push_back({{a->serial_, b->serial_}, pair});
       }
     }
   }

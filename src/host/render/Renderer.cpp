@@ -54,6 +54,7 @@ void Renderer::State::resizeOffscreen(int w, int h) {
     createOffscreen(oldW, oldH);
   }
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  learnRenderer();
   makeGlow();
   ImGui_ImplSDLRenderer_Init(sdl);
 }
@@ -111,6 +112,7 @@ Renderer::Renderer(const Project& project, RendererOptions options) : s_(std::ma
     if (!s.sdl) throw std::runtime_error("no renderer for the window: " + sdlError());
   }
   SDL_SetRenderDrawBlendMode(s.sdl, SDL_BLENDMODE_BLEND);
+  s.learnRenderer();
   s.makeGlow();
   s.initGui();
   if (options.debugDraw) DebugDraw::setEnabled(true);
@@ -295,20 +297,26 @@ void Renderer::draw(Game& game) {
   ++s.framesDrawn;
   const float W = static_cast<float>(s.width()), H = static_cast<float>(s.height());
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
 
   std::vector<Camera*> cameras;
   for (Camera* c : game.findAll<Camera>())
     if (c->enabled()) cameras.push_back(c);
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // One clear a frame: the first camera clears to its background, black without a camera.
+  if (cameras.empty()) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+  }
 
   s.drawWorld(game, cameras, W, H);
   // Widgets over the world, the GUI over them, debug shapes over everything.
   s.drawWidgets(game);
   s.drawGui();
   if (DebugDraw::enabled() || !s.lastShapes.empty()) s.drawDebug(cameras, W, H);
-  if (s.drawCount % 30 == 0) s.dropUnusedTexts();
+  if (s.drawCount % 30 == 0) {
+    s.dropUnusedTexts();
+    s.dropUnusedScaledCopies();
+  }
 }
 
 void Renderer::endFrame(Game& game) {

@@ -34,6 +34,10 @@ struct RendererOptions {
   /// Off-screen only: frames are drawn when asked for (drawNextFrame, saveScreenshot) instead of
   /// every frame. Everything else of the frame (pointer, widgets' input, GUI) runs as always.
   bool drawOnRequest = false;
+  /// Draws every picture as SDL is handed it, with none of the copies made to speed drawing up
+  /// (converted, mirrored, scaled, one-colour pictures as rectangles): the reference the usual
+  /// drawing is checked against in tests.
+  bool plainDrawing = false;
 };
 
 class Renderer : public System {

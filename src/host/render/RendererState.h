@@ -30,22 +30,12 @@
 #include "host/render/FramePacer.h"
 #include "host/render/LayoutRect.h"
 #include "host/render/Renderer.h"
+#include "host/render/Material.h"
 #include "host/render/TextField.h"
 
 struct ImGuiContext;
 
 namespace host {
-
-struct Texture {
-  SDL_Texture* tex = nullptr;
-  int w = 0, h = 0;
-};
-
-struct TextTexture {
-  std::vector<Texture> lines;  // one per line of the text
-  int width = 0, lineHeight = 0;
-  std::uint64_t lastUse = 0;
-};
 
 inline Uint8 byte(float v) {
   return static_cast<Uint8>(std::lround(clamp01(std::isnan(v) ? 0.0f : v) * 255.0f));
@@ -64,6 +54,44 @@ inline std::string sdlError() {
   return e && *e ? e : "unknown SDL error";
 }
 
+struct Texture {
+  SDL_Texture* tex = nullptr;
+  int w = 0, h = 0;
+  bool opaque = false;   // every pixel fully opaque: copied without blending when untinted
+  bool uniform = false;  // one colour throughout: drawn as a filled rectangle of `colour`
+  Color colour;
+  SDL_Surface* pixels = nullptr;  // software renderers: the picture, for its mirrored copies
+  SDL_Texture* mirrored[3] = {};  // software renderers: mirrored in x, in y, in both
+};
+
+/// A part of a picture scaled once to the size it is drawn at (software renderers), so drawing
+/// it each frame copies pixels one for one.
+struct ScaledCopy {
+  SDL_Texture* tex = nullptr;
+  bool opaque = false;
+  std::uint64_t lastUse = 0;
+  std::size_t pixels = 0;
+};
+
+/// Colour and alpha of a draw, and blending only where a pixel can let the background through.
+inline void prepareTexture(SDL_Texture* t, bool opaque, Color c, bool mayCopy) {
+  const Uint8 alpha = byte(c.a);
+  SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
+  SDL_SetTextureAlphaMod(t, alpha);
+  SDL_SetTextureBlendMode(t, mayCopy && opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+struct TextTexture {
+  std::vector<Texture> lines;  // one per line of the text
+  int width = 0, lineHeight = 0;
+  std::uint64_t lastUse = 0;
+};
+
+/// Cuts a picture drawn at `dst` (screen pixels) from `src` (texture pixels) down to the part
+/// that lies on a W x H screen, on whole texture pixels, keeping the picture where it was. False
+/// when nothing of it shows.
+bool clipToScreen(SDL_Rect& src, SDL_FRect& dst, int flip, float W, float H);
+
 /// A camera's view of the world onto a w x h screen.
 struct View {
   const Camera* cam;
@@ -76,6 +104,31 @@ struct View {
     screen = Vec2(w * 0.5f + (p.x - eye.x) * ppu, h * 0.5f - (p.y - eye.y) * ppu);
     return true;
   }
+};
+
+class Drawable;
+class Sprite;
+class Shape;
+class TileMap;
+
+/// One drawable of the world in the draw list kept between frames, with its pose as of its
+/// entity's last move.
+struct DrawItem {
+  Drawable* d = nullptr;
+  Sprite* sprite = nullptr;
+  Shape* shape = nullptr;
+  TileMap* tileMap = nullptr;
+  std::size_t seq = 0;  // creation order, for ties
+  std::uint64_t version = ~std::uint64_t{0};
+  Vec3 position{0, 0, 0};
+  Quat rotation{1, 0, 0, 0};
+  Vec3 scale{1, 1, 1};
+  float z = 0;
+  int order = 0;
+  // Sprites: the picture, looked up again only when its name changes.
+  std::string imageName;
+  Texture* tex = nullptr;
+  std::uint64_t textureGeneration = 0;
 };
 
 /// Widgets in drawing order: the scene's order, parents before their children.
@@ -110,6 +163,14 @@ struct Renderer::State {
   std::map<std::tuple<std::string, int, bool>, TextTexture> texts;
   bool fontReported = false;
   SDL_Texture* glow = nullptr;
+  bool software = false;               // drawing by the CPU (off-screen, or a window without a GPU)
+  Uint32 screenFormat = SDL_PIXELFORMAT_ARGB8888;  // pictures are converted to it once, at load
+  std::uint64_t textureGeneration = 1;  // bumped when the textures go (a new surface)
+  std::vector<DrawItem> drawList;       // far to near
+  std::vector<Ref<Drawable>> drawMembers;  // who is in it, in creation order
+  std::vector<Drawable*> drawNow;          // scratch: who draws this frame
+  std::map<std::tuple<const Texture*, int, int, int, int, int, int, int>, ScaledCopy> scaled;
+  std::size_t scaledPixels = 0;  // held by the scaled copies
   std::uint64_t drawCount = 0;    // frames ended (drawn or not) and extra draws: paces blinking and text caching
   std::uint64_t framesDrawn = 0;
   bool drawNext = false;          // drawOnRequest: the coming frame is drawn
@@ -149,7 +210,19 @@ struct Renderer::State {
   void makeGlow();
   /// The picture assets/sprites/NAME, loaded on first use; nullptr (reported once, naming
   /// `user`) when it cannot be loaded.
-  const Texture* texture(const std::string& name, const std::string& user);
+  Texture* texture(const std::string& name, const char* kind, const Entity& user);
+  /// A mirrored copy of a picture (flip: SDL_FLIP_HORIZONTAL and/or SDL_FLIP_VERTICAL), made
+  /// on first use; nullptr where the renderer mirrors by itself or the copy cannot be made.
+  SDL_Texture* mirroredTexture(Texture& t, int flip);
+  /// The part `src` of a picture scaled to w x h, made on first use and let go when unused for a
+  /// while; nullptr where scaling is left to the renderer (a GPU, a copy too large to keep).
+  const ScaledCopy* scaledCopy(Texture& t, const SDL_Rect& src, int w, int h, int flip);
+  void dropUnusedScaledCopies();
+  /// Draws part `src` of a picture (mirrored by `flip`) over dst: from a scaled copy when there
+  /// can be one, else as SDL scales it. `c` tints it.
+  void drawPicture(Texture& t, SDL_Rect src, SDL_FRect dst, int flip, Color c);
+  /// Learns the renderer's kind and pixel format (after it is made).
+  void learnRenderer();
   TTF_Font* font(int size, bool bold);
   const TextTexture* text(const std::string& s, int size, bool bold);
   void dropUnusedTexts();
@@ -165,6 +238,8 @@ struct Renderer::State {
 
   // RendererWorld.cpp: sprites, shapes and light glows, far to near, for each camera.
   void drawWorld(Game& game, const std::vector<Camera*>& cameras, float W, float H);
+  /// Brings the draw list up to date: members, poses, and the order when a depth or order changed.
+  void updateDrawList(Game& game);
   // RendererWidgets.cpp
   void drawWidgets(Game& game);
   /// Hands the pointer's presses and releases of this frame, and scripted clicks, to widgets.

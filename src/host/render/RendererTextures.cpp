@@ -9,10 +9,27 @@
 
 namespace host {
 
+void Renderer::State::learnRenderer() {
+  SDL_RendererInfo info{};
+  software = !sdl || SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  screenFormat = SDL_PIXELFORMAT_ARGB8888;
+  if (surface) screenFormat = surface->format->format;
+  else if (software && window) screenFormat = SDL_GetWindowPixelFormat(window);
+  if (screenFormat == SDL_PIXELFORMAT_UNKNOWN || SDL_BYTESPERPIXEL(screenFormat) != 4) screenFormat = SDL_PIXELFORMAT_ARGB8888;
+}
+
 void Renderer::State::releaseTextures() {
-  for (auto& [name, t] : textures)
+  for (auto& [name, t] : textures) {
     if (t.tex) SDL_DestroyTexture(t.tex);
+    for (SDL_Texture* m : t.mirrored)
+      if (m) SDL_DestroyTexture(m);
+    if (t.pixels) SDL_FreeSurface(t.pixels);
+  }
   textures.clear();
+  ++textureGeneration;
+  for (auto& [key, copy] : scaled) SDL_DestroyTexture(copy.tex);
+  scaled.clear();
+  scaledPixels = 0;
   badImages.clear();
   for (auto& [key, t] : texts)
     for (auto& l : t.lines) SDL_DestroyTexture(l.tex);
@@ -39,28 +56,199 @@ void Renderer::State::makeGlow() {
   SDL_SetTextureBlendMode(glow, SDL_BLENDMODE_ADD);
 }
 
-const Texture* Renderer::State::texture(const std::string& name, const std::string& user) {
+namespace {
+
+/// Whether every pixel of an ARGB8888 picture is opaque, and whether all are one colour.
+void examine(SDL_Surface* argb, Texture& t) {
+  const auto* row = static_cast<const Uint8*>(argb->pixels);
+  const Uint32 first = argb->w > 0 && argb->h > 0 ? *reinterpret_cast<const Uint32*>(row) : 0;
+  t.opaque = t.uniform = argb->w > 0 && argb->h > 0;
+  for (int y = 0; y < argb->h && (t.opaque || t.uniform); ++y, row += argb->pitch) {
+    const auto* px = reinterpret_cast<const Uint32*>(row);
+    for (int x = 0; x < argb->w; ++x) {
+      t.opaque = t.opaque && (px[x] >> 24) == 0xFF;
+      t.uniform = t.uniform && px[x] == first;
+    }
+  }
+  t.colour = Color{((first >> 16) & 255) / 255.0f, ((first >> 8) & 255) / 255.0f, (first & 255) / 255.0f,
+                   ((first >> 24) & 255) / 255.0f};
+}
+
+}  // namespace
+
+Texture* Renderer::State::texture(const std::string& name, const char* kind, const Entity& user) {
   if (auto it = textures.find(name); it != textures.end()) return &it->second;
   if (badImages.count(name)) return nullptr;
+  auto who = [&] { return std::string(kind) + " on '" + user.name() + "'"; };
   auto path = assets / "sprites" / name;
   SDL_Surface* img = IMG_Load(path.string().c_str());
   if (!img) {
     badImages.insert(name);
-    Log::error(user + ": image " + path.string() + " cannot be loaded (" + IMG_GetError() + ")");
+    Log::error(who() + ": image " + path.string() + " cannot be loaded (" + IMG_GetError() + ")");
     return nullptr;
   }
-  Texture t;
-  t.tex = SDL_CreateTextureFromSurface(sdl, img);
-  t.w = img->w;
-  t.h = img->h;
+  if (options.plainDrawing) {
+    Texture t;
+    t.tex = SDL_CreateTextureFromSurface(sdl, img);
+    t.w = img->w;
+    t.h = img->h;
+    SDL_FreeSurface(img);
+    if (!t.tex) {
+      badImages.insert(name);
+      Log::error(who() + ": image " + path.string() + " cannot be used (" + sdlError() + ")");
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    return &textures.emplace(name, t).first->second;
+  }
+  // Once, at load: the picture in the screen's own pixel format, so that drawing copies pixels
+  // instead of converting every one of them each frame; and what it needs to be drawn.
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(img);
+  Texture t;
+  SDL_Surface* screen = argb;
+  if (argb) {
+    t.w = argb->w;
+    t.h = argb->h;
+    examine(argb, t);
+    if (screenFormat != SDL_PIXELFORMAT_ARGB8888)
+      if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(argb, screenFormat, 0)) {
+        SDL_FreeSurface(argb);
+        screen = converted;
+      }
+    t.tex = SDL_CreateTextureFromSurface(sdl, screen);
+  }
   if (!t.tex) {
+    if (screen) SDL_FreeSurface(screen);
     badImages.insert(name);
-    Log::error(user + ": image " + path.string() + " cannot be used (" + sdlError() + ")");
+    Log::error(who() + ": image " + path.string() + " cannot be used (" + sdlError() + ")");
     return nullptr;
   }
+  if (software) t.pixels = screen;  // kept for mirrored copies
+  else SDL_FreeSurface(screen);
   SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
   return &textures.emplace(name, t).first->second;
+}
+
+namespace {
+
+/// Mirrors a 32-bit surface in place.
+void mirror(SDL_Surface* s, int flip) {
+  auto* base = static_cast<Uint8*>(s->pixels);
+  if (flip & SDL_FLIP_HORIZONTAL)
+    for (int y = 0; y < s->h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(base + y * s->pitch);
+      std::reverse(row, row + s->w);
+    }
+  if (flip & SDL_FLIP_VERTICAL)
+    for (int y = 0; y < s->h / 2; ++y) std::swap_ranges(base + y * s->pitch, base + y * s->pitch + s->w * 4, base + (s->h - 1 - y) * s->pitch);
+}
+
+}  // namespace
+
+const ScaledCopy* Renderer::State::scaledCopy(Texture& t, const SDL_Rect& src, int w, int h, int flip) {
+  if (!t.pixels || w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0 || SDL_BYTESPERPIXEL(t.pixels->format->format) != 4)
+    return nullptr;
+  auto key = std::make_tuple(static_cast<const Texture*>(&t), src.x, src.y, src.w, src.h, w, h, flip);
+  if (auto it = scaled.find(key); it != scaled.end()) {
+    it->second.lastUse = drawCount;
+    return &it->second;
+  }
+  // Pictures far larger than the screen (a backdrop) stay as they are: SDL scales the part shown.
+  const std::size_t area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  const std::size_t screenArea = static_cast<std::size_t>(std::max(width(), 1)) * std::max(height(), 1);
+  if (2 * area > 3 * screenArea || scaledPixels + area > 4 * screenArea) return nullptr;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, t.pixels->format->format);
+  if (!out) return nullptr;
+  SDL_BlendMode was;
+  SDL_GetSurfaceBlendMode(t.pixels, &was);
+  SDL_SetSurfaceBlendMode(t.pixels, SDL_BLENDMODE_NONE);
+  SDL_Rect from = src;
+  const bool ok = SDL_BlitScaled(t.pixels, &from, out, nullptr) == 0;
+  SDL_SetSurfaceBlendMode(t.pixels, was);
+  ScaledCopy copy;
+  if (ok) {
+    mirror(out, flip);
+    Texture probe;
+    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(out, SDL_PIXELFORMAT_ARGB8888, 0)) {
+      examine(argb, probe);
+      SDL_FreeSurface(argb);
+    }
+    copy.opaque = probe.opaque;
+    copy.tex = SDL_CreateTextureFromSurface(sdl, out);
+  }
+  SDL_FreeSurface(out);
+  if (!copy.tex) return nullptr;
+  copy.lastUse = drawCount;
+  copy.pixels = area;
+  scaledPixels += area;
+  return &scaled.emplace(key, copy).first->second;
+}
+
+void Renderer::State::dropUnusedScaledCopies() {
+  // Copies not drawn for a second (a sprite that changed size, a scene left) are let go.
+  for (auto it = scaled.begin(); it != scaled.end();) {
+    if (drawCount - it->second.lastUse > 60) {
+      scaledPixels -= it->second.pixels;
+      SDL_DestroyTexture(it->second.tex);
+      it = scaled.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::State::drawPicture(Texture& t, SDL_Rect src, SDL_FRect dst, int flip, Color c) {
+  const float W = static_cast<float>(width()), H = static_cast<float>(height());
+  if (software && t.pixels) {
+    // The software renderer places a picture on whole pixels, cutting its size down.
+    const int iw = std::max(static_cast<int>(dst.w), 1), ih = std::max(static_cast<int>(dst.h), 1);
+    if (iw != src.w || ih != src.h)
+      if (const ScaledCopy* copy = scaledCopy(t, src, iw, ih, flip)) {
+        prepareTexture(copy->tex, copy->opaque, c, true);
+        SDL_FRect at{dst.x, dst.y, static_cast<float>(iw), static_cast<float>(ih)};
+        SDL_RenderCopyF(sdl, copy->tex, nullptr, &at);
+        return;
+      }
+  }
+  SDL_Texture* tex = t.tex;
+  if (flip != SDL_FLIP_NONE && software)
+    if (SDL_Texture* m = mirroredTexture(t, flip)) {
+      // From the mirrored copy: the renderer copies rows instead of turning a picture.
+      tex = m;
+      if (flip & SDL_FLIP_HORIZONTAL) src.x = t.w - src.x - src.w;
+      if (flip & SDL_FLIP_VERTICAL) src.y = t.h - src.y - src.h;
+      flip = SDL_FLIP_NONE;
+    }
+  prepareTexture(tex, t.opaque, c, true);
+  // Only the part on screen, so a backdrop many screens wide costs no more than the pixels it
+  // covers.
+  SDL_Rect part = src;
+  SDL_FRect on = dst;
+  if (!clipToScreen(part, on, flip, W, H)) return;
+  if (flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(sdl, tex, &part, &on);
+  else
+    SDL_RenderCopyExF(sdl, tex, &part, &on, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+SDL_Texture* Renderer::State::mirroredTexture(Texture& t, int flip) {
+  flip &= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
+  if (flip == 0 || !t.pixels || SDL_BYTESPERPIXEL(t.pixels->format->format) != 4) return nullptr;
+  SDL_Texture*& slot = t.mirrored[flip - 1];
+  if (slot) return slot;
+  SDL_Surface* src = t.pixels;
+  SDL_Surface* m = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, src->format->format);
+  if (!m) return nullptr;
+  for (int y = 0; y < src->h; ++y) {
+    const int sy = (flip & SDL_FLIP_VERTICAL) ? src->h - 1 - y : y;
+    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(m->pixels) + y * m->pitch);
+    for (int x = 0; x < src->w; ++x) out[x] = in[(flip & SDL_FLIP_HORIZONTAL) ? src->w - 1 - x : x];
+  }
+  slot = SDL_CreateTextureFromSurface(sdl, m);
+  SDL_FreeSurface(m);
+  return slot;
 }
 
 TTF_Font* Renderer::State::font(int size, bool bold) {

@@ -19,7 +19,7 @@ void Renderer::State::drawWidgets(Game& game) {
     Color tint = button ? button->stateColor() : Color::white();
     if (Image* img = e.findComponent<Image>(); img && img->enabled()) {
       float f = img->fillMethod == FillMethod::None ? 1.0f : img->fillAmount();
-      const Texture* tex = img->image.empty() ? nullptr : texture(img->image, "Image on '" + e.name() + "'");
+      Texture* tex = img->image.empty() ? nullptr : texture(img->image, "Image", e);
       if (img->image.empty() || tex) {
         SDL_FRect part = dst;
         SDL_Rect src{0, 0, tex ? tex->w : 1, tex ? tex->h : 1};
@@ -42,11 +42,12 @@ void Renderer::State::drawWidgets(Game& game) {
         }
         Color c = times(img->color, tint);
         if (part.w > 0 && part.h > 0) {
-          if (tex) {
+          if (tex && tex->uniform) {
+            // A picture of one colour (a shade over the screen) is that colour over its rectangle.
+            if (src.w > 0 && src.h > 0) fillRect(r, part, times(tex->colour, c));
+          } else if (tex) {
             if (src.w > 0 && src.h > 0) {
-              SDL_SetTextureColorMod(tex->tex, byte(c.r), byte(c.g), byte(c.b));
-              SDL_SetTextureAlphaMod(tex->tex, byte(c.a));
-              SDL_RenderCopyF(r, tex->tex, &src, &part);
+              drawPicture(*tex, src, part, SDL_FLIP_NONE, c);
             }
           } else {
             fillRect(r, part, c);

@@ -11,10 +11,6 @@
 
 namespace host {
 
-namespace {
-// Cuts a picture drawn at `dst` (screen pixels) from `src` (texture pixels) down to the part that
-// lies on a W x H screen, on whole texture pixels, keeping the picture where it was. False when
-// nothing of it shows.
 bool clipToScreen(SDL_Rect& src, SDL_FRect& dst, int flip, float W, float H) {
   if (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= W && dst.y + dst.h <= H) return true;
   auto axis = [](int& s0, int& sLen, float& d0, float& dLen, float screen, bool mirrored) {
@@ -37,7 +33,6 @@ bool clipToScreen(SDL_Rect& src, SDL_FRect& dst, int flip, float W, float H) {
   return axis(src.x, src.w, dst.x, dst.w, W, flip & SDL_FLIP_HORIZONTAL) &&
          axis(src.y, src.h, dst.y, dst.h, H, flip & SDL_FLIP_VERTICAL);
 }
-}  // namespace
 
 
 namespace {
@@ -46,7 +41,7 @@ namespace {
 // rounded to whole pixels from the layer's origin, so neighbouring tiles meet without seams.
 void drawTileMap(Renderer::State& s, const View& view, TileMap& tm, float z) {
   if (tm.width <= 0 || tm.height <= 0 || tm.image.empty()) return;
-  const Texture* tex = s.texture(tm.image, "TileMap on '" + tm.entity().name() + "'");
+  Texture* tex = s.texture(tm.image, "TileMap", tm.entity());
   if (!tex) return;
   Vec3 origin = tm.entity().position();
   Vec2 o;
@@ -93,8 +88,13 @@ void drawTileMap(Renderer::State& s, const View& view, TileMap& tm, float z) {
             if (h) flip |= SDL_FLIP_HORIZONTAL;
             if (vf) flip |= SDL_FLIP_VERTICAL;
           }
-          if (angle == 0 && flip == SDL_FLIP_NONE) SDL_RenderCopy(s.sdl, tex->tex, &src, &dst);
-          else SDL_RenderCopyEx(s.sdl, tex->tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+          if (angle == 0) {
+            // Whole tiles from copies scaled once, copied without blending where opaque.
+            s.drawPicture(*tex, src, SDL_FRect{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h)}, flip, c);
+          } else {
+            prepareTexture(tex->tex, false, c, false);
+            SDL_RenderCopyEx(s.sdl, tex->tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+          }
         }
       }
     }
@@ -102,16 +102,84 @@ void drawTileMap(Renderer::State& s, const View& view, TileMap& tm, float z) {
 
 }  // namespace
 
+namespace {
+
+/// A shape: its outline as lines, or filled as a fan of triangles.
+void drawShape(SDL_Renderer* r, const View& view, Shape& sh, float z) {
+  auto pts = sh.worldPoints();
+  if (pts.size() < 2) return;
+  Color c = times(sh.color, sh.sharedMaterial.color);
+  SDL_Color sc = sdlColor(c);
+  std::vector<SDL_Vertex> verts;
+  std::vector<SDL_FPoint> line;
+  for (Vec2 p : pts) {
+    Vec2 sp2;
+    float ppu;
+    if (!view.project(Vec3(p, z), sp2, ppu)) return;
+    verts.push_back(SDL_Vertex{SDL_FPoint{sp2.x, sp2.y}, sc, SDL_FPoint{0, 0}});
+    line.push_back(SDL_FPoint{sp2.x, sp2.y});
+  }
+  if (sh.outline || verts.size() < 3) {
+    line.push_back(line.front());
+    setDrawColor(r, c);
+    SDL_RenderDrawLinesF(r, line.data(), static_cast<int>(line.size()));
+  } else {
+    std::vector<int> idx;
+    for (size_t i = 1; i + 1 < verts.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+    SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+  }
+}
+
+}  // namespace
+
+void Renderer::State::updateDrawList(Game& game) {
+  // Who draws this frame: the enabled drawables on active entities, in creation order.
+  drawNow.clear();
+  for (Drawable* d : game.findAll<Drawable>())
+    if (d->enabled()) drawNow.push_back(d);
+  bool same = drawNow.size() == drawMembers.size();
+  for (size_t i = 0; same && i < drawNow.size(); ++i) same = drawMembers[i].get() == drawNow[i];
+  bool resort = !same;
+  if (!same) {
+    drawMembers.assign(drawNow.begin(), drawNow.end());
+    drawList.clear();
+    drawList.reserve(drawNow.size());
+    for (size_t i = 0; i < drawNow.size(); ++i) {
+      DrawItem item;
+      item.d = drawNow[i];
+      item.seq = i;
+      item.sprite = dynamic_cast<Sprite*>(item.d);
+      if (!item.sprite) item.tileMap = dynamic_cast<TileMap*>(item.d);
+      if (!item.sprite && !item.tileMap) item.shape = dynamic_cast<Shape*>(item.d);
+      drawList.push_back(std::move(item));
+    }
+  }
+  for (DrawItem& item : drawList) {
+    const Entity& e = item.d->entity();
+    if (e.transformVersion() != item.version) {
+      item.version = e.transformVersion();
+      item.position = e.position();
+      item.rotation = e.rotation();
+      item.scale = e.lossyScale();
+    }
+    if (!(item.position.z == item.z) || item.d->order != item.order) {
+      item.z = item.position.z;
+      item.order = item.d->order;
+      resort = true;
+    }
+  }
+  // Far to near; at the same depth, lower orders first; ties keep creation order.
+  if (resort)
+    std::sort(drawList.begin(), drawList.end(), [](const DrawItem& a, const DrawItem& b) {
+      if (a.z != b.z) return a.z > b.z;
+      if (a.order != b.order) return a.order < b.order;
+      return a.seq < b.seq;
+    });
+}
+
 void Renderer::State::drawWorld(Game& game, const std::vector<Camera*>& cameras, float W, float H) {
   SDL_Renderer* r = sdl;
-  std::vector<std::pair<Drawable*, float>> drawables;
-  for (Drawable* d : game.findAll<Drawable>())
-    if (d->enabled()) drawables.push_back({d, d->entity().position().z});
-  // Far to near; at the same depth, lower orders first; ties keep creation order.
-  std::stable_sort(drawables.begin(), drawables.end(), [](const auto& a, const auto& b) {
-    if (a.second != b.second) return a.second > b.second;
-    return a.first->order < b.first->order;
-  });
+  updateDrawList(game);
   std::vector<Light*> lights;
   for (Light* l : game.findAll<Light>())
     if (l->enabled() && l->type == LightType::Point && l->intensity > 0 && l->range > 0) lights.push_back(l);
@@ -125,11 +193,16 @@ void Renderer::State::drawWorld(Game& game, const std::vector<Camera*>& cameras,
       SDL_RenderClear(r);
     }
     first = false;
-    for (auto& [d, z] : drawables) {
-      if (auto* sp = dynamic_cast<Sprite*>(d)) {
-        Entity& e = sp->entity();
+    for (DrawItem& item : drawList) {
+      if (item.sprite) {
+        Sprite* sp = item.sprite;
         const std::string& imageName = sp->sharedMaterial.image.empty() ? sp->image : sp->sharedMaterial.image;
-        const Texture* tex = imageName.empty() ? nullptr : texture(imageName, "Sprite on '" + e.name() + "'");
+        if (item.textureGeneration != textureGeneration || imageName != item.imageName) {
+          item.imageName = imageName;
+          item.textureGeneration = textureGeneration;
+          item.tex = imageName.empty() ? nullptr : texture(imageName, "Sprite", sp->entity());
+        }
+        Texture* tex = item.tex;
         if (!imageName.empty() && !tex) continue;
         SDL_Rect src{0, 0, 1, 1};
         if (tex) {
@@ -139,21 +212,22 @@ void Renderer::State::drawWorld(Game& game, const std::vector<Camera*>& cameras,
           src = SDL_Rect{(f % cols) * fw, (f / cols) * fh, fw, fh};
           sp->imagePixels_ = Vec2(fw, fh);
         }
-        Quat rot = e.rotation();
+        Vec2 ws = sp->worldSize() * Vec2(std::abs(item.scale.x), std::abs(item.scale.y));
+        Vec2 screen;
+        float ppu;
+        if (!view.project(item.position, screen, ppu)) continue;
+        Vec2 size = ws * ppu;
+        if (!(size.x < 1e6f && size.y < 1e6f && size.x > 0 && size.y > 0)) continue;  // degenerate or absurd
+        // Off the screen whichever way it is turned: nothing more to work out.
+        const float reach = 0.5f * glm::length(size) + glm::length((Vec2(0.5f, 0.5f) - sp->pivot) * size);
+        if (screen.x + reach < 0 || screen.y + reach < 0 || screen.x - reach > W || screen.y - reach > H) continue;
+        const Quat rot = item.rotation;
         Vec3 right = rot * Vec3(1, 0, 0), up = rot * Vec3(0, 1, 0);
         // A side-view picture faces +x. Turned half-way about y it is mirrored; turned a quarter
         // way (edge-on to the camera) it shows the side its forward axis points to.
         float handedness = right.x * up.y - right.y * up.x;
         bool mirrored = std::fabs(handedness) > 1e-3f ? handedness < 0 : (rot * Vec3(0, 0, 1)).x < 0;
         float angle = std::atan2(-up.x, up.y) * kRad2Deg;
-        Vec3 sc = e.lossyScale();
-        Vec2 ws = sp->worldSize() * Vec2(std::abs(sc.x), std::abs(sc.y));
-        Vec3 pos = e.position();
-        Vec2 screen;
-        float ppu;
-        if (!view.project(pos, screen, ppu)) continue;
-        Vec2 size = ws * ppu;
-        if (!(size.x < 1e6f && size.y < 1e6f && size.x > 0 && size.y > 0)) continue;  // degenerate or absurd
         // The pivot sits on the entity's position; turn the offset with the picture.
         Vec2 off = (Vec2(0.5f, 0.5f) - sp->pivot) * size;
         if (mirrored != sp->flipX) off.x = -off.x;
@@ -162,27 +236,25 @@ void Renderer::State::drawWorld(Game& game, const std::vector<Camera*>& cameras,
                        off.x * std::sin(rad) + (-off.y) * std::cos(rad));
         Vec2 centre = screen + offScreen;
         SDL_FRect dst{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
-        if (dst.x > W || dst.y > H || dst.x + dst.w < 0 || dst.y + dst.h < 0) {
-          if (std::abs(angle) < 0.01f) continue;  // off screen (turned ones may still reach in)
-        }
+        const bool unturned = std::abs(angle) < 0.01f;
+        if (unturned && (dst.x > W || dst.y > H || dst.x + dst.w < 0 || dst.y + dst.h < 0)) continue;
         Color c = times(sp->color, sp->sharedMaterial.color);
         int flip = SDL_FLIP_NONE;
         if (mirrored != sp->flipX) flip |= SDL_FLIP_HORIZONTAL;
         if (sp->flipY) flip |= SDL_FLIP_VERTICAL;
-        if (tex) {
-          SDL_SetTextureColorMod(tex->tex, byte(c.r), byte(c.g), byte(c.b));
-          SDL_SetTextureAlphaMod(tex->tex, byte(c.a));
-          if (std::abs(angle) < 0.01f) {
-            // Unturned: hand the renderer only the part on screen, so a backdrop many screens wide
-            // costs no more than the pixels it covers.
-            SDL_Rect part = src;
-            SDL_FRect on = dst;
-            if (clipToScreen(part, on, flip, static_cast<float>(W), static_cast<float>(H)))
-              SDL_RenderCopyExF(r, tex->tex, &part, &on, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (tex && unturned && tex->uniform) {
+          // A picture of one colour is that colour over its rectangle.
+          SDL_FRect on = dst;
+          SDL_Rect part = src;
+          if (clipToScreen(part, on, flip, W, H)) fillRect(r, on, times(tex->colour, c));
+        } else if (tex) {
+          if (unturned) {
+            drawPicture(*tex, src, dst, flip, c);
           } else {
+            prepareTexture(tex->tex, tex->opaque, c, false);
             SDL_RenderCopyExF(r, tex->tex, &src, &dst, -angle, nullptr, static_cast<SDL_RendererFlip>(flip));
           }
-        } else if (std::abs(angle) < 0.01f) {
+        } else if (unturned) {
           fillRect(r, dst, c);
         } else {
           // A plain sprite turned: its four corners as two triangles.
@@ -198,38 +270,10 @@ void Renderer::State::drawWorld(Game& game, const std::vector<Camera*>& cameras,
           const int idx[6] = {0, 1, 2, 0, 2, 3};
           SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
         }
-      } else if (auto* tm = dynamic_cast<TileMap*>(d)) {
-        drawTileMap(*this, view, *tm, z);
-      } else if (auto* sh = dynamic_cast<Shape*>(d)) {
-        auto pts = sh->worldPoints();
-        if (pts.size() < 2) continue;
-        Color c = times(sh->color, sh->sharedMaterial.color);
-        SDL_Color sc = sdlColor(c);
-        std::vector<SDL_Vertex> verts;
-        std::vector<SDL_FPoint> line;
-        bool visible = true;
-        for (Vec2 p : pts) {
-          Vec2 sp2;
-          float ppu;
-          if (!view.project(Vec3(p, z), sp2, ppu)) {
-            visible = false;
-            break;
-          }
-          verts.push_back(SDL_Vertex{SDL_FPoint{sp2.x, sp2.y}, sc, SDL_FPoint{0, 0}});
-          line.push_back(SDL_FPoint{sp2.x, sp2.y});
-        }
-        if (!visible) continue;
-        if (sh->outline || verts.size() < 3) {
-          line.push_back(line.front());
-          setDrawColor(r, c);
-          SDL_RenderDrawLinesF(r, line.data(), static_cast<int>(line.size()));
-        } else {
-          std::vector<int> idx;
-          for (size_t i = 1; i + 1 < verts.size(); ++i)
-            idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
-          SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                             static_cast<int>(idx.size()));
-        }
+      } else if (item.tileMap) {
+        drawTileMap(*this, view, *item.tileMap, item.z);
+      } else if (item.shape) {
+        drawShape(r, view, *item.shape, item.z);
       }
     }
     if (glow)

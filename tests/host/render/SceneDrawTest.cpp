@@ -4,10 +4,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "RenderFixture.h"
 #include "host/core/DebugDraw.h"
+#include "host/render/Image.h"
+#include "host/render/LayoutRect.h"
 #include "host/render/Light.h"
 #include "host/render/Shape.h"
 #include "host/render/Sprite.h"
@@ -357,3 +361,77 @@ TEST(RendererSetup, SizeComesFromTheOptionsOrTheProject) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level-like picture: an opaque backdrop far larger than the screen, mirrored and plain
+// translucent hills, opaque tiles, a sheet frame, a tinted and a turned sprite, and a shade of
+// one colour over the whole screen. Drawn once as SDL is handed each picture (plainDrawing) and
+// once the usual way (converted, mirrored and scaled copies, no blending where opaque, the shade
+// as a rectangle).
+std::vector<Color> drawLevelLike(bool plain, int w, int h) {
+  Game game(Project::defaults(SKOKAN_ASSETS_DIR));
+  RendererOptions o;
+  o.width = w;
+  o.height = h;
+  o.plainDrawing = plain;
+  auto& renderer = game.addSystem(std::make_unique<Renderer>(game.project(), o));
+  Entity& cam = game.createEntity("Camera");
+  cam.setPosition({0, 1.5f, -10});
+  cam.addComponent<Camera>().fieldOfView = 60;
+  auto sprite = [&](const char* image, Vec3 at, Vec2 size, int order) -> Sprite& {
+    Entity& e = game.createEntity(image);
+    e.setPosition(at);
+    auto& s = e.addComponent<Sprite>();
+    s.image = image;
+    s.size = size;
+    s.order = order;
+    return s;
+  };
+  sprite("sky_landscape.png", {0, 8, 60}, {360, 202.5f}, -20);
+  sprite("hills_landscape.png", {-40, -6, 30}, {120, 33.75f}, -12).flipX = true;
+  sprite("hills_landscape.png", {10, -5, 12}, {64, 18}, -8);
+  for (int i = -9; i <= 9; ++i) {
+    sprite("tile_ground.png", {i * 1.0f, -1.5f, -2}, {1.02f, 1.02f}, 1);
+    sprite("tile_dirt.png", {i * 1.0f, -2.5f, -2}, {1.02f, 1.02f}, 0);
+  }
+  Sprite& hopper = sprite("player.png", {-1, -0.4f, -2}, {0, 0}, 5);
+  hopper.columns = 12;
+  hopper.frame = 3;
+  hopper.pixelsPerUnit = 64;
+  sprite("cherry.png", {2, 0, -2}, {0.6f, 0.6f}, 5).color = Color{1, 0.5f, 0.5f, 0.6f};
+  sprite("star.png", {3.5f, 0.5f, -2}, {0.8f, 0.8f}, 5).entity().setEulerAngles({0, 0, 30});
+  Entity& shade = game.createEntity("Shade");
+  shade.addComponent<LayoutRect>();
+  shade.addComponent<Image>().image = "shade.png";
+  game.frame(1.0f / 60.0f);
+  std::vector<Color> px;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) px.push_back(renderer.pixel(x, y));
+  return px;
+}
+
+}  // namespace
+
+TEST(FastDrawing, MatchesThePlainDrawingPixelForPixelWithinATolerance) {
+  for (auto [w, h] : {std::pair{320, 180}, std::pair{180, 320}}) {
+    SCOPED_TRACE(w);
+    auto plain = drawLevelLike(true, w, h), fast = drawLevelLike(false, w, h);
+    ASSERT_EQ(plain.size(), fast.size());
+    int far = 0;
+    double sum = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+      float d = std::max({std::abs(plain[i].r - fast[i].r), std::abs(plain[i].g - fast[i].g),
+                          std::abs(plain[i].b - fast[i].b)});
+      sum += d;
+      far += d > 24.0f / 255;
+    }
+    // Nearest-pixel scaling may pick a neighbouring texel at an edge; nothing else differs.
+    EXPECT_LT(far, static_cast<int>(plain.size() / 100)) << "pixels off by more than 24 levels";
+    EXPECT_LT(sum / plain.size(), 1.0 / 255) << "mean difference";
+    // And the picture is not blank: the sky, the hills and the ground all show.
+    std::set<std::uint32_t> colours;
+    for (const Color& c : fast) colours.insert(static_cast<std::uint32_t>(c.r * 255) << 16 | static_cast<std::uint32_t>(c.g * 255) << 8 | static_cast<std::uint32_t>(c.b * 255));
+    EXPECT_GT(colours.size(), 50u);
+  }
+}
