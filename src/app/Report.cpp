@@ -6,6 +6,7 @@
 #include "host/core/Log.h"
 #include "flow/ManagerNummers.h"
 #include "movement/Player.h"
+#include "powerups/PowerUpManager.h"
 #include "movement/boxpull.h"
 
 namespace app {
@@ -31,6 +32,11 @@ host::Json buildReport(host::Game& game) {
     const host::Vec3 at = p->entity().position();
     r["player"] = {{"position", {at.x, at.y, at.z}}, {"healthB", p->healthB}, {"score", p->score},
                    {"jump", p->jump}, {"enabled", p->enabled()}};
+  }
+  if (const auto* m = game.findService<PowerUpManager>()) {
+    host::Json log = host::Json::array();
+    for (const auto& e : m->logEntries()) log.push_back(e.powerUpName);
+    r["powerUps"] = {{"count", m->Count()}, {"log", log}};
   }
   // Pushable boxes: where each is now and where it started.
   host::Json boxes = host::Json::array();
