@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "audio/AudioManager.h"
 #include "flow/ManagerGame.h"
@@ -79,8 +81,18 @@ namespace {
 // ("90", "92.5").
 std::string numberText(float v) {
   char buf[32];
+#if defined(__cpp_lib_to_chars)
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::string("?");
+#else
+  // A standard library without to_chars for floats (the browser build's): the fewest digits that
+  // read back as the same float.
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  return buf;
+#endif
 }
 
 void setShown(const host::Ref<host::Entity>& icon, bool on) { icon->setActive(on); }

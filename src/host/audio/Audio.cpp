@@ -9,7 +9,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define SKOKAN_AL_LOOPBACK 1  // OpenAL Soft: the loopback device, for runs without a sound device
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +59,10 @@ Audio::Audio(Config config) : sounds_(std::move(config.sounds)), sampleRate_(con
     if (!context_) Log::warning("sound: no sound device could be opened; mixing into memory instead");
   }
   if (!context_) {
+#ifndef SKOKAN_AL_LOOPBACK
+    Log::warning("sound: this OpenAL has no loopback device; the game runs without sound");
+    return;
+#else
     loopback_ = true;
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     if (!open || !alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
@@ -80,6 +87,7 @@ Audio::Audio(Config config) : sounds_(std::move(config.sounds)), sampleRate_(con
     }
     device_ = d;
     context_ = c;
+#endif
   }
   activate();
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
@@ -175,6 +183,10 @@ void Audio::reapOneShots() {
 
 void Audio::mix(int frames, std::vector<float>* out) {
   if (!context_ || !loopback_ || frames <= 0) return;
+#ifndef SKOKAN_AL_LOOPBACK
+  (void)out;
+  return;
+#else
   static auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!render) return;
   constexpr int kChunk = 4096;
@@ -185,6 +197,7 @@ void Audio::mix(int frames, std::vector<float>* out) {
     if (out) out->insert(out->end(), buf.begin(), buf.begin() + n * 2);
     frames -= n;
   }
+#endif
 }
 
 std::vector<float> Audio::renderLoopback(int frames) {

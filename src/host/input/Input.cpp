@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -76,8 +77,20 @@ std::string_view firstWord(std::string_view& rest) {
 }
 
 bool parseFloat(std::string_view s, float& out) {
+#if defined(__cpp_lib_to_chars)
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+#else
+  // A standard library without from_chars for floats (the browser build's): strtof, held to the
+  // same plain decimal form (no sign '+', no spaces, no hexadecimal). The game never changes the
+  // C locale, so the decimal point is '.'.
+  if (s.empty() || s.front() == '+' || s.find_first_of(" \t\n\rxX") != std::string_view::npos) return false;
+  const std::string text(s);
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtof(text.c_str(), &end);
+  return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
+#endif
 }
 
 std::string formatFloat(float v) {
