@@ -6,6 +6,8 @@
 #include "host/core/Log.h"
 #include "flow/ManagerNummers.h"
 #include "movement/Player.h"
+#include "powerups/PowerUpManager.h"
+#include "movement/boxpull.h"
 
 namespace app {
 
@@ -31,6 +33,21 @@ host::Json buildReport(host::Game& game) {
     r["player"] = {{"position", {at.x, at.y, at.z}}, {"healthB", p->healthB}, {"score", p->score},
                    {"jump", p->jump}, {"enabled", p->enabled()}};
   }
+  if (const auto* m = game.findService<PowerUpManager>()) {
+    host::Json log = host::Json::array();
+    for (const auto& e : m->logEntries()) log.push_back(e.powerUpName);
+    r["powerUps"] = {{"count", m->Count()}, {"log", log}};
+  }
+  // Pushable boxes: where each is now and where it started.
+  host::Json boxes = host::Json::array();
+  for (const boxpull* b : game.findAll<boxpull>()) {
+    const host::Vec3 at = b->entity().position();
+    boxes.push_back({{"name", b->entity().name()},
+                     {"position", {at.x, at.y, at.z}},
+                     {"start", {b->lastPos.x, b->lastPos.y, b->lastPos.z}},
+                     {"beingPushed", b->beingPushed}});
+  }
+  if (!boxes.empty()) r["boxes"] = boxes;
   host::Json errors = host::Json::array();
   for (const auto& line : host::Log::lines())
     if (line.level == host::LogLevel::Error && errors.size() < 20) errors.push_back(line.text);

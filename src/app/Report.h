@@ -8,7 +8,7 @@ class Game;
 namespace app {
 
 /// The --report object: active scene, frame, game time, run counters, player position,
-/// health and score, and the faults logged.
+/// health and score, the pushable boxes (position and start), and the faults logged.
 host::Json buildReport(host::Game& game);
 
 }  // namespace app

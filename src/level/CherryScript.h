@@ -19,4 +19,5 @@ class CherryScript : public host::Component {
 
  private:
   float targetTime = 0;  // removal countdown; starts at 0, so the first pickup removes the entity
+  bool taken_ = false;   // picked up: further entries before the removal change nothing
 };

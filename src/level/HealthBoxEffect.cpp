@@ -10,9 +10,10 @@ void HealthBoxEffect::describe(host::TypeBuilder<HealthBoxEffect>& t) {
 }
 
 void HealthBoxEffect::onTriggerEnter(host::Collider& other) {
-  if (!pickup::isPlayer(other)) return;
+  if (!pickup::isPlayer(other) || taken_) return;  // a second entry in the tick of the pickup: one pop
   // Unlike the cherry, the box tests nothing: a missing reference is a reported fault.
   pickup::take(*this, Box, BoxEffect, PlaceEffect, targetTime);
+  taken_ = true;
 }
 
 HOST_COMPONENT(HealthBoxEffect);

@@ -18,4 +18,5 @@ class HealthBoxEffect : public host::Component {
 
  private:
   float targetTime = 0;
+  bool taken_ = false;  // picked up: further entries before the removal change nothing
 };

@@ -260,6 +260,11 @@ void Player::onTriggerEnter(host::Collider& other) {
     showHealth();
   }
   if (o.compareTag("cherry")) {
+    // A cherry made of several colliders, or met by several of the player's, enters more than
+    // once in a tick; it is still one cherry.
+    if (lastCherry_.get() == &o && lastCherryFrame_ == time().frame) return;
+    lastCherry_ = &o;
+    lastCherryFrame_ = time().frame;
     score += 5;
     game().require<ManagerNummers>().score = score;
     game().require<AudioManager>().PlaySound("PlayerCherryContact");

@@ -8,6 +8,7 @@
 // the on-screen controls bound in the level data (Right_Motion, Left_Motion, NoArrow,
 // Jumping_Bool). Every physics tick turns the velocity into a displacement for Controller2D.
 
+#include <cstdint>
 #include <string>
 
 #include "host/core/Codec.h"
@@ -112,6 +113,9 @@ class Player : public host::Component {
   // One death asks the level manager for one restart: the health route would otherwise ask on
   // every tick until the reload, and each request would cost a life.
   bool restartAsked = false;
+  // The cherry last scored and the frame it was scored in: one cherry scores once.
+  host::Ref<host::Entity> lastCherry_;
+  std::uint64_t lastCherryFrame_ = 0;
 
  public:
   static void describe(host::TypeBuilder<Player>& t);

@@ -521,6 +521,15 @@ TEST(PlayerScore, FiveCherriesGiveTwentyFiveAndOnlyACheckpointStoresIt) {
   EXPECT_FLOAT_EQ(lab.counters().yPos, 0.6f);
 }
 
+TEST(PlayerScore, ACherryOfTwoCollidersScoresOnce) {
+  Json cherry = trigger("Double", "cherry", {20, 5});
+  cherry["components"].push_back(Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {0.3, 0.3}}});
+  Lab lab(roomScene({}, {}, Json::array({cherry})));
+  lab.touch("Double");
+  EXPECT_EQ(lab.player().score, 5);
+  EXPECT_EQ(lab.counters().score, 5);
+}
+
 TEST(PlayerScore, TheLevelEndHandsOverTheNextStart) {
   Lab lab(roomScene({{"XStart", 12}, {"YStart", 3}}, {}, Json::array({trigger("Exit", "EndLevel", {20, 5})})));
   lab.touch("Exit");

@@ -374,9 +374,11 @@ void Game::applyPendingLoad() {
 void Game::replaceActiveScene(std::unique_ptr<Scene> next) {
   for (auto& s : systems_) s->sceneUnloading(*this);
   // Unload: every entity of the old scene gets its hooks, then goes.
+  unloadingScene_ = true;
   for (auto& e : active_->entities)
     if (!e->parent_ && !e->destroyed_) destroyNow(*e);
   flushDestroys();
+  unloadingScene_ = false;
   std::vector<Entity*> fresh;
   for (auto& e : next->entities) fresh.push_back(e.get());
   active_ = std::move(next);

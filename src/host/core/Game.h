@@ -121,6 +121,9 @@ class Game {
   /// Keeps an entity (and its children) alive across scene loads.
   void keepAcrossLoads(Entity& e);
   bool sceneLoadPending() const { return pendingLoad_.has_value(); }
+  /// True while a scene load is destroying the old scene's entities (their on-destroy hooks
+  /// can tell a scene ending from a destroy asked for in play).
+  bool unloadingScene() const { return unloadingScene_; }
 
   // --- entities ---------------------------------------------------------------------------
   /// A new empty entity in the active scene.
@@ -343,6 +346,7 @@ class Game {
   std::uint64_t callOrder_ = 0;
   int faultCount_ = 0;
   bool quitRequested_ = false;
+  bool unloadingScene_ = false;
   bool compactNeeded_ = false;
   Game* previous_ = nullptr;
 };

@@ -206,7 +206,8 @@ std::vector<AxisMapping> defaultAxes() {
 }
 
 std::vector<ButtonMapping> defaultButtons() {
-  return {ButtonMapping{"Jump", {Key::Space}, {Key::padButton(SDL_CONTROLLER_BUTTON_A)}}};
+  return {ButtonMapping{"Jump", {Key::Space}, {Key::padButton(SDL_CONTROLLER_BUTTON_A)}},
+          ButtonMapping{"Grab", {Key::E}, {Key::padButton(SDL_CONTROLLER_BUTTON_X)}}};
 }
 
 struct SectionReader {

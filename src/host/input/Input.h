@@ -94,7 +94,7 @@ struct InputScript {
 
 class Input : public System {
  public:
-  /// The default mapping (arrows, A/D, W/S, Space, left stick, d-pad, south button).
+  /// The default mapping (arrows, A/D, W/S, Space and E, left stick, d-pad, south and west buttons).
   Input();
   /// The mapping from the "input" section of assets/project.json (defaults where it is
   /// missing); LoadError names the file and the place of a bad entry. With `devices` the SDL

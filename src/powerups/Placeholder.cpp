@@ -1,1 +1,0 @@
-// Replaced when this layer's first component is written.

@@ -1,0 +1,86 @@
+#pragma once
+// A small 3D room for the power-up tests: a throw-away assets folder with the game's project
+// settings, part templates written here, two scenes, and a game with 3D physics and input.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "host/core/Game.h"
+#include "host/core/Log.h"
+#include "host/core/Project.h"
+#include "host/input/Input.h"
+#include "host/physics/CharacterMover.h"
+#include "host/physics/Collider3D.h"
+#include "host/physics/World3D.h"
+
+namespace poweruptest {
+
+inline constexpr float kDt = 1.0f / 60.0f;
+
+class Room {
+ public:
+  Room() {
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() / ("skokan-powerups-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(dir_ / "scenes");
+    std::filesystem::create_directories(dir_ / "templates");
+    std::filesystem::copy_file(std::filesystem::path(SKOKAN_ASSETS_DIR) / "project.json", dir_ / "project.json");
+    // A hull with a picture and a trigger volume; one with the volume only; plain pictures.
+    part("Hull", R"([{"type":"Sprite","color":"red"},{"type":"BoxVolume","size":[1,1,1],"isTrigger":true}])");
+    part("BareHull", R"([{"type":"BoxVolume","size":[1,1,1],"isTrigger":true}])");
+    part("Inner", R"([{"type":"Sprite","color":"green"}])");
+    part("Gem", R"([{"type":"Sprite","color":"yellow"}])");
+    part("Glow", R"([{"type":"Sprite","color":"white"}])");
+    scene("Holder", R"([{"name":"Manager","components":[{"type":"PowerUpManager"}]}])");
+    scene("Empty", "[]");
+    Reset();
+  }
+  ~Room() {
+    game.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  Room(const Room&) = delete;
+  Room& operator=(const Room&) = delete;
+
+  void Reset() {
+    game.reset();
+    game = std::make_unique<host::Game>(host::Project::load(dir_));
+    game->addSystem(std::make_unique<host::Input>(game->project()));
+    game->addSystem(std::make_unique<host::World3D>());
+    game->loadSceneNow("Empty");
+  }
+  void part(const std::string& name, const std::string& components) {
+    write("templates/" + name + ".json",
+          R"({"format":1,"entity":{"name":")" + name + R"(","components":)" + components + "}}");
+  }
+  void scene(const std::string& name, const std::string& entities) {
+    write("scenes/" + name + ".json", R"({"format":1,"entities":)" + entities + "}");
+  }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel) << text; }
+
+  /// A walker tagged "Player": a capsule with a character mover.
+  host::Entity& player(host::Vec3 at) {
+    host::Entity& e = game->createEntity("Walker");
+    e.setActive(false);
+    e.setTag("Player");
+    e.setPosition(at);
+    e.addComponent<host::CapsuleVolume>();
+    e.addComponent<host::CharacterMover>();
+    e.setActive(true);
+    return e;
+  }
+  void frames(int n) { game->runFrames(n, kDt); }
+
+  std::unique_ptr<host::Game> game;
+
+ private:
+  std::filesystem::path dir_;
+};
+
+}  // namespace poweruptest

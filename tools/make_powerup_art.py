@@ -1,0 +1,247 @@
+#!/usr/bin/env python3
+"""Draws the power-up parts and writes their templates.
+
+Run from anywhere: python3 tools/make_powerup_art.py
+Pictures go to assets/sprites (powerup_*.png), templates to assets/templates (PowerUp_*.json,
+Walker3D.json). The output is deterministic.
+
+Hulls are drawn in light greys so that a power-up's hull material tints them in its own colour.
+An item is shown a quarter turn about x, which a side view draws upside down: every item picture
+is the same when turned half-way round.
+"""
+
+import json
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from canvas import Canvas, hexcolor, mix  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+SPRITES = os.path.join(ROOT, "sprites")
+TEMPLATES = os.path.join(ROOT, "templates")
+
+WHITE = hexcolor("ffffff")
+PALE = hexcolor("e8eef5")
+GREY = hexcolor("aab4c0")
+DARK = hexcolor("5d6673")
+INK = hexcolor("2b1d2e")
+
+
+def save(canvas, name):
+    canvas.save(os.path.join(SPRITES, name + ".png"))
+
+
+def outer_hull():
+    # A ring of eight plates with notches between them: its turning shows.
+    c = Canvas(128, 128)
+    cx = cy = 64
+    c.ring(cx, cy, 56, 10, DARK)
+    c.ring(cx, cy, 56, 7, PALE)
+    for k in range(8):
+        a = k * math.pi / 4
+        x, y = cx + 56 * math.cos(a), cy + 56 * math.sin(a)
+        c.circle(x, y, 7.5, DARK)
+        c.circle(x, y, 5.5, WHITE)
+    for k in range(8):
+        a = (k + 0.5) * math.pi / 4
+        c.line(cx + 47 * math.cos(a), cy + 47 * math.sin(a), cx + 53 * math.cos(a), cy + 53 * math.sin(a), 2.2, GREY)
+    save(c, "powerup_hull_outer")
+
+
+def inner_hull():
+    # Three arcs of a thinner ring, so it turns visibly against the outer one.
+    c = Canvas(96, 96)
+    cx = cy = 48
+    for k in range(3):
+        a0 = k * 2 * math.pi / 3
+        steps = 24
+        for i in range(steps):
+            t0 = a0 + i / steps * 1.6
+            t1 = a0 + (i + 1) / steps * 1.6
+            c.line(cx + 36 * math.cos(t0), cy + 36 * math.sin(t0), cx + 36 * math.cos(t1), cy + 36 * math.sin(t1),
+                   5.0, GREY)
+            c.line(cx + 36 * math.cos(t0), cy + 36 * math.sin(t0), cx + 36 * math.cos(t1), cy + 36 * math.sin(t1),
+                   2.6, WHITE)
+    save(c, "powerup_hull_inner")
+
+
+def gem():
+    c = Canvas(64, 64)
+    c.polygon([(32, 4), (58, 32), (32, 60), (6, 32)], hexcolor("1b4f9c"))
+    c.polygon([(32, 9), (53, 32), (32, 55), (11, 32)], hexcolor("3aa0ff"))
+    c.polygon([(32, 9), (53, 32), (32, 32)], hexcolor("8fd0ff"))
+    c.polygon([(32, 55), (11, 32), (32, 32)], hexcolor("8fd0ff"))
+    c.circle(32, 32, 5, hexcolor("ffffff", 0.9))
+    save(c, "powerup_item_gem")
+
+
+def star():
+    c = Canvas(64, 64)
+    pts, pts_in = [], []
+    for k in range(8):
+        a = k * math.pi / 4
+        r = 29 if k % 2 == 0 else 11
+        pts.append((32 + r * math.cos(a), 32 + r * math.sin(a)))
+        r2 = 24 if k % 2 == 0 else 8
+        pts_in.append((32 + r2 * math.cos(a), 32 + r2 * math.sin(a)))
+    c.polygon(pts, hexcolor("b7791f"))
+    c.polygon(pts_in, hexcolor("ffd34a"))
+    c.circle(32, 32, 6, hexcolor("fff6c8"))
+    save(c, "powerup_item_star")
+
+
+def cross():
+    c = Canvas(64, 64)
+    c.rrect(22, 4, 20, 56, 5, hexcolor("8a1020"))
+    c.rrect(4, 22, 56, 20, 5, hexcolor("8a1020"))
+    c.rrect(25, 7, 14, 50, 4, hexcolor("ff4a5a"))
+    c.rrect(7, 25, 50, 14, 4, hexcolor("ff4a5a"))
+    c.circle(32, 32, 5, hexcolor("ffd0d6"))
+    save(c, "powerup_item_cross")
+
+
+def orb():
+    c = Canvas(64, 64)
+    c.circle(32, 32, 27, hexcolor("4b1f7a"))
+    c.circle(32, 32, 23, hexcolor("9b4dff"))
+    c.ring(32, 32, 15, 3, hexcolor("e2c8ff"))
+    c.circle(32, 32, 5, WHITE)
+    save(c, "powerup_item_orb")
+
+
+def sparkle():
+    c = Canvas(128, 128)
+    for k in range(12):
+        a = k * math.pi / 6
+        r = 50 if k % 2 == 0 else 42
+        size = 4.5 if k % 2 == 0 else 3
+        c.circle(64 + r * math.cos(a), 64 + r * math.sin(a), size, hexcolor("ffffff", 0.85))
+    save(c, "powerup_effect_sparkle")
+
+
+def splash():
+    c = Canvas(64, 64)
+    blue, pale = hexcolor("3aa7e8", 0.95), hexcolor("bfe6ff")
+    for dx, dy, r in ((0, 8, 9), (-16, 2, 6), (16, 2, 6), (-9, -12, 5), (9, -12, 5), (0, -20, 4)):
+        c.circle(32 + dx, 36 + dy, r, blue)
+        c.circle(32 + dx - r * 0.3, 36 + dy - r * 0.3, r * 0.35, pale)
+    save(c, "walker_splash")
+
+
+def hit():
+    c = Canvas(64, 64)
+    pts, inner = [], []
+    for k in range(16):
+        a = k * math.pi / 8
+        r = 30 if k % 2 == 0 else 14
+        pts.append((32 + r * math.cos(a), 32 + r * math.sin(a)))
+        inner.append((32 + r * 0.6 * math.cos(a), 32 + r * 0.6 * math.sin(a)))
+    c.polygon(pts, hexcolor("e8383d"))
+    c.polygon(inner, hexcolor("ffd34a"))
+    save(c, "walker_hit")
+
+
+def sprite(image, size, order):
+    return {"type": "Sprite", "image": image + ".png", "size": [size, size], "order": order}
+
+
+def write_template(name, entity):
+    with open(os.path.join(TEMPLATES, name + ".json"), "w") as f:
+        json.dump({"format": 1, "entity": entity}, f, indent=2)
+        f.write("\n")
+
+
+# The power-up kinds: name, colour (light, hull paint and log), item picture.
+KINDS = [
+    ("Speed", "Speed Gem", "#3aa0ff", "powerup_item_gem", 40),
+    ("Star", "Star Power", "#ffd34a", "powerup_item_star", 25),
+    ("Health", "Health Cross", "#ff4a5a", "powerup_item_cross", 60),
+    ("Magnet", "Magnet Orb", "#b070ff", "powerup_item_orb", 35),
+]
+
+
+def templates():
+    write_template("PowerUp_HullOuter", {
+        "name": "Outer Hull",
+        "components": [sprite("powerup_hull_outer", 1.4, 20),
+                       {"type": "BoxVolume", "size": [1.2, 1.2, 1.2], "isTrigger": True}]})
+    write_template("PowerUp_HullInner", {"name": "Inner Hull", "components": [sprite("powerup_hull_inner", 1.05, 21)]})
+    for _, _, _, item, _ in KINDS:
+        write_template("PowerUp_Item_" + item.split("_")[-1].capitalize(),
+                       {"name": "Item", "components": [sprite(item, 0.6, 22)]})
+    write_template("PowerUp_Effect_Sparkle", {"name": "Sparkle", "components": [sprite("powerup_effect_sparkle", 1.6, 19)]})
+    for key, label, colour, item, spin in KINDS:
+        write_template("PowerUp_" + key, {
+            "name": label,
+            "components": [{
+                "type": "CustomizablePowerUp",
+                "powerUpName": label,
+                "isTakeable": True,
+                "pickUpSound": "HealthBox",
+                "externHull": "PowerUp_HullOuter",
+                "externHullRotSpeed": spin,
+                "externHullMaterial": {"name": key + " hull", "color": colour},
+                "internHull": "PowerUp_HullInner",
+                "internHullRotSpeed": spin * 2,
+                "internHullIsReverse": True,
+                "internHullMaterial": {"name": key + " inner", "color": "#ffffff"},
+                "item": "PowerUp_Item_" + item.split("_")[-1].capitalize(),
+                "effect": "PowerUp_Effect_Sparkle",
+                "effectRotSpeed": 15,
+                "lightColor": colour,
+                "lightIntensity": 2.0,
+                "lightRange": 1.6,
+            }]})
+
+
+def effects():
+    # Pictures rather than flat shapes: the walker spawns them with its own turn about y, and a
+    # picture seen edge-on still shows.
+    for name, image in (("Walker_Splash", "walker_splash"), ("Walker_Hit", "walker_hit")):
+        write_template(name, {"name": name, "components": [
+            sprite(image, 1.0, 30), {"type": "FadeAway", "lifetime": 1.2, "rise": 0.6, "grow": 0.5}]})
+
+
+def walker():
+    # The character of the 3D set-ups: capsule, character mover and the hopper's picture sheet.
+    clips = [
+        {"name": "idle", "frames": [0, 1, 2, 3], "fps": 4, "loop": True},
+        {"name": "walk", "frames": [4, 5, 6, 7, 8, 9], "fps": 12, "loop": True},
+        {"name": "jump", "frames": [10, 11], "fps": 5, "loop": False},
+    ]
+    rules = [{"when": ["jump"], "clip": "jump"}, {"when": ["walk"], "clip": "walk"}]
+    write_template("Walker3D", {
+        "id": "walker",
+        "name": "Walker",
+        "tag": "Player",
+        "components": [
+            {"type": "CapsuleVolume", "radius": 0.4, "height": 1.2},
+            {"type": "CharacterMover"},
+            {"type": "Sprite", "image": "player.png", "pixelsPerUnit": 64, "columns": 12, "size": [1.3, 1.3],
+             "order": 10},
+            {"type": "SpriteAnimation", "parameters": ["walk", "jump"], "clips": clips, "rules": rules,
+             "defaultClip": "idle"},
+            {"type": "PlayerMove", "player": "walker", "waterSplash": "Walker_Splash", "SplashUp": 0.5,
+             "EnemyHit": "Walker_Hit", "HitUp": 0.8},
+        ]})
+
+
+def main():
+    outer_hull()
+    inner_hull()
+    gem()
+    star()
+    cross()
+    orb()
+    sparkle()
+    splash()
+    hit()
+    templates()
+    effects()
+    walker()
+
+
+if __name__ == "__main__":
+    main()
