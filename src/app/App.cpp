@@ -165,7 +165,7 @@ int run(const Options& o) {
   }
   try {
     game->loadSceneNow(start);
-  } catch (const host::LoadError& e) {
+  } catch (const std::exception& e) {  // a LoadError naming the file and place, whatever the reader
     std::fprintf(stderr, "skokan: %s\n", e.what());
     return 2;
   }
@@ -206,6 +206,16 @@ int run(const Options& o) {
   }
 
   const double runSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+  // Settings still on their way to the disk get there before the run is reported or ends.
+  if (auto* store = game->findSystem<host::SettingsStore>()) store->flush();
+  int status = 0;
+  if (auto* input = game->findSystem<host::Input>()) {
+    if (std::string failed = input->finishRecording(); !failed.empty()) {
+      host::Log::error("--record " + failed);
+      std::fprintf(stderr, "skokan: --record %s\n", failed.c_str());
+      status = 1;
+    }
+  }
 
   if (o.screenshot) {
     auto* renderer = game->findSystem<host::Renderer>();
@@ -224,7 +234,7 @@ int run(const Options& o) {
     if (!o.headless && framesRun > 0 && runSeconds > 0) report["measuredFrameRate"] = framesRun / runSeconds;
     std::printf("%s\n", report.dump(2, ' ', false, host::Json::error_handler_t::replace).c_str());
   }
-  return 0;
+  return status;
 }
 
 }  // namespace app

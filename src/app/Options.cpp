@@ -84,8 +84,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--dt") {
       double d;
       if (!value(v)) return {};
-      // Frames run on float seconds: a value that rounds to 0 there would stop game time.
-      if (!parseDouble(v, d) || !(d > 0 && d <= 1) || !(static_cast<float>(d) > 0)) { error = "--dt needs seconds between 0 and 1, got '" + v + "'"; return {}; }
+      // The range input scripts allow: far shorter frames would all but stop game time.
+      if (!parseDouble(v, d) || !(d >= 0.0001 && d <= 1)) { error = "--dt needs seconds from 0.0001 to 1, got '" + v + "'"; return {}; }
       o.dt = d;
     } else if (a == "--window") {
       if (!value(v)) return {};

@@ -4,6 +4,7 @@
 
 #include "host/audio/SoundSource.h"
 #include "host/core/Game.h"
+#include "host/core/Log.h"
 
 AudioManager* AudioManager::instante(const host::Game& game) { return game.findService<AudioManager>(); }
 
@@ -38,6 +39,16 @@ void AudioManager::PlaySound(const std::string& _name) {
     indexed_ = true;
   }
   if (auto it = byName_.find(_name); it != byName_.end()) sound[it->second].Play();
+}
+
+void AudioManager::PlayOnBank(host::Game& game, const std::string& _name, bool& told) {
+  if (AudioManager* bank = game.findFirst<AudioManager>()) {
+    bank->PlaySound(_name);
+    return;
+  }
+  if (told) return;
+  told = true;
+  host::Log::warning("sound '" + _name + "' skipped: no sound bank is on (sounds are skipped while it is off)");
 }
 
 HOST_COMPONENT(AudioManager);

@@ -27,6 +27,10 @@ class AudioManager : public host::Component {
   /// Plays the first sound named exactly _name; an unknown name plays nothing. Names are found
   /// in a table made on the first call, not by walking the list.
   void PlaySound(const std::string& _name);
+  /// Plays _name on the active bank. With none (its entity is off after a game over, or the
+  /// scene has no bank) nothing plays, the caller goes on, and the first time `told` is false a
+  /// warning says so and sets it.
+  static void PlayOnBank(host::Game& game, const std::string& _name, bool& told);
 
   const std::vector<Sound>& sounds() const { return sound; }
 

@@ -22,7 +22,7 @@ void Checkpoint::onTriggerEnter(host::Collider& other) {
   flag.setPosition({p.x, p.y + kFlagRise, p.z});
 
   Opora->setActive(true);
-  game().require<AudioManager>().PlaySound("CheckPoint");
+  AudioManager::PlayOnBank(game(), "CheckPoint", toldNoSoundBank);
 
   ManagerNummers& counters = game().require<ManagerNummers>();
   sc = counters.score;

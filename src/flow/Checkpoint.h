@@ -24,4 +24,5 @@ class Checkpoint : public host::Component {
  private:
   int Temps = 0;  // 1 once taken
   int sc = 0;     // the run's score when it was taken
+  bool toldNoSoundBank = false;
 };

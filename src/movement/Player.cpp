@@ -159,7 +159,7 @@ void Player::physicsTick() {
     return;
   }
   if (jump && spaceDown && velocity.y < minJumpVelocity) {
-    game().require<AudioManager>().PlaySound("PlayerJump");
+    playSound("PlayerJump");
     jump = false;
   }
 }
@@ -225,7 +225,7 @@ void Player::NoArrow() { InputX = 0; }
 
 void Player::Jumping_Bool() {
   jump = true;
-  game().require<AudioManager>().PlaySound("PlayerJump");
+  playSound("PlayerJump");
 }
 
 // --- contacts, health and score --------------------------------------------------------------
@@ -235,7 +235,7 @@ void Player::onTriggerEnter(host::Collider& other) {
 
   if (o.compareTag("HealthBox")) {
     healthB = std::min(healthB + 20.0f, 100.0f);
-    game().require<AudioManager>().PlaySound("HealthBox");
+    playSound("HealthBox");
     showHealth();
   }
   if (o.compareTag("EndLevel")) {
@@ -256,7 +256,7 @@ void Player::onTriggerEnter(host::Collider& other) {
     if (EnemyHit.empty()) return;  // no hit effect, no hit
     game().spawn(EnemyHit, spawnAt, entity().rotation());
     healthB -= 10.0f;
-    game().require<AudioManager>().PlaySound("PlayerEnemyContact");
+    playSound("PlayerEnemyContact");
     showHealth();
   }
   if (o.compareTag("cherry")) {
@@ -267,7 +267,7 @@ void Player::onTriggerEnter(host::Collider& other) {
     lastCherryFrame_ = time().frame;
     score += 5;
     game().require<ManagerNummers>().score = score;
-    game().require<AudioManager>().PlaySound("PlayerCherryContact");
+    playSound("PlayerCherryContact");
     showScore();
   }
   if (o.compareTag("water")) {
@@ -301,10 +301,12 @@ void Player::healthD() {
 // brings a fresh player.
 void Player::loseLife() {
   if (restartAsked) return;
-  game().require<AudioManager>().PlaySound("PlayerDeathContact");
+  playSound("PlayerDeathContact");
   game().require<ManagerGame>().Restarting();
   restartAsked = true;
 }
+
+void Player::playSound(const std::string& name) { AudioManager::PlayOnBank(game(), name, toldNoSoundBank); }
 
 void Player::healficonsA() {
   const host::Ref<host::Entity> row[6] = {h100, h80, h60, h40, h20, h00};

@@ -113,6 +113,9 @@ class Player : public host::Component {
   // One death asks the level manager for one restart: the health route would otherwise ask on
   // every tick until the reload, and each request would cost a life.
   bool restartAsked = false;
+  bool toldNoSoundBank = false;
+  /// The bank's sound, or nothing while no bank is on: the hook goes on either way.
+  void playSound(const std::string& name);
   // The cherry last scored and the frame it was scored in: one cherry scores once.
   host::Ref<host::Entity> lastCherry_;
   std::uint64_t lastCherryFrame_ = 0;

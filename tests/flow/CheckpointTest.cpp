@@ -66,14 +66,15 @@ TEST_F(Checkpoints, OnlyThePlayerTagCounts) {
   EXPECT_FALSE(entity("Checkpoint").findComponent<Checkpoint>()->taken());
 }
 
-TEST_F(Checkpoints, AFaultStopsTheStepsAfterIt) {
-  // The sound bank is off: the flag and support change, the sound and the counters do not.
+TEST_F(Checkpoints, WithTheSoundBankOffOnlyTheSoundIsSkipped) {
+  // The sound bank is off (as for a few seconds after a game over): the checkpoint plays
+  // nothing, and the flag, the support and the counters change as always.
   entity("Bank").setActive(false);
   moveTo("Runner", 12, 3);
-  EXPECT_EQ(game().faultCount(), 1);
+  EXPECT_EQ(game().faultCount(), 0);
   EXPECT_TRUE(active("Support"));
-  EXPECT_EQ(counters().CheckPointScore, 0);
-  EXPECT_FLOAT_EQ(counters().xPos, -5.0f);
+  EXPECT_EQ(counters().CheckPointScore, 25);
+  EXPECT_NEAR(counters().xPos, 12.2f, 1e-5);
 }
 
 TEST_F(Checkpoints, CheckedCheckPointShowsItsSupportOnEveryEntry) {

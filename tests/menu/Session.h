@@ -21,7 +21,8 @@ namespace menu_test {
 
 class Session {
  public:
-  Session(int width, int height) {
+  /// With drawOnRequest the frames are not drawn (long runs that look at no picture).
+  Session(int width, int height, bool drawOnRequest = false) {
     std::random_device rd;
     dir_ = std::filesystem::temp_directory_path() / ("skokan-session-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir_);
@@ -29,7 +30,9 @@ class Session {
     input = &game->addSystem(std::make_unique<host::Input>(game->project()));
     game->addSystem(std::make_unique<host::World2D>(game->project()));
     game->addSystem(std::make_unique<host::World3D>());
-    renderer = &game->addSystem(std::make_unique<host::Renderer>(game->project(), host::RendererOptions{true, width, height}));
+    host::RendererOptions view{true, width, height};
+    view.drawOnRequest = drawOnRequest;
+    renderer = &game->addSystem(std::make_unique<host::Renderer>(game->project(), view));
     store = &game->addSystem(std::make_unique<host::SettingsStore>(dir_ / "settings.json"));
     host::Audio::Config sound;
     sound.sounds = game->project().assets / "sounds";

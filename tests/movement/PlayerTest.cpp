@@ -463,6 +463,37 @@ TEST(PlayerHealth, DyingWithLivesLeftCostsExactlyOneLifeAndOneReload) {
   EXPECT_EQ(lab.counters().live, 4);
 }
 
+TEST(PlayerHealth, WithTheSoundBankOffContactsStillCountAndDeathStillRestarts) {
+  // After a game over the bank's entity is off for a few seconds: a jump, a health box, a cherry
+  // and a fatal hit then play nothing, and everything else they do still happens.
+  Json extra = Json::array({trigger("Box1", "HealthBox", {20, 5}), trigger("Cherry1", "cherry", {24, 5}),
+                            trigger("Enemy1", "Enemy", {22, 5})});
+  Lab lab(roomScene({{"healthB", 10}}, {}, extra));
+  lab.standOnGround();
+  host::Log::clear();
+  host::Log::setQuiet(true);
+  lab.room.named("Sounds").setActive(false);
+  const int faults = lab.game().faultCount();
+
+  lab.player().Jumping_Bool();
+  lab.touch("Box1");
+  EXPECT_FLOAT_EQ(lab.player().healthB, 30);
+  EXPECT_EQ(lab.text("EnergyA"), "30");
+  lab.touch("Cherry1");
+  EXPECT_EQ(lab.text("ScoreA"), "5");
+  lab.player().healthB = 10;
+  lab.touch("Enemy1");
+  lab.room.frames(5);
+  EXPECT_EQ(lab.text("EnergyA"), "0");
+  EXPECT_TRUE(lab.room.named("ResetA").activeSelf()) << "the restart was asked for";
+
+  EXPECT_EQ(lab.game().faultCount(), faults);
+  int told = 0;
+  for (const auto& line : host::Log::lines()) told += line.text.find("sound bank") != std::string::npos;
+  EXPECT_EQ(told, 1) << "said once, not at every sound";
+  host::Log::setQuiet(false);
+}
+
 TEST(PlayerHealth, WithNoLivesLeftTheGameEnds) {
   Lab lab(roomScene({}, {{"live", 0}}), false);
   lab.room.write("scenes/MainMenu.json", R"({"format":1,"entities":[]})");

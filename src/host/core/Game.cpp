@@ -365,7 +365,8 @@ void Game::applyPendingLoad() {
   pendingLoad_.reset();
   try {
     loadSceneNow(name);
-  } catch (const LoadError& e) {
+  } catch (const std::exception& e) {
+    // Whatever went wrong in reading it, the game goes on in the scene it has.
     ++faultCount_;
     Log::error(std::string("scene '") + name + "' did not load; staying in '" + active_->name + "': " + e.what());
   }

@@ -3,10 +3,101 @@
 #include "host/core/Game.h"
 
 #include <fstream>
+#include <algorithm>
 #include <set>
 #include <sstream>
 
 namespace host {
+
+namespace {
+
+// Builds the document like the library's own reader, but keeps the place of the first fault
+// (a syntax error, or a number no double can hold, which the library reports as a different
+// kind of error with no place) and refuses nesting deeper than the caller allows.
+class PlacedReader {
+ public:
+  PlacedReader(Json& out, int maxDepth) : dom_(out, false), maxDepth_(maxDepth) {}
+  bool null() { return dom_.null(); }
+  bool boolean(bool v) { return dom_.boolean(v); }
+  bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(Json::number_float_t v, const Json::string_t& s) { return dom_.number_float(v, s); }
+  bool string(Json::string_t& v) { return dom_.string(v); }
+  bool binary(Json::binary_t& v) { return dom_.binary(v); }
+  bool start_object(std::size_t n) { return deeper() && dom_.start_object(n); }
+  bool key(Json::string_t& v) { return dom_.key(v); }
+  bool end_object() { return --depth_, dom_.end_object(); }
+  bool start_array(std::size_t n) { return deeper() && dom_.start_array(n); }
+  bool end_array() { return --depth_, dom_.end_array(); }
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+    if (failed_) return false;
+    failed_ = true;
+    byte_ = position;
+    std::string what = ex.what();
+    if (auto k = what.find("number overflow"); k != std::string::npos) {
+      // The reader stands just past the number: show where it starts.
+      byte_ = position >= token.size() ? position - token.size() + 1 : 0;
+      what = "a number too large (" + token + ")";
+    } else if (auto s = what.find("syntax error"); s != std::string::npos) {
+      what = what.substr(s);
+    }
+    problem_ = "not valid JSON (" + what + ")";
+    return false;
+  }
+
+  bool failed() const { return failed_; }
+  bool tooDeep() const { return tooDeep_; }
+  std::size_t byte() const { return byte_; }
+  const std::string& problem() const { return problem_; }
+
+ private:
+  bool deeper() {
+    if (++depth_ <= maxDepth_) return true;
+    failed_ = tooDeep_ = true;
+    return false;
+  }
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  int maxDepth_;
+  int depth_ = 0;
+  bool failed_ = false, tooDeep_ = false;
+  std::size_t byte_ = 0;
+  std::string problem_;
+};
+
+}  // namespace
+
+std::string placeInText(std::string_view text, std::size_t byte) {
+  size_t pos = std::min(byte, text.size());
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < pos; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+std::string parseJsonText(std::string_view text, int maxDepth, Json& out) {
+  out = Json();
+  PlacedReader reader(out, maxDepth);
+  bool ok = false;
+  try {
+    ok = Json::sax_parse(text.begin(), text.end(), &reader, Json::input_format_t::json, true, false);
+  } catch (const Json::exception& e) {
+    // Nothing the reader reports should get here; should it, it is still a refusal, not a crash.
+    out = Json();
+    return std::string("not valid JSON (") + e.what() + ")";
+  }
+  if (ok && !reader.failed()) return {};
+  out = Json();
+  if (reader.tooDeep()) return "nested deeper than " + std::to_string(maxDepth) + " levels";
+  // The reader counts the byte it stopped after; the place shown is that byte's own.
+  return placeInText(text, reader.byte() == 0 ? 0 : reader.byte() - 1) + ": " + reader.problem();
+}
 
 Json readJsonFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -16,31 +107,10 @@ Json readJsonFile(const std::filesystem::path& path) {
   std::string text = ss.str();
   // Data nested deeper than any scene needs is refused before anything walks it: entity trees are
   // built recursively, and a hostile file must not be able to exhaust the stack.
-  struct TooDeep {};
-  try {
-    return Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
-      if (depth > kMaxJsonDepth) throw TooDeep{};
-      return true;
-    });
-  } catch (const TooDeep&) {
-    throw LoadError(path.string() + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-  } catch (const Json::parse_error& e) {
-    // Turn the byte offset into a line and column.
-    size_t pos = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < pos; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
-    std::string what = e.what();
-    if (auto k = what.find("syntax error"); k != std::string::npos) what = what.substr(k);
-    throw LoadError(path.string() + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
-                    ": not valid JSON (" + what + ")");
-  }
+  Json doc;
+  std::string problem = parseJsonText(text, kMaxJsonDepth, doc);
+  if (!problem.empty()) throw LoadError(path.string() + ": " + problem);
+  return doc;
 }
 
 Json mergeTemplateInstance(const Json& templateRoot, const Json& instance) {

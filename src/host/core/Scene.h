@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -47,9 +48,16 @@ class SceneLoader {
 /// How deeply objects and lists may nest in a data file.
 inline constexpr int kMaxJsonDepth = 256;
 
-/// Reads and parses a JSON file; LoadError with the file and line on failure, or when it nests
-/// deeper than kMaxJsonDepth.
+/// Reads and parses a JSON file; LoadError with the file and line on failure (a syntax error, a
+/// number no double holds), or when it nests deeper than kMaxJsonDepth.
 Json readJsonFile(const std::filesystem::path& path);
+
+/// Parses JSON text into out. Returns what is wrong ("line L, column C: not valid JSON (...)",
+/// "nested deeper than N levels"), or an empty string when it is good; never throws.
+std::string parseJsonText(std::string_view text, int maxDepth, Json& out);
+
+/// "line L, column C" of a byte offset into text.
+std::string placeInText(std::string_view text, std::size_t byte);
 
 /// A scene as another file format describes it, turned into a scene document.
 struct SceneDocument {

@@ -7,10 +7,16 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -136,7 +142,8 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
         e.kind = ScriptEvent::Kind::Click;
         e.entity = std::string(rest);
       } else if (word == "dt") {
-        if (!parseFloat(rest, e.value) || !(e.value > 0 && e.value <= 1)) throw bad("dt needs seconds between 0 and 1");
+        if (!parseFloat(rest, e.value) || !(e.value >= kMinFrameTime && e.value <= kMaxFrameTime))
+          throw bad("dt needs seconds from 0.0001 to 1");
         e.kind = ScriptEvent::Kind::Delta;
       } else if (word == "size") {
         // WxH in pixels, as --window takes it.
@@ -175,11 +182,39 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
 }
 
 InputScript InputScript::load(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LoadError(file.string() + ": cannot read the input script");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str(), file.string());
+  // Opened without waiting (a pipe would block here until a writer came), then only a plain file
+  // of a bounded size is read: a device such as /dev/zero never ends, a folder reads as nothing.
+  const std::string name = file.string();
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw LoadError(name + ": cannot read the input script (" + std::strerror(errno) + ")");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw LoadError(name + ": the input script is not a file (a folder, a pipe or a device)");
+  }
+  if (st.st_size > kMaxScriptBytes) {
+    ::close(fd);
+    throw LoadError(name + ": the input script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB");
+  }
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const std::string why = std::strerror(errno);
+      ::close(fd);
+      throw LoadError(name + ": cannot read the input script (" + why + ")");
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+    if (text.size() > static_cast<size_t>(kMaxScriptBytes)) {  // it grew while we read
+      ::close(fd);
+      throw LoadError(name + ": the input script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB");
+    }
+  }
+  ::close(fd);
+  return parse(text, name);
 }
 
 // --- the mapping ----------------------------------------------------------------------------
@@ -536,12 +571,28 @@ std::optional<float> Input::scriptedDelta(std::uint64_t frame) const {
 }
 
 void Input::startRecording(const fs::path& file) {
+  // Only a plain file (or a new one): a device would swallow the recording or never take it.
+  std::error_code ec;
+  const fs::file_status st = fs::status(file, ec);
+  if (!ec && fs::exists(st) && st.type() != fs::file_type::regular)
+    throw LoadError(file.string() + ": the input recording must go to a file, not a folder, a pipe or a device");
   auto out = std::make_unique<std::ofstream>(file, std::ios::binary | std::ios::trunc);
   if (!*out) throw LoadError(file.string() + ": cannot write the input recording");
   *out << "# skokan input recording: FRAME +KEY, FRAME -KEY, FRAME click ENTITY, FRAME dt SECONDS\n";
   recording_ = std::move(out);
   recordingPath_ = file;
   recordedDelta_ = -1;
+  recordingFailed_ = false;
+}
+
+std::string Input::finishRecording() {
+  if (!recording_) return {};
+  recording_->flush();
+  recording_->close();
+  if (!*recording_) recordingFailed_ = true;
+  recording_.reset();
+  if (!recordingFailed_) return {};
+  return recordingPath_.string() + ": the input recording could not be written whole (a full disk?)";
 }
 
 void Input::record(const ScriptEvent& e) {
@@ -638,8 +689,9 @@ void Input::beginFrame(Game& game) {
   for (Touch& f : touches_) f.down = false;
 
   const float dt = std::min(t.unscaledDeltaTime, t.maxFrameDelta);
-  if (recording_ && t.unscaledDeltaTime != recordedDelta_ && t.unscaledDeltaTime > 0 && t.unscaledDeltaTime <= 1) {
-    recordedDelta_ = t.unscaledDeltaTime;
+  if (recording_ && t.unscaledDeltaTime != recordedDelta_ && t.unscaledDeltaTime > 0) {
+    // Written within the range a script may give, so every recording replays.
+    recordedDelta_ = std::clamp(t.unscaledDeltaTime, kMinFrameTime, kMaxFrameTime);
     record(ScriptEvent{frame_, ScriptEvent::Kind::Delta, 0, {}, recordedDelta_, {}});
   }
 
@@ -666,7 +718,10 @@ void Input::beginFrame(Game& game) {
     }
     raw_[i] = raw;
   }
-  if (recording_) recording_->flush();
+  if (recording_) {
+    recording_->flush();
+    if (!*recording_) recordingFailed_ = true;
+  }
 }
 
 }  // namespace host

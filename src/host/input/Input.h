@@ -82,11 +82,18 @@ struct ScriptEvent {
   std::int64_t finger = 0; // Touch*: which finger
 };
 
+/// The frame times a script may give: shorter ones would all but stop time, longer ones skip it.
+inline constexpr float kMinFrameTime = 0.0001f, kMaxFrameTime = 1.0f;
+
 /// A parsed input script (`--input FILE`); see docs/input.md for the format.
 struct InputScript {
+  /// Scripts larger than this are refused (a day of play by hand records far less).
+  static constexpr long long kMaxScriptBytes = 64ll << 20;
+
   std::vector<ScriptEvent> events;  // sorted by frame, file order kept within a frame
 
-  /// Reads a script; LoadError names the file and the line of the first bad line.
+  /// Reads a script; LoadError names the file and the line of the first bad line, or says it is
+  /// not a plain file or larger than kMaxScriptBytes.
   static InputScript load(const std::filesystem::path& file);
   /// Parses script text; `source` names it in messages.
   static InputScript parse(std::string_view text, const std::string& source);
@@ -159,8 +166,11 @@ class Input : public System {
   /// before running the frame, as a window resized or a phone turned by the player would.
   std::optional<std::pair<int, int>> scriptedScreenSize(std::uint64_t frame) const;
   /// Records what the player does from now on into a script file (the `--input` format),
-  /// flushed each frame. LoadError when the file cannot be written.
+  /// flushed each frame. LoadError when the file cannot be written, or is a folder, a pipe or a
+  /// device.
   void startRecording(const std::filesystem::path& file);
+  /// Closes the recording: empty when all of it reached the file, else what went wrong.
+  std::string finishRecording();
   /// The frame whose start was last sampled (0 before the first frame).
   std::uint64_t frame() const { return frame_; }
 
@@ -199,6 +209,7 @@ class Input : public System {
   std::unique_ptr<std::ofstream> recording_;
   std::filesystem::path recordingPath_;
   float recordedDelta_ = -1;
+  bool recordingFailed_ = false;
   std::uint64_t frame_ = 0;
   bool devices_ = false;
 };

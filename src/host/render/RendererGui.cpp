@@ -9,6 +9,7 @@
 
 #include "host/core/Log.h"
 #include "host/render/GuiState.h"
+#include "host/render/AssetLimits.h"
 #include "host/render/RendererState.h"
 
 namespace host {
@@ -24,7 +25,7 @@ void Renderer::State::initGui() {
   ImFont* f = nullptr;
   // The GUI's font loader trusts its file; SDL_ttf checks it first, so a damaged font is
   // reported instead of stopping the game.
-  if (TTF_Font* probe = TTF_OpenFont(path.string().c_str(), 16)) {
+  if (TTF_Font* probe = fontFileProblem(path).empty() ? TTF_OpenFont(path.string().c_str(), 16) : nullptr) {
     TTF_CloseFont(probe);
     f = io.Fonts->AddFontFromFileTTF(path.string().c_str(), 16.0f);
   }

@@ -159,6 +159,8 @@ struct Renderer::State {
 
   std::map<std::string, Texture, std::less<>> textures;
   std::set<std::string, std::less<>> badImages;  // reported once
+  std::set<std::string, std::less<>> placeholders;  // bad images that show the placeholder
+  Texture placeholderTexture;
   std::map<std::pair<int, bool>, TTF_Font*> fonts;
   std::map<std::tuple<std::string, int, bool>, TextTexture> texts;
   bool fontReported = false;
@@ -207,6 +209,8 @@ struct Renderer::State {
 
   // RendererTextures.cpp
   void releaseTextures();
+  /// A 64-pixel magenta and grey check, drawn where a picture could not be used.
+  Texture* placeholder();
   void makeGlow();
   /// The picture assets/sprites/NAME, loaded on first use; nullptr (reported once, naming
   /// `user`) when it cannot be loaded.

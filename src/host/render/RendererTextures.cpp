@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "host/core/Log.h"
+#include "host/render/AssetLimits.h"
 #include "host/render/RendererState.h"
 
 namespace host {
@@ -31,6 +32,9 @@ void Renderer::State::releaseTextures() {
   scaled.clear();
   scaledPixels = 0;
   badImages.clear();
+  placeholders.clear();
+  if (placeholderTexture.tex) SDL_DestroyTexture(placeholderTexture.tex);
+  placeholderTexture = Texture{};
   for (auto& [key, t] : texts)
     for (auto& l : t.lines) SDL_DestroyTexture(l.tex);
   texts.clear();
@@ -56,6 +60,23 @@ void Renderer::State::makeGlow() {
   SDL_SetTextureBlendMode(glow, SDL_BLENDMODE_ADD);
 }
 
+// Where a picture could not be used, the level shows it.
+Texture* Renderer::State::placeholder() {
+  if (placeholderTexture.tex) return &placeholderTexture;
+  constexpr int n = 64;
+  SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, n, n);
+  if (!t) return nullptr;
+  std::vector<Uint32> px(n * n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) px[y * n + x] = ((x / 8 + y / 8) % 2) ? 0xFFFF00FFu : 0xFF404040u;
+  SDL_UpdateTexture(t, nullptr, px.data(), n * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  placeholderTexture.tex = t;
+  placeholderTexture.w = placeholderTexture.h = n;
+  placeholderTexture.opaque = true;
+  return &placeholderTexture;
+}
+
 namespace {
 
 /// Whether every pixel of an ARGB8888 picture is opaque, and whether all are one colour.
@@ -78,9 +99,16 @@ void examine(SDL_Surface* argb, Texture& t) {
 
 Texture* Renderer::State::texture(const std::string& name, const char* kind, const Entity& user) {
   if (auto it = textures.find(name); it != textures.end()) return &it->second;
-  if (badImages.count(name)) return nullptr;
+  if (badImages.count(name)) return placeholders.count(name) ? placeholder() : nullptr;
   auto who = [&] { return std::string(kind) + " on '" + user.name() + "'"; };
   auto path = assets / "sprites" / name;
+  // A picture too large for the limits is never decoded; it shows the placeholder instead.
+  if (std::string refused = imageFileProblem(path); !refused.empty()) {
+    badImages.insert(name);
+    placeholders.insert(name);
+    Log::error(who() + ": image " + path.string() + " " + refused + "; a placeholder is drawn");
+    return placeholder();
+  }
   SDL_Surface* img = IMG_Load(path.string().c_str());
   if (!img) {
     badImages.insert(name);
@@ -256,10 +284,13 @@ TTF_Font* Renderer::State::font(int size, bool bold) {
   auto key = std::make_pair(size, bold);
   if (auto it = fonts.find(key); it != fonts.end()) return it->second;
   auto path = assets / "fonts" / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
-  TTF_Font* f = TTF_OpenFont(path.string().c_str(), size);
+  const std::string refused = fontFileProblem(path);
+  TTF_Font* f = refused.empty() ? TTF_OpenFont(path.string().c_str(), size) : nullptr;
   if (!f && !fontReported) {
     fontReported = true;
-    Log::error("text: font " + path.string() + " cannot be opened (" + TTF_GetError() + "); labels stay blank");
+    Log::error("text: font " + path.string() + " " +
+               (refused.empty() ? std::string("cannot be opened (") + TTF_GetError() + ")" : refused) +
+               "; labels stay blank");
   }
   fonts[key] = f;
   return f;

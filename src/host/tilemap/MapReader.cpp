@@ -696,11 +696,9 @@ class Reader {
     static const std::set<std::string> plain = {"bool", "int", "float", "string", "name", "colour", "template"};
     if (!plain.count(kind) && v.is_string()) {
       // Kinds the editor has no type for are written as JSON text: [1, 2] for a 2D vector.
-      try {
-        return Json::parse(v.get<std::string>());
-      } catch (const Json::parse_error&) {
-        refuse(where + ": expected JSON text for a " + kind + ", got \"" + v.get<std::string>() + "\"");
-      }
+      Json parsed;  // a number no double holds is refused like any other bad text
+      if (parseJsonText(v.get<std::string>(), kMaxJsonDepth, parsed).empty()) return parsed;
+      refuse(where + ": expected JSON text for a " + kind + ", got \"" + v.get<std::string>() + "\"");
     }
     return v;
   }

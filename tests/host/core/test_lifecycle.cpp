@@ -196,6 +196,25 @@ TEST_F(Lifecycle, LoadByBuildIndexAndBadLoads) {
   EXPECT_THROW(game.loadSceneNow("../secret"), LoadError);
 }
 
+TEST_F(Lifecycle, DamagedTemplateReadDuringPlayIsAFaultAndTheGameGoesOn) {
+  // A number no double holds, in a template first read when a scene change during play needs it,
+  // and again when something spawns it.
+  assets.scene("A", R"([{"name": "a"}])");
+  assets.scene("B", R"([{"template": "Over"}])");
+  assets.write("templates/Over.json", "{\"format\": 1,\n \"entity\": {\"position\": [1e400, 0]}}");
+  Game game(assets.project());
+  game.loadSceneNow("A");
+  game.loadScene("B");
+  game.frame(1.0f / 60.0f);
+  EXPECT_EQ(game.activeSceneName(), "A");
+  EXPECT_NE(game.findByName("a"), nullptr);
+  EXPECT_TRUE(Log::contains("Over.json: line 2, column 26: not valid JSON (a number too large (1e400))"))
+      << Log::lines().back().text;
+  EXPECT_THROW(game.spawn("Over", {0, 0, 0}), Fault);
+  game.frame(1.0f / 60.0f);
+  EXPECT_EQ(game.activeSceneName(), "A");
+}
+
 TEST_F(Lifecycle, SpawnCreatesAtOnceAndCompanionsComeAlong) {
   assets.scene("A", R"([])");
   assets.templ("Thing", R"({"name": "Thing", "tag": "Enemy", "components": [{"type": "Needy"}],

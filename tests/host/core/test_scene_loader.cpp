@@ -76,6 +76,9 @@ TEST(SceneLoader, DamagedFilesAreReportedWithFileAndPlace) {
   const Damaged cases[] = {
       {"not json", R"({"format": 1, "entities": [ {"name": "a",, } ]})", "line 1, column"},
       {"truncated", R"({"format": 1, "entities": [)", "not valid JSON"},
+      // A number no double holds is a damaged file like any other, with its place.
+      {"number overflow", "{\"format\": 1,\n \"entities\": [{\"name\": \"a\", \"position\": [1e400, 0]}]}",
+       "line 2, column 42: not valid JSON (a number too large (1e400))"},
       {"wrong format", R"({"format": 2, "entities": []})", "format"},
       {"no entities", R"({"format": 1})", "entities"},
       {"unknown top key", R"({"format": 1, "entities": [], "extra": 1})", "unknown key 'extra'"},
@@ -149,6 +152,7 @@ TEST(SceneLoader, DamagedProjectFiles) {
       {R"({"format": 1, "physics": {"step": 1e-10}})", "physics.step"},
       {R"({"format": 1, "time": {"maxFrameDelta": 1e9}})", "time.maxFrameDelta"},
       {R"({"buildOrder": []})", "format"},
+      {R"({"format": 1, "physics": {"step": 1e999}})", "line 1, column 35: not valid JSON (a number too large (1e999))"},
   };
   for (auto [text, mentions] : cases) {
     TempAssets assets;

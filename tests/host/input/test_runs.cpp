@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -67,4 +70,84 @@ TEST(Runs, ReportOfARunWhoseSettingsPathIsNotUtf8) {
   ASSERT_TRUE(r.report.is_object()) << r.out;
   ASSERT_FALSE(r.report["errors"].empty());
   EXPECT_NE(r.report["errors"][0].get<std::string>().find("cannot write"), std::string::npos) << r.out;
+}
+
+namespace {
+
+// The program's exit status and what it wrote to stderr.
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+Outcome runShell(const std::string& prefix, const std::vector<std::string>& args) {
+  const std::string errFile = scenario::tempPath("stderr.txt");
+  std::string cmd = prefix + " " + scenario::quote(SKOKAN_BINARY);
+  for (const auto& a : args) cmd += " " + scenario::quote(a);
+  cmd += " </dev/null >/dev/null 2>" + scenario::quote(errFile);
+  Outcome o;
+  const int st = std::system(cmd.c_str());
+  o.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  o.err = readAll(errFile);
+  return o;
+}
+
+}  // namespace
+
+TEST(Runs, ScriptsAndRecordingsArePlainFilesOnly) {
+  // Each must end at once with a message naming the file and status 2: a folder (which read as
+  // an empty script), a pipe with no writer (which blocked for ever), an endless device (which
+  // grew without bound), and a recording sent to a device that takes nothing (which was lost
+  // while the run said 0).
+  const auto folder = scenario::tempPath("scripts");
+  std::filesystem::create_directories(folder);
+  const auto pipe = scenario::tempPath("script.pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const auto settings = scenario::tempPath("settings.json");
+  struct Case {
+    const char* option;
+    std::string path;
+  } cases[] = {{"--input", folder}, {"--input", pipe}, {"--input", "/dev/zero"}, {"--record", "/dev/full"},
+               {"--record", folder}};
+  for (const Case& c : cases) {
+    // `timeout` turns a run that would hang into a failure instead of a stuck suite.
+    auto r = runShell("timeout 20", {"--headless", "--frames", "3", c.option, c.path, "--settings", settings});
+    EXPECT_EQ(r.status, 2) << c.option << " " << c.path << ": " << r.err;
+    EXPECT_NE(r.err.find(c.path + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("a folder, a pipe or a device"), std::string::npos) << r.err;
+  }
+}
+
+TEST(Runs, ARecordingCutShortByAFullDiskFailsTheRun) {
+  // A file size limit stands in for a full disk: writes past it fail (the signal it would send
+  // is ignored, as a full disk sends none).
+  const auto script = scenario::tempPath("long.txt");
+  {
+    std::ofstream out(script);
+    for (int f = 1; f < 400; f += 2) out << f << " +Right\n" << f + 1 << " -Right\n";
+  }
+  const auto recording = scenario::tempPath("rec.txt");
+  const auto settings = scenario::tempPath("settings.json");
+  auto r = runShell("trap '' XFSZ; ulimit -f 4;",
+                    {"--headless", "--frames", "400", "--input", script, "--record", recording, "--settings", settings});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find(recording + ": the input recording could not be written whole"), std::string::npos) << r.err;
+  EXPECT_LT(std::filesystem::file_size(recording), 8192u);
+
+  // Without the limit the same run records every line and ends with 0.
+  auto ok = runShell("", {"--headless", "--frames", "400", "--input", script, "--record", recording, "--settings", settings});
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  EXPECT_GT(std::filesystem::file_size(recording), 2048u);
+}
+
+TEST(Runs, ANumberNoDoubleHoldsInTheSettingsIsADamagedFile) {
+  // It stopped every start with status 2 and a message naming no file; now the file is kept
+  // aside as any damaged one, and the game runs.
+  const auto settings = scenario::tempPath("settings.json");
+  std::ofstream(settings) << R"({"format": 1, "values": {"levelReached": 1e400}})";
+  auto r = runShell("", {"--headless", "--frames", "2", "--settings", settings});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(settings + ".damaged-1"));
+  EXPECT_NE(r.err.find(settings + ": line 1, column 42: not valid JSON (a number too large (1e400))"), std::string::npos)
+      << r.err;
 }

@@ -77,8 +77,10 @@ TEST(InputScript, BadLinesNameFileAndLine) {
       {"5 +Spacebar", "unknown key 'Spacebar'"},
       {"5 +", "unknown key ''"},
       {"5 click", "click needs the name of an entity"},
-      {"5 dt 0", "dt needs seconds between 0 and 1"},
-      {"5 dt fast", "dt needs seconds between 0 and 1"},
+      {"5 dt 0", "dt needs seconds from 0.0001 to 1"},
+      {"5 dt fast", "dt needs seconds from 0.0001 to 1"},
+      {"5 dt 1e-45", "dt needs seconds from 0.0001 to 1"},  // would all but stop time
+      {"5 dt 1.5", "dt needs seconds from 0.0001 to 1"},
       {"5 +Pointer 10", "expected the pointer's X Y"},
       {"5 Pad:leftx 2", "a gamepad axis needs a value from -1 to 1"},
       {"5 +Touch 10 20", "expected the pointer's X Y"},

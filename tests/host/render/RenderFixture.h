@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 #include <memory>
 
 #include "host/core/Game.h"
@@ -12,6 +14,41 @@
 #include "host/render/Renderer.h"
 
 namespace rendertest {
+
+// A PNG of about a kilobyte whose header claims w x h pixels (CRCs right, so a decoder believes it).
+inline std::vector<unsigned char> pngClaiming(std::uint32_t w, std::uint32_t h) {
+  auto crc = [](const unsigned char* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+      c ^= p[i];
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto put32 = [&](std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<unsigned char>(v >> s));
+  };
+  auto chunk = [&](const char* type, const std::vector<unsigned char>& data) {
+    put32(static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    put32(crc(out.data() + start, out.size() - start));
+  };
+  std::vector<unsigned char> ihdr;
+  for (std::uint32_t v : {w, h})
+    for (int s = 24; s >= 0; s -= 8) ihdr.push_back(static_cast<unsigned char>(v >> s));
+  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
+  chunk("IHDR", ihdr);
+  // A deflate stream of stored zero rows would follow; a kilobyte of it is enough to start on.
+  std::vector<unsigned char> idat = {0x78, 0x01};
+  idat.resize(1000, 0);
+  chunk("IDAT", idat);
+  chunk("IEND", {});
+  return out;
+}
+
 
 struct Probe;
 

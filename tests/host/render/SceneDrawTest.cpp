@@ -5,8 +5,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "host/core/DebugDraw.h"
@@ -215,6 +218,35 @@ bool writeRedGreenPicture(const std::filesystem::path& dir, const char* name) {
   bool ok = IMG_SavePNG(pic, (dir / "sprites" / name).string().c_str()) == 0;
   SDL_FreeSurface(pic);
   return ok;
+}
+
+
+TEST_F(SceneDraw, APictureClaimingAHugeSizeIsNeverDecodedAndShowsAPlaceholder) {
+  auto dir = std::filesystem::temp_directory_path() / "skokan-render-bomb";
+  std::filesystem::create_directories(dir / "sprites");
+  const auto bomb = rendertest::pngClaiming(60000, 60000);  // 14 GB once decoded
+  std::ofstream(dir / "sprites" / "bomb.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bomb.data()), static_cast<std::streamsize>(bomb.size()));
+
+  open(100, 100, dir);
+  camera({0, 0, -10});
+  Sprite& s = sprite({0, 0, 0}, Color::white());
+  s.image = "bomb.png";
+  s.size = {4, 4};
+  Log::clear();
+  frame();
+  frame();
+  int reports = 0;
+  for (const auto& line : Log::lines()) reports += line.text.find("bomb.png") != std::string::npos;
+  EXPECT_EQ(reports, 1) << "reported once";
+  EXPECT_TRUE(Log::contains("Sprite on 'Sprite': image"));
+  EXPECT_TRUE(Log::contains("bomb.png claims 60000 x 60000 pixels, more than 8192 a side; a placeholder is drawn"));
+  // The placeholder's magenta and grey check covers the sprite's square.
+  const int magenta = count({30, 30, 40, 40}, [](Color c) { return c.r > 0.9f && c.g < 0.1f && c.b > 0.9f; });
+  const int grey = count({30, 30, 40, 40}, [](Color c) { return std::abs(c.r - 0.25f) < 0.05f && c.g == c.r; });
+  EXPECT_GT(magenta, 400);
+  EXPECT_GT(grey, 400);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SceneDraw, SpriteSheetFramesAndMissingImages) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -77,6 +79,7 @@ TEST_F(Store, ValuesSurviveARestart) {
 TEST_F(Store, CreatesItsFolderOnFirstWrite) {
   SettingsStore s(dir / "a" / "b" / "settings.json");
   s.setInt("k", 1);
+  s.flush();
   EXPECT_EQ(SettingsStore(dir / "a" / "b" / "settings.json").getInt("k", 0), 1);
 }
 
@@ -89,6 +92,7 @@ TEST_F(Store, KeepsValuesOfOtherKindsItDoesNotUse) {
   EXPECT_EQ(s.getInt("huge", -2), -2);
   EXPECT_EQ(s.getInt("n", -1), 4);
   s.setInt("n", 5);
+  s.flush();
   const std::string after = read(file);
   EXPECT_NE(after.find("\"volume\": 0.5"), std::string::npos) << after;
   EXPECT_NE(after.find("\"list\""), std::string::npos) << after;
@@ -108,6 +112,8 @@ TEST_F(Store, DamagedFileIsKeptAsideAndDefaultsUsed) {
       {R"({"format": 2, "values": {}})", "format: expected 1"},
       {R"({"format": 1})", "values: expected an object of keys"},
       {R"({"format": 1, "values": [1]})", "values: expected an object of keys"},
+      // A number no double holds.
+      {"{\"format\": 1,\n \"values\": {\"levelReached\": 1e400}}", "line 2, column 29: not valid JSON (a number too large (1e400))"},
       // Nesting that, read and written back, would overflow the stack.
       {R"({"format": 1, "values": {"x": )" + std::string(200000, '[') + std::string(200000, ']') + "}}",
        "nested deeper than 100 levels"},
@@ -201,10 +207,12 @@ TEST_F(Store, FailedWriteIsReportedAndLeavesTheOldFile) {
   SettingsStore s(file);
   s.setInt("levelReached", 3);
   EXPECT_EQ(s.getInt("levelReached", 1), 3);
+  s.flush();
   EXPECT_TRUE(host::Log::contains("settings " + file.string() + ": cannot write"));
   EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 2);
   fs::remove(blocker);
   s.setInt("levelReached", 3);  // the same value again: this time it reaches the disk
+  s.flush();
   EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 3);
 }
 
@@ -270,4 +278,137 @@ TEST(StorePath, FollowsTheDataDirectory) {
   if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
   if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+}
+
+// --- two copies of the game, links, modes, and writes off the game's thread -------------------
+
+TEST_F(Store, TwoProcessesSharingTheFileLoseNoWrite) {
+  // Two copies of the game write keys of their own, interleaved, into one file: every key of
+  // both reaches it.
+  constexpr int kEach = 150;
+  {
+    SettingsStore first(file);
+    first.setString("shared", "before");  // a key both find when they open
+  }
+  pid_t children[2];
+  for (int c = 0; c < 2; ++c) {
+    children[c] = fork();
+    ASSERT_GE(children[c], 0);
+    if (children[c] == 0) {
+      {
+        SettingsStore s(file);
+        for (int i = 0; i < kEach; ++i) {
+          s.setInt(std::string(1, static_cast<char>('a' + c)) + std::to_string(i), i);
+          if (i % 10 == 0) s.flush();  // some writes go out one by one, some together
+        }
+      }
+      _exit(0);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  SettingsStore s(file);
+  int lost = 0;
+  for (char c : {'a', 'b'})
+    for (int i = 0; i < kEach; ++i) lost += s.getInt(std::string(1, c) + std::to_string(i), -1) != i;
+  EXPECT_EQ(lost, 0) << "of " << 2 * kEach << " writes";
+  EXPECT_EQ(s.getString("shared", ""), "before");
+}
+
+TEST_F(Store, WritingKeysDoesNotUndoAnotherCopysChanges) {
+  // Both copies open; one removes a key and changes another; the other then writes a third key.
+  write(R"({"format": 1, "values": {"a": 1, "b": 2}})");
+  SettingsStore one(file), two(file);
+  one.remove("a");
+  one.setInt("b", 20);
+  one.flush();
+  two.setInt("c", 3);  // two still holds a=1, b=2 in memory: neither comes back
+  two.flush();
+  SettingsStore after(file);
+  EXPECT_FALSE(after.has("a"));
+  EXPECT_EQ(after.getInt("b", 0), 20);
+  EXPECT_EQ(after.getInt("c", 0), 3);
+}
+
+TEST_F(Store, SymbolicLinkStaysALinkAndTheFileKeepsItsMode) {
+  const fs::path real = dir / "real";
+  fs::create_directory(real);
+  const fs::path target = real / "mine.json";
+  std::ofstream(target) << R"({"format": 1, "values": {"levelReached": 2}})";
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  fs::create_symlink(fs::path("real") / "mine.json", file);  // relative, as people make them
+  {
+    SettingsStore s(file);
+    EXPECT_EQ(s.getInt("levelReached", 1), 2);
+    s.setInt("levelReached", 3);
+  }
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(fs::read_symlink(file), fs::path("real") / "mine.json");
+  EXPECT_EQ(SettingsStore(target).getInt("levelReached", 1), 3);
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  // Nothing was left in either folder but the file and the link.
+  EXPECT_EQ(std::distance(fs::directory_iterator(real), fs::directory_iterator()), 1);
+
+  // A plain file keeps its mode too.
+  fs::remove(file);
+  write(R"({"format": 1, "values": {}})");
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  SettingsStore(file).setInt("k", 1);
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+namespace {
+// A file whose writes wait until the test lets them through: a disk that takes its time.
+class SlowFile : public host::MemorySettingsFile {
+ public:
+  std::string replace(const std::string& newText) override {
+    std::unique_lock<std::mutex> hold(gate);
+    ++started;
+    opened.notify_all();
+    opened.wait(hold, [&] { return open; });
+    return MemorySettingsFile::replace(newText);
+  }
+  std::mutex gate;
+  std::condition_variable opened;
+  bool open = false;
+  int started = 0;
+};
+}  // namespace
+
+TEST(StoreWrites, ASlowDiskNeverHoldsUpTheGame) {
+  auto slow = std::make_shared<SlowFile>();
+  SettingsStore s(slow, "slow.json");
+  s.setInt("levelReached", 2);  // returns while the write waits on the disk
+  {
+    std::unique_lock<std::mutex> hold(slow->gate);
+    slow->opened.wait(hold, [&] { return slow->started == 1; });
+  }
+  s.setInt("levelReached", 3);  // more changes meanwhile, also without waiting
+  s.setString("HightScoreName", "tuvo");
+  EXPECT_EQ(s.getInt("levelReached", 1), 3);  // the game sees its values at once
+  {
+    std::lock_guard<std::mutex> hold(slow->gate);
+    slow->open = true;
+  }
+  slow->opened.notify_all();
+  s.flush();
+  SettingsStore again(slow, "slow.json");
+  EXPECT_EQ(again.getInt("levelReached", 1), 3);
+  EXPECT_EQ(again.getString("HightScoreName", ""), "tuvo");
+}
+
+TEST(StoreWrites, ChangesStillPendingAtCloseReachTheFile) {
+  auto mem = std::make_shared<host::MemorySettingsFile>();
+  {
+    SettingsStore s(mem, "mem.json");
+    for (int i = 0; i < 100; ++i) s.setInt("k" + std::to_string(i), i);
+  }  // no flush: closing the store waits for them
+  SettingsStore again(mem, "mem.json");
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(again.getInt("k" + std::to_string(i), -1), i);
 }

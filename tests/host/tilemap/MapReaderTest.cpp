@@ -162,6 +162,9 @@ TEST_F(MapGame, RefusedMapsNameTheFileAndThePlaceAndLeaveTheSceneRunning) {
       {"BadReference", {"BadReference.tmj", "object 10 'hinge'", "FixedJoint.connectedBody", "object 99"}},
       {"MissingTileset", {"MissingTileset.tmj", "tileset 'nowhere.tsj'", "missing"}},
       {"Isometric", {"Isometric.tmj", "orientation 'isometric' is not supported"}},
+      // Numbers no double holds: in the map's own JSON, and in a property's JSON text.
+      {"BadNumber", {"BadNumber.tmj", "line 5, column 11: not valid JSON (a number too large (1e400))"}},
+      {"BadNumberText", {"BadNumberText.tmj", "object 9 'crate'", "expected JSON text", "[1e400, 1]"}},
   };
   for (const auto& k : cases) {
     try {
