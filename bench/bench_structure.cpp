@@ -4,6 +4,7 @@
 #include "host/core/Game.h"
 #include "host/input/Input.h"
 #include "host/physics/World2D.h"
+#include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +34,9 @@ std::unique_ptr<host::Game> levelGame(const std::filesystem::path& settings) {
   game->addSystem(std::make_unique<host::Audio>(
       host::Audio::Config{game->project().assets / "sounds", host::Audio::Output::Loopback}));
   game->addSystem(std::make_unique<host::SettingsStore>(settings));
+  host::RendererOptions view;
+  view.drawOnRequest = true;  // the load and the logic, not the drawing
+  game->addSystem(std::make_unique<host::Renderer>(game->project(), view));
   return game;
 }
 

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 if [[ "${1:-}" == "--sanitize" ]]; then
-  dirs="host/core;host/physics;host/render;host/input;host/audio;host/store;host/tilemap;movement;flow;menu;camera;level;audio;powerups;scenarios"
+  dirs="host/core;host/physics;host/render;host/input;host/audio;host/store;host/tilemap;movement;flow;menu;camera;level;levels;audio;powerups;scenarios"
   if [[ "${2:-}" == "host" ]]; then dirs="host/core;host/physics;host/render;host/input;host/audio;host/store;host/tilemap"; fi
   export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"

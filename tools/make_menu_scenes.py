@@ -53,8 +53,10 @@ def title(r, size):
 # --- the panels, once per layout ------------------------------------------------------------
 
 def level_exists(n):
-    return os.path.exists(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scenes",
-                                       "Level%02d.json" % n))
+    # A level is a scene file or a map file.
+    assets = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+    return (os.path.exists(os.path.join(assets, "scenes", "Level%02d.json" % n)) or
+            os.path.exists(os.path.join(assets, "maps", "Level%02d.tmj" % n)))
 
 
 def levels_panel(suffix, portrait, active):

@@ -2,6 +2,7 @@
 
 #include "app/FrameRateDisplay.h"
 #include "app/Report.h"
+#include "flow/GameOptions.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
@@ -15,9 +16,14 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include "app/Web.h"
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -36,8 +42,14 @@ void addServices(host::Game& game, const Options& options) {
   using Output = host::Audio::Output;
   game.addSystem(std::make_unique<host::Audio>(
       host::Audio::Config{game.project().assets / "sounds", options.headless ? Output::Loopback : Output::Device}));
+#ifdef __EMSCRIPTEN__
+  // In a browser the store lives in the page's persistent storage, copied there after each write.
+  game.addSystem(std::make_unique<host::SettingsStore>(
+      options.settings ? std::filesystem::path(*options.settings) : std::filesystem::path(web::kSettingsFile)));
+#else
   game.addSystem(std::make_unique<host::SettingsStore>(
       options.settings ? std::filesystem::path(*options.settings) : host::SettingsStore::defaultPath()));
+#endif
   host::RendererOptions view;
   view.headless = options.headless;
   view.width = options.windowWidth;
@@ -155,6 +167,11 @@ int run(const Options& o) {
     return 2;
   }
 
+  // The player's options: volumes, bindings (the rest is read where it is used).
+  GameOptions::applyStored(*game);
+  bool frameRateAsked = false;
+  if (auto* store = game->findSystem<host::SettingsStore>()) frameRateAsked = GameOptions::load(*store).showFrameRate;
+
   std::string start = o.scene.value_or("");
   if (start.empty()) {
     if (game->project().buildOrder.empty()) {
@@ -170,41 +187,82 @@ int run(const Options& o) {
     return 2;
   }
 
-  const bool fixedStep = o.headless || o.dt.has_value();
-  const float dt = static_cast<float>(o.dt.value_or(1.0 / 60.0));
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  const auto started = last;
-  long framesRun = 0;
-  FrameRateDisplay frameRate;
-  std::optional<host::SceneWatcher> watcher;
-  if (o.watch) watcher.emplace(*game);
-  for (long n = 0; !o.frames || n < *o.frames; ++n) {
-    float frameDt = dt;
-    if (!fixedStep) {
-      auto now = Clock::now();
-      frameDt = std::chrono::duration<float>(now - last).count();
-      last = now;
+  auto session = std::make_unique<Session>(o, std::move(game));
+  session->frameRateAsked = frameRateAsked;
+  if (o.trace) {
+    session->trace = std::make_unique<std::ofstream>(*o.trace, std::ios::binary | std::ios::trunc);
+    if (!*session->trace) {
+      std::fprintf(stderr, "skokan: --trace %s: cannot write the file\n", o.trace->c_str());
+      return 2;
     }
-    // A recorded session replays with the frame times it was played with; a scripted screen
-    // size is in place before the frame that asks for it runs.
-    if (auto* input = game->findSystem<host::Input>()) {
-      const std::uint64_t next = game->time().frame + 1;
-      if (auto recorded = input->scriptedDelta(next)) frameDt = *recorded;
-      if (auto size = input->scriptedScreenSize(next))
-        if (auto* renderer = game->findSystem<host::Renderer>()) renderer->setScreenSize(size->first, size->second);
-    }
-    if (!o.headless) pollEvents(*game);
-    if (game->quitRequested()) break;
-    if (watcher) watcher->poll();
-    if (o.screenshot && o.frames && n + 1 == *o.frames)
-      if (auto* renderer = game->findSystem<host::Renderer>()) renderer->drawNextFrame();
-    game->frame(frameDt);
-    ++framesRun;
-    if (game->quitRequested()) break;
-    frameRate.afterFrame(*game);
   }
+  session->assets = found.path;
+  session->assetsFrom = found.from;
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: it calls one frame per display refresh, and this call never returns.
+  // The session lives on for the page's lifetime.
+  web::runInBrowser(std::move(session));
+  return 0;
+#else
+  while (session->step()) {
+  }
+  return session->finish();
+#endif
+}
 
+Session::~Session() = default;
+
+Session::Session(const Options& options, std::unique_ptr<host::Game> g)
+    : o(options), game(std::move(g)), fixedStep(o.headless || o.dt.has_value()),
+      dt(static_cast<float>(o.dt.value_or(1.0 / 60.0))), last(Clock::now()), started(last),
+      frameRate(std::make_unique<FrameRateDisplay>()) {
+  if (o.watch) watcher = std::make_unique<host::SceneWatcher>(*game);
+}
+
+bool Session::step() {
+  if (o.frames && n >= *o.frames) return false;
+  float frameDt = dt;
+  if (!fixedStep) {
+    auto now = Clock::now();
+    frameDt = std::chrono::duration<float>(now - last).count();
+    last = now;
+  }
+  // A recorded session replays with the frame times it was played with; a scripted screen
+  // size is in place before the frame that asks for it runs.
+  if (auto* input = game->findSystem<host::Input>()) {
+    const std::uint64_t next = game->time().frame + 1;
+    if (auto recorded = input->scriptedDelta(next)) frameDt = *recorded;
+    if (auto size = input->scriptedScreenSize(next))
+      if (auto* renderer = game->findSystem<host::Renderer>()) renderer->setScreenSize(size->first, size->second);
+  }
+  if (!o.headless) pollEvents(*game);
+  if (game->quitRequested()) return false;
+  if (watcher) watcher->poll();
+  bool shotDue = false;
+  for (const auto& shot : o.screenshotsAt) shotDue |= shot.frame == n + 1;
+  if ((o.screenshot && o.frames && n + 1 == *o.frames) || shotDue)
+    if (auto* renderer = game->findSystem<host::Renderer>()) renderer->drawNextFrame();
+  game->frame(frameDt);
+  ++n;
+  if (shotDue)
+    for (const auto& shot : o.screenshotsAt)
+      if (shot.frame == n) {
+        auto* renderer = game->findSystem<host::Renderer>();
+        if (!renderer || !renderer->saveScreenshot(shot.file))
+          std::fprintf(stderr, "skokan: --screenshot-at %ld %s: the picture could not be written\n", shot.frame,
+                       shot.file.c_str());
+      }
+  if (trace) *trace << traceLine(*game).dump(-1, ' ', false, host::Json::error_handler_t::replace) << '\n';
+  if (game->quitRequested()) return false;
+  frameRate->afterFrame(*game);
+  if (frameRateAsked) {  // the options ask for the frame-rate window from the start
+    frameRateAsked = false;
+    if (!frameRate->shown()) frameRate->toggle(*game);
+  }
+  return true;
+}
+
+int Session::finish() {
   const double runSeconds = std::chrono::duration<double>(Clock::now() - started).count();
   // Settings still on their way to the disk get there before the run is reported or ends.
   if (auto* store = game->findSystem<host::SettingsStore>()) store->flush();
@@ -229,9 +287,9 @@ int run(const Options& o) {
   if (o.report) {
     host::Json report = buildReport(*game);
     report["assets"] = assets;
-    report["assetsFrom"] = found.from;
+    report["assetsFrom"] = assetsFrom;
     // A window is paced to the target frame rate: what it reached, over the whole run.
-    if (!o.headless && framesRun > 0 && runSeconds > 0) report["measuredFrameRate"] = framesRun / runSeconds;
+    if (!o.headless && n > 0 && runSeconds > 0) report["measuredFrameRate"] = n / runSeconds;
     std::printf("%s\n", report.dump(2, ' ', false, host::Json::error_handler_t::replace).c_str());
   }
   return status;

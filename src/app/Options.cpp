@@ -16,11 +16,16 @@ const char* usageText() {
   --record FILE         record the keys and clicks of this session to FILE
   --settings FILE       the settings store to use
   --screenshot FILE.png write the last frame as a PNG
+  --screenshot-at FRAME FILE.png
+                        write frame FRAME as a PNG (repeatable)
+  --trace FILE          write one JSON line a frame: scene, player position, velocity,
+                        grounded, health, lives
   --render              headless: draw every frame (otherwise only the --screenshot one)
   --window WxH          window (or off-screen) size in pixels, default from project.json
   --fullscreen          start fullscreen (F11 toggles)
   --debug-draw          draw colliders, rays and debug lines (F3 toggles)
-  --report              print one JSON object describing the run at exit
+  --report              print one JSON object describing the run at exit (scene, player,
+                        camera, open panels, the texts on screen)
   --assets DIR          run from another assets folder
   --schema              print every component type (fields, kinds, defaults, methods, tick
                         order) as JSON, and exit
@@ -76,6 +81,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--record") { if (!value(v)) return {}; o.record = v; }
     else if (a == "--settings") { if (!value(v)) return {}; o.settings = v; }
     else if (a == "--screenshot") { if (!value(v)) return {}; o.screenshot = v; }
+    else if (a == "--trace") { if (!value(v)) return {}; o.trace = v; }
+    else if (a == "--screenshot-at") {
+      long n = 0;
+      std::string file;
+      if (!value(v)) return {};
+      if (!parseLong(v, n) || n < 1) { error = "--screenshot-at needs a frame number from 1, got '" + v + "'"; return {}; }
+      if (!value(file)) return {};
+      o.screenshotsAt.push_back({n, file});
+    }
     else if (a == "--frames") {
       long n;
       if (!value(v)) return {};

@@ -15,6 +15,12 @@ struct Options {
   std::optional<std::string> record;  // --record FILE
   std::optional<std::string> settings;  // --settings FILE
   std::optional<std::string> screenshot;  // --screenshot FILE.png
+  struct Shot {
+    long frame;
+    std::string file;
+  };
+  std::vector<Shot> screenshotsAt;    // --screenshot-at FRAME FILE.png (repeatable)
+  std::optional<std::string> trace;   // --trace FILE: one JSON line a frame
   int windowWidth = 0, windowHeight = 0;  // --window WxH; 0 takes assets/project.json "window"
   bool fullscreen = false;            // --fullscreen
   bool debugDraw = false;             // --debug-draw

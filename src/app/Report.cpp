@@ -5,6 +5,11 @@
 #include "host/render/Renderer.h"
 #include "host/core/Log.h"
 #include "flow/ManagerNummers.h"
+#include "host/render/Camera.h"
+#include "host/render/Image.h"
+#include "host/render/LayoutRect.h"
+#include "host/render/TextLabel.h"
+#include "movement/Controller2D.h"
 #include "movement/Player.h"
 #include "powerups/PowerUpManager.h"
 #include "movement/boxpull.h"
@@ -33,6 +38,28 @@ host::Json buildReport(host::Game& game) {
     r["player"] = {{"position", {at.x, at.y, at.z}}, {"healthB", p->healthB}, {"score", p->score},
                    {"jump", p->jump}, {"enabled", p->enabled()}};
   }
+  for (host::Camera* c : game.findAll<host::Camera>())
+    if (c->enabled()) {
+      const host::Vec3 at = c->entity().position();
+      r["camera"] = {{"name", c->entity().name()}, {"position", {at.x, at.y, at.z}}};
+      break;
+    }
+  // Panels: full-screen pictures over the level (start, pause, game over, level complete ...).
+  host::Json panels = host::Json::array();
+  host::Json texts = host::Json::object();
+  game.forEachEntity([&](host::Entity& e) {
+    if (!e.activeInHierarchy()) return;
+    if (auto* lr = e.findComponent<host::LayoutRect>(); lr && lr->anchorMin == host::Vec2(0, 0) &&
+                                                        lr->anchorMax == host::Vec2(1, 1) && e.findComponent<host::Image>())
+      panels.push_back(e.name());
+    if (auto* t = e.findComponent<host::TextLabel>(); t && t->enabled() && !t->text.empty()) {
+      std::string key = e.name();
+      for (int i = 2; texts.contains(key); ++i) key = e.name() + " #" + std::to_string(i);
+      texts[key] = t->text;
+    }
+  });
+  r["panels"] = panels;
+  r["texts"] = texts;
   if (const auto* m = game.findService<PowerUpManager>()) {
     host::Json log = host::Json::array();
     for (const auto& e : m->logEntries()) log.push_back(e.powerUpName);
@@ -53,6 +80,25 @@ host::Json buildReport(host::Game& game) {
     if (line.level == host::LogLevel::Error && errors.size() < 20) errors.push_back(line.text);
   r["errors"] = errors;
   return r;
+}
+
+host::Json traceLine(host::Game& game) {
+  host::Json t = host::Json::object();
+  t["frame"] = game.time().frame;
+  t["time"] = game.time().time;
+  t["scene"] = game.activeSceneName();
+  if (const auto* p = game.findFirst<Player>()) {
+    const host::Vec3 at = p->entity().position();
+    t["position"] = {at.x, at.y};
+    t["velocity"] = {p->currentVelocity().x, p->currentVelocity().y};
+    const auto* c = p->findComponent<Controller2D>();
+    t["grounded"] = c && c->collisions.below;
+    t["health"] = p->healthB;
+  } else {
+    t["position"] = nullptr;
+  }
+  if (const auto* c = game.findFirst<ManagerNummers>()) t["lives"] = c->live;
+  return t;
 }
 
 }  // namespace app

@@ -9,14 +9,13 @@ void ActivZoneSudy::onStart() { requireComponent<Sudy_Valej>().setEnabled(false)
 
 void ActivZoneSudy::onTriggerEnter(host::Collider& other) {
   if (!level::isPlayer(other)) return;
-  playerIn_ = level::playerEntered(inside_, other, playerIn_);
+  presence_.enter(other);
   requireComponent<Sudy_Valej>().setEnabled(true);
 }
 
 void ActivZoneSudy::onTriggerExit(host::Collider& other) {
   if (!level::isPlayer(other)) return;
-  playerIn_ = level::playerLeft(inside_, other, playerIn_);
-  if (!playerIn_) requireComponent<Sudy_Valej>().setEnabled(false);
+  if (!presence_.leave(other)) requireComponent<Sudy_Valej>().setEnabled(false);
 }
 
 HOST_COMPONENT(ActivZoneSudy);

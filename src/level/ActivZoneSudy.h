@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/core/Component.h"
+#include "level/PlayerPresence.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
 
@@ -17,6 +18,5 @@ class ActivZoneSudy : public host::Component {
   void onTriggerExit(host::Collider& other) override;
 
  private:
-  std::vector<host::Ref<host::Collider>> inside_;  // the player's colliders inside
-  bool playerIn_ = false;
+  level::PlayerPresence presence_;
 };

@@ -2,7 +2,7 @@
 // Whether the player is inside a trigger volume, for zones that work while it is there. The
 // player counts as inside while any of its colliders is: entering with a second collider
 // changes nothing, and leaving with one of two does not end the stay. A collider that vanished
-// without an exit (switched off, destroyed) no longer counts at the next entry or exit.
+// without an exit (switched off, destroyed) no longer counts.
 
 #include <algorithm>
 #include <vector>
@@ -15,27 +15,35 @@ namespace level {
 
 inline bool isPlayer(host::Collider& c) { return c.entity().compareTag("Player"); }
 
-/// Records a player collider's entry; returns the new "player inside" state.
-inline bool playerEntered(std::vector<host::Ref<host::Collider>>& inside, host::Collider& other, bool wasIn) {
-  if (!isPlayer(other)) return wasIn;
-  std::erase_if(inside, [&](const host::Ref<host::Collider>& r) { return r.empty() || r.get() == &other; });
-  inside.emplace_back(&other);
-  return true;
-}
+class PlayerPresence {
+ public:
+  /// A collider came in (only the player's count); returns whether the player is inside now.
+  bool enter(host::Collider& other) {
+    if (!isPlayer(other)) return inside();
+    forget(other);
+    colliders_.emplace_back(&other);
+    return true;
+  }
+  /// A collider went out; returns whether the player is still inside.
+  bool leave(host::Collider& other) {
+    if (isPlayer(other)) forget(other);
+    return inside();
+  }
+  /// Inside with at least one collider still in the physics world; once none is, the stay is
+  /// over until the next entry.
+  bool stillInside() {
+    if (!std::any_of(colliders_.begin(), colliders_.end(), [](const auto& r) { return r && r->inWorld(); }))
+      colliders_.clear();
+    return inside();
+  }
+  bool inside() const { return !colliders_.empty(); }
+  void clear() { colliders_.clear(); }
 
-/// Records a player collider's exit; returns the new "player inside" state.
-inline bool playerLeft(std::vector<host::Ref<host::Collider>>& inside, host::Collider& other, bool wasIn) {
-  if (!isPlayer(other)) return wasIn;
-  std::erase_if(inside, [&](const host::Ref<host::Collider>& r) { return r.empty() || r.get() == &other; });
-  return !inside.empty();
-}
-
-/// False once none of the recorded colliders is still in the physics world (the player was
-/// removed or switched off without an exit).
-inline bool stillInside(const std::vector<host::Ref<host::Collider>>& inside) {
-  return std::any_of(inside.begin(), inside.end(), [](const host::Ref<host::Collider>& r) {
-    return r && r->inWorld();
-  });
-}
+ private:
+  void forget(host::Collider& other) {
+    std::erase_if(colliders_, [&](const host::Ref<host::Collider>& r) { return r.empty() || r.get() == &other; });
+  }
+  std::vector<host::Ref<host::Collider>> colliders_;  // the player's colliders inside
+};
 
 }  // namespace level

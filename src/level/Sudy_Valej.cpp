@@ -14,18 +14,16 @@ void Sudy_Valej::describe(host::TypeBuilder<Sudy_Valej>& t) {
 }
 
 void Sudy_Valej::onStart() {
-  playerIn = false;
-  inside_.clear();
+  presence_.clear();
   targetTime = targetTimes;
 }
 
-void Sudy_Valej::onTriggerEnter(host::Collider& other) { playerIn = level::playerEntered(inside_, other, playerIn); }
+void Sudy_Valej::onTriggerEnter(host::Collider& other) { presence_.enter(other); }
 
-void Sudy_Valej::onTriggerExit(host::Collider& other) { playerIn = level::playerLeft(inside_, other, playerIn); }
+void Sudy_Valej::onTriggerExit(host::Collider& other) { presence_.leave(other); }
 
 void Sudy_Valej::frameTick() {
-  if (playerIn && !level::stillInside(inside_)) playerIn = false;
-  if (!playerIn) return;
+  if (!presence_.stillInside()) return;
   if (targetTime >= 0) targetTime -= time().deltaTime;
   if (targetTime <= 0) {
     host::Entity& at = *place;

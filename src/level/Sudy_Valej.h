@@ -12,6 +12,7 @@
 
 #include "host/core/Codec.h"
 #include "host/core/Component.h"
+#include "level/PlayerPresence.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
 
@@ -26,9 +27,6 @@ class Sudy_Valej : public host::Component {
   float targetTimes = 3.0f;       // seconds of presence between spawns
   float targetTime = 0;           // countdown to the next spawn; on-start sets it to targetTimes
 
- private:
-  bool playerIn = false;  // the player is inside the trigger volume
-
  public:
   static void describe(host::TypeBuilder<Sudy_Valej>& t);
   void onStart() override;
@@ -36,8 +34,8 @@ class Sudy_Valej : public host::Component {
   void onTriggerEnter(host::Collider& other) override;
   void onTriggerExit(host::Collider& other) override;
 
-  bool playerInside() const { return playerIn; }
+  bool playerInside() const { return presence_.inside(); }
 
  private:
-  std::vector<host::Ref<host::Collider>> inside_;  // the player's colliders inside
+  level::PlayerPresence presence_;  // the player inside the trigger volume (the playerIn flag)
 };

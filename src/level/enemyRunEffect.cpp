@@ -12,17 +12,15 @@ void enemyRunEffect::describe(host::TypeBuilder<enemyRunEffect>& t) {
 }
 
 void enemyRunEffect::onStart() {
-  playerIn = false;
-  inside_.clear();
+  presence_.clear();
 }
 
-void enemyRunEffect::onTriggerEnter(host::Collider& other) { playerIn = level::playerEntered(inside_, other, playerIn); }
+void enemyRunEffect::onTriggerEnter(host::Collider& other) { presence_.enter(other); }
 
-void enemyRunEffect::onTriggerExit(host::Collider& other) { playerIn = level::playerLeft(inside_, other, playerIn); }
+void enemyRunEffect::onTriggerExit(host::Collider& other) { presence_.leave(other); }
 
 void enemyRunEffect::frameTick() {
-  if (playerIn && !level::stillInside(inside_)) playerIn = false;
-  if (!playerIn) return;
+  if (!presence_.stillInside()) return;
   if (targetTime >= 0) targetTime -= time().deltaTime;
   if (targetTime <= 0) {
     host::Entity& at = *PlaceEffect;

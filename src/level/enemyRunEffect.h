@@ -8,6 +8,7 @@
 
 #include "host/core/Codec.h"
 #include "host/core/Component.h"
+#include "level/PlayerPresence.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
 
@@ -24,9 +25,6 @@ class enemyRunEffect : public host::Component {
   host::TemplateRef RunEffect;          // the effect spawned
   host::Ref<host::Entity> PlaceEffect;  // spawn point: world position and rotation of each copy
 
- private:
-  bool playerIn = false;  // the player is inside the trigger volume
-
  public:
   static void describe(host::TypeBuilder<enemyRunEffect>& t);
   void onStart() override;
@@ -34,8 +32,8 @@ class enemyRunEffect : public host::Component {
   void onTriggerEnter(host::Collider& other) override;
   void onTriggerExit(host::Collider& other) override;
 
-  bool playerInside() const { return playerIn; }
+  bool playerInside() const { return presence_.inside(); }
 
  private:
-  std::vector<host::Ref<host::Collider>> inside_;  // the player's colliders inside
+  level::PlayerPresence presence_;  // the player inside the trigger volume (the playerIn flag)
 };

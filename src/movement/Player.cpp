@@ -1,9 +1,13 @@
 #include "movement/Player.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "audio/AudioManager.h"
+#include "flow/GameOptions.h"
 #include "flow/ManagerGame.h"
 #include "flow/ManagerNummers.h"
 #include "host/core/Entity.h"
@@ -79,8 +83,18 @@ namespace {
 // ("90", "92.5").
 std::string numberText(float v) {
   char buf[32];
+#if defined(__cpp_lib_to_chars)
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::string("?");
+#else
+  // A standard library without to_chars for floats (the browser build's): the fewest digits that
+  // read back as the same float.
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  return buf;
+#endif
 }
 
 void setShown(const host::Ref<host::Entity>& icon, bool on) { icon->setActive(on); }
@@ -112,6 +126,12 @@ void Player::onCreate() {
   entity().setPosition({Pos_X, Pos_Y, -2.0f});
 
   controller = requireComponent<Controller2D>();
+  // The player's jump assists (both off unless turned on in the options).
+  if (auto* store = game().findSystem<host::SettingsStore>()) {
+    const GameOptions options = GameOptions::load(*store);
+    coyoteTime = options.coyoteGrace ? GameOptions::kCoyoteSeconds : 0.0f;
+    jumpBufferTime = options.jumpBuffer ? GameOptions::kJumpBufferSeconds : 0.0f;
+  }
 
   // Jump values that would not be numbers leave the character without gravity or jumps,
   // and say which value is wrong (after the score display below).
@@ -147,6 +167,19 @@ void Player::physicsTick() {
     velocity.y = 0;
     jump = false;
   }
+  // The assists' clocks (they change nothing while both are off).
+  if (controller->collisions.below) {
+    airTime_ = 0;
+    leftGroundByJump_ = false;
+    if (bufferLeft_ > 0) {  // a jump pressed just before landing
+      bufferLeft_ = 0;
+      groundJump();
+      if (bufferReleased_ && velocity.y > minJumpVelocity) velocity.y = minJumpVelocity;
+    }
+  } else {
+    airTime_ += step;
+    bufferLeft_ = std::max(0.0f, bufferLeft_ - step);
+  }
 
   if (!IsDead) Walk();
 
@@ -173,20 +206,35 @@ void Player::CalculateVelocity() {
 
 void Player::SetDirectionalInput(host::Vec2 input) { directionalInput = input; }
 
+void Player::groundJump() {
+  jump = true;
+  velocity.y = maxJumpVelocity;
+  isDoubleJumping = false;
+  leftGroundByJump_ = true;
+}
+
 void Player::OnJumpInputDown() {
-  if (controller->collisions.below) {  // ground jump
-    jump = true;
-    velocity.y = maxJumpVelocity;
-    isDoubleJumping = false;
+  const bool below = controller->collisions.below;
+  // Just walked off a ledge, with the grace time on: still a jump from the ground.
+  const bool grace = !below && coyoteTime > 0 && !leftGroundByJump_ && airTime_ <= coyoteTime;
+  if (below || grace) {  // ground jump
+    groundJump();
+    return;
   }
-  if (canDoubleJump && !controller->collisions.below && !isDoubleJumping) {  // air jump
+  if (canDoubleJump && !isDoubleJumping) {  // air jump
     velocity.y = maxJumpVelocity;
     jump = true;
     isDoubleJumping = true;
+    return;
+  }
+  if (jumpBufferTime > 0) {  // kept for the landing
+    bufferLeft_ = jumpBufferTime;
+    bufferReleased_ = false;
   }
 }
 
 void Player::OnJumpInputUp() {
+  if (bufferLeft_ > 0) bufferReleased_ = true;
   if (velocity.y > minJumpVelocity) {
     velocity.y = minJumpVelocity;
     jump = true;

@@ -138,8 +138,24 @@ class Player : public host::Component {
   void NoArrow();
   void Jumping_Bool();
 
+  /// Jump assists, set from the player's options (0 is off, the default: the character then
+  /// jumps exactly as described above). coyoteTime: seconds after walking off a ledge in which
+  /// a jump still leaves from the ground. jumpBufferTime: seconds a jump pressed in the air is
+  /// kept, so it happens on landing.
+  float coyoteTime = 0;
+  float jumpBufferTime = 0;
+
+  /// The velocity of the last physics tick, units a second.
+  host::Vec3 currentVelocity() const { return velocity; }
+
  private:
   friend class PlayerProbe;  // tests read and set the private state through it
+
+  void groundJump();
+  float airTime_ = 0;               // seconds since the ground was last below
+  bool leftGroundByJump_ = false;   // the grace time is for walking off, not for a jump
+  float bufferLeft_ = 0;            // seconds a buffered jump still waits for the ground
+  bool bufferReleased_ = false;     // the button was let go while it waited
 
   void CalculateVelocity();
   void Walk();

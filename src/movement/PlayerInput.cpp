@@ -24,12 +24,19 @@ void PlayerInput::onStart() { player = requireComponent<Player>(); }
 
 void PlayerInput::frameTick() {
   host::Input& input = game().system<host::Input>();
-  if (PC_Version) {
+  // While game time stands still (the pause panel is open) the player is fed nothing: keys
+  // pressed over the panel do not jump once it closes.
+  if (time().timeScale == 0) return;
+  // On a touch screen a level authored for the keyboard is played with the on-screen arrows;
+  // its keys and gamepad keep steering whenever no arrow is held.
+  const bool touchSteering = PC_Version && input.touchScreen();
+  if (PC_Version && !touchSteering) {
     directionalInput = {input.axisRaw("Horizontal"), input.axisRaw("Vertical")};
     player->SetDirectionalInput(directionalInput);
     Horiz = input.axisRaw("Horizontal");
   } else {
-    directionalInput = {static_cast<float>(XInput), input.axisRaw("Vertical")};
+    const float x = XInput != 0 || !touchSteering ? static_cast<float>(XInput) : input.axisRaw("Horizontal");
+    directionalInput = {x, input.axisRaw("Vertical")};
     player->SetDirectionalInput(directionalInput);
   }
   // The jump button works in both modes, next to the on-screen jump control.

@@ -1,6 +1,7 @@
 #pragma once
 // Feeds the player character: each frame it builds the movement input from the keyboard axes
-// (PC_Version on) or from the on-screen arrows (off), and turns presses and releases of the
+// (PC_Version on) or from the on-screen arrows (off, or whenever a touch screen is in use; the
+// keys still steer while no arrow is held), and turns presses and releases of the
 // "Jump" button into the player's jump start and jump cut. The on-screen controls call the
 // public entry points below.
 

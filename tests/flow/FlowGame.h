@@ -15,18 +15,21 @@
 
 #include "support/ToneWav.h"
 
+/// The flow tests' folder: boot, menus, the level, the next one, and a tone for every sound.
+inline void writeFlowAssets(TempAssets& assets) {
+  assets.project({"Boot", "MainMenu", "MainMenu1", "Level", "Next"});
+  assets.sceneFromData("Boot", "Boot.json");
+  assets.sceneFromData("MainMenu", "Menu.json");
+  assets.sceneFromData("MainMenu1", "Menu.json");
+  assets.sceneFromData("Level", "Level.json");
+  assets.sceneFromData("Next", "Menu.json");
+  assets.sceneFromData("Checkpoints", "Checkpoints.json");
+  writeTone(assets.dir() / "sounds" / "tone.wav", 3.0f);
+}
+
 class FlowGame : public ::testing::Test {
  protected:
-  FlowGame() {
-    assets.project({"Boot", "MainMenu", "MainMenu1", "Level", "Next"});
-    assets.sceneFromData("Boot", "Boot.json");
-    assets.sceneFromData("MainMenu", "Menu.json");
-    assets.sceneFromData("MainMenu1", "Menu.json");
-    assets.sceneFromData("Level", "Level.json");
-    assets.sceneFromData("Next", "Menu.json");
-    assets.sceneFromData("Checkpoints", "Checkpoints.json");
-    writeTone(assets.dir() / "sounds" / "tone.wav", 3.0f);
-  }
+  FlowGame() { writeFlowAssets(assets); }
   ~FlowGame() override { game_.reset(); }
 
   host::Game& game() {

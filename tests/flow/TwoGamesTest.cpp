@@ -1,6 +1,6 @@
 // Two games in one process: each finds its own run counters, sound bank and level manager, and
 // stepping one never changes the other.
-#include "FlowFixture.h"
+#include "FlowGame.h"
 #include "audio/AudioManager.h"
 #include "flow/ManagerGame.h"
 #include "flow/ManagerNummers.h"
@@ -8,7 +8,6 @@
 #include "host/input/Input.h"
 #include "host/physics/World2D.h"
 #include "host/store/SettingsStore.h"
-#include "support/ToneWav.h"
 
 #include <memory>
 
@@ -30,13 +29,7 @@ std::unique_ptr<host::Game> makeGame(TempAssets& assets, const char* settings) {
 
 TEST(TwoGames, EachKeepsItsOwnServicesWhileSteppingAlternately) {
   TempAssets assets;
-  assets.project({"Boot", "MainMenu", "MainMenu1", "Level", "Next"});
-  assets.sceneFromData("Boot", "Boot.json");
-  assets.sceneFromData("MainMenu", "Menu.json");
-  assets.sceneFromData("MainMenu1", "Menu.json");
-  assets.sceneFromData("Level", "Level.json");
-  assets.sceneFromData("Next", "Menu.json");
-  writeTone(assets.dir() / "sounds" / "tone.wav", 3.0f);
+  writeFlowAssets(assets);
 
   auto a = makeGame(assets, "a.json");
   auto b = makeGame(assets, "b.json");

@@ -74,7 +74,9 @@ TEST(MainMenu1, OpensOnTheLevelSelectionWithTheButtonsLocked) {
   EXPECT_TRUE(s.entity("Level SelectB").activeInHierarchy());
   EXPECT_TRUE(s.entity("Level 1B").findComponent<host::Button>()->interactable);
   // Level 2 is reached; its button opens once its scene is made (until then it stays locked).
-  const bool level2Made = std::filesystem::exists(std::filesystem::path(SKOKAN_ASSETS_DIR) / "scenes" / "Level02.json");
+  const std::filesystem::path assets(SKOKAN_ASSETS_DIR);
+  const bool level2Made =
+      std::filesystem::exists(assets / "scenes" / "Level02.json") || std::filesystem::exists(assets / "maps" / "Level02.tmj");
   EXPECT_EQ(s.entity("Level 2B").findComponent<host::Button>()->interactable, level2Made);
   EXPECT_FALSE(s.entity("Level 3B").findComponent<host::Button>()->interactable);
   EXPECT_FALSE(s.entity("Level 3").findComponent<host::Button>()->interactable);

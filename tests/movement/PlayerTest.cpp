@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "PlayerWorld.h"
@@ -282,6 +283,73 @@ TEST(PlayerJump, LettingGoOfSpaceInTheAir) {
 }
 
 // --- facing and animation ---------------------------------------------------------------------
+
+// The two jump assists of the options: off (the default) the character jumps only from the
+// ground; on, a press a few frames after walking off the floor's edge, or a few frames before
+// landing, still jumps.
+TEST(PlayerAssists, GraceAfterALedgeAndABufferBeforeLandingOnlyWhenOn) {
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "assists on" : "assists off");
+    {  // walk off the right end of the floor (x = 40), press jump three frames later
+      Lab lab(roomScene());
+      lab.standOnGround();
+      lab.player().coyoteTime = on ? 0.1f : 0.0f;
+      lab.hero().setPosition({39.0f, lab.hero().position().y, lab.hero().position().z});
+      lab.room.input().press(host::Key::Right);
+      int air = 0;
+      for (int i = 0; i < 120 && air < 3; ++i) {
+        lab.room.frames(1);
+        air = lab.controller().collisions.below ? 0 : air + 1;
+      }
+      ASSERT_EQ(air, 3) << "never left the floor";
+      ASSERT_LT(lab.probe().velocity().y, 0);
+      lab.player().OnJumpInputDown();
+      if (on)
+        EXPECT_FLOAT_EQ(lab.probe().velocity().y, lab.probe().maxJumpVelocity());
+      else
+        EXPECT_LT(lab.probe().velocity().y, 0);
+      // The grace is for walking off only, and only within its time.
+      lab.room.frames(12);
+      const float vy = lab.probe().velocity().y;
+      lab.player().OnJumpInputDown();
+      EXPECT_FLOAT_EQ(lab.probe().velocity().y, vy) << "a second press far from the ledge jumped";
+    }
+    {  // fall onto the floor, press jump three frames before touching it
+      Lab lab(roomScene());
+      lab.standOnGround();
+      lab.player().jumpBufferTime = on ? 0.1f : 0.0f;
+      const float floorY = lab.hero().position().y;
+      lab.hero().setPosition({0.0f, floorY + 3.0f, lab.hero().position().z});
+      lab.room.frames(1);
+      // Frames until landing, measured on a copy of the fall: step until the next would land.
+      int toLand = 0;
+      {
+        Lab twin(roomScene());
+        twin.standOnGround();
+        twin.hero().setPosition({0.0f, floorY + 3.0f, twin.hero().position().z});
+        twin.room.frames(1);
+        while (!twin.controller().collisions.below && toLand < 200) {
+          twin.room.frames(1);
+          ++toLand;
+        }
+      }
+      ASSERT_GT(toLand, 4);
+      lab.room.frames(toLand - 3);
+      ASSERT_FALSE(lab.controller().collisions.below);
+      lab.player().OnJumpInputDown();
+      lab.room.frames(3);
+      float top = lab.hero().position().y;
+      for (int i = 0; i < 20; ++i) {
+        lab.room.frames(1);
+        top = std::max(top, lab.hero().position().y);
+      }
+      if (on)
+        EXPECT_GT(top - floorY, 2.0f) << "the buffered jump did not happen on landing";
+      else
+        EXPECT_NEAR(top, floorY, 1e-3f) << "a press in the air jumped on landing";
+    }
+  }
+}
 
 TEST(PlayerFacing, FollowsTheAxisAndTheArrowsAndLeftWinsWhenTheyDisagree) {
   struct Case {

@@ -9,7 +9,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define SKOKAN_AL_LOOPBACK 1  // OpenAL Soft: the loopback device, for runs without a sound device
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +40,7 @@ void placeSource(ALuint s, Vec3 position) {
 
 struct Audio::OneShot {
   ALuint source = 0;
+  float volume = 1;
   std::shared_ptr<const SoundClip> clip;
 };
 
@@ -56,6 +60,10 @@ Audio::Audio(Config config) : sounds_(std::move(config.sounds)), sampleRate_(con
     if (!context_) Log::warning("sound: no sound device could be opened; mixing into memory instead");
   }
   if (!context_) {
+#ifndef SKOKAN_AL_LOOPBACK
+    Log::warning("sound: this OpenAL has no loopback device; the game runs without sound");
+    return;
+#else
     loopback_ = true;
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     if (!open || !alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
@@ -80,6 +88,7 @@ Audio::Audio(Config config) : sounds_(std::move(config.sounds)), sampleRate_(con
     }
     device_ = d;
     context_ = c;
+#endif
   }
   activate();
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
@@ -146,7 +155,8 @@ void Audio::playClipAt(const std::shared_ptr<const SoundClip>& c, Vec3 position,
   if (alGetError() != AL_NO_ERROR) return;
   o->clip = c;
   alSourcei(o->source, AL_BUFFER, static_cast<ALint>(buffer));
-  alSourcef(o->source, AL_GAIN, std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f);
+  o->volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+  alSourcef(o->source, AL_GAIN, o->volume * effectsVolume_);
   placeSource(o->source, position);
   alSourcePlay(o->source);
   oneShots_.push_back(std::move(o));
@@ -175,6 +185,10 @@ void Audio::reapOneShots() {
 
 void Audio::mix(int frames, std::vector<float>* out) {
   if (!context_ || !loopback_ || frames <= 0) return;
+#ifndef SKOKAN_AL_LOOPBACK
+  (void)out;
+  return;
+#else
   static auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!render) return;
   constexpr int kChunk = 4096;
@@ -185,6 +199,7 @@ void Audio::mix(int frames, std::vector<float>* out) {
     if (out) out->insert(out->end(), buf.begin(), buf.begin() + n * 2);
     frames -= n;
   }
+#endif
 }
 
 std::vector<float> Audio::renderLoopback(int frames) {
@@ -223,7 +238,9 @@ void Audio::endFrame(Game& game) {
   // Sources follow their entities and pick up changed settings.
   for (SoundSource* s : game.findAll<SoundSource>())
     if (s->source_) s->applySettings();
-  reapOneShots();
+  for (auto& o : oneShots_) alSourcef(o->source, AL_GAIN, o->volume * effectsVolume_);
+  // A one-shot held by the pause is not finished.
+  if (!paused_) reapOneShots();
 
   if (loopback_) {
     pendingFrames_ += static_cast<double>(std::min(game.time().unscaledDeltaTime, game.time().maxFrameDelta)) * sampleRate_;
@@ -233,9 +250,45 @@ void Audio::endFrame(Game& game) {
   }
 }
 
+void Audio::setVolumes(float music, float effects) {
+  auto level = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+  musicVolume_ = level(music);
+  effectsVolume_ = level(effects);
+}
+
+void Audio::setPaused(Game& game, bool paused) {
+  if (paused == paused_ || !context_) {
+    paused_ = paused;
+    return;
+  }
+  activate();
+  paused_ = paused;
+  if (paused) {
+    auto hold = [&](ALuint s) {
+      ALint state = 0;
+      alGetSourcei(s, AL_SOURCE_STATE, &state);
+      if (state != AL_PLAYING) return;
+      alSourcePause(s);
+      held_.push_back(s);
+    };
+    for (Component* c : game.componentsOf<SoundSource>())
+      if (auto* s = static_cast<SoundSource*>(c); s->source_) hold(s->source_);
+    for (auto& o : oneShots_) hold(o->source);
+  } else {
+    for (ALuint s : held_) {
+      ALint state = 0;
+      if (!alIsSource(s)) continue;  // let go of while paused
+      alGetSourcei(s, AL_SOURCE_STATE, &state);
+      if (state == AL_PAUSED) alSourcePlay(s);
+    }
+    held_.clear();
+  }
+}
+
 void Audio::sceneUnloading(Game&) {
   if (!context_) return;
   activate();
+  held_.clear();
   for (auto& o : oneShots_) alDeleteSources(1, &o->source);
   oneShots_.clear();
 }

@@ -54,6 +54,17 @@ class Audio : public System {
   /// One-shot sounds still playing.
   int oneShotsPlaying() const;
 
+  // --- the player's volumes and the pause ---------------------------------------------
+  /// Music (looping sources) and effects (everything else) play at these volumes, 0..1, on
+  /// top of each source's own; values outside are clamped, NaN is silence.
+  void setVolumes(float music, float effects);
+  float musicVolume() const { return musicVolume_; }
+  float effectsVolume() const { return effectsVolume_; }
+  /// Holds every sound playing now (sources and one-shots) where it is; false plays them on
+  /// from there. Sounds started while paused (a menu's click) play as usual.
+  void setPaused(Game& game, bool paused);
+  bool paused() const { return paused_; }
+
   // --- the loopback mix ----------------------------------------------------------------
   /// Mixes the next `frames` sample frames now and returns them, stereo interleaved floats
   /// (left, right, ...). Only on the loopback device; empty otherwise.
@@ -97,6 +108,9 @@ class Audio : public System {
   double pendingFrames_ = 0;  // fractional sample frames owed to the loopback mix
   bool capture_ = false;
   std::vector<float> captured_;
+  float musicVolume_ = 1, effectsVolume_ = 1;
+  bool paused_ = false;
+  std::vector<unsigned> held_;  // OpenAL sources paused by setPaused
 };
 
 }  // namespace host

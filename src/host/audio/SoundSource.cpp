@@ -32,7 +32,9 @@ void SoundSource::applySettings() {
   audio_->activate();
   // OpenAL wants a positive pitch; authored values stay within 0.1 to 3 anyway.
   const float p = std::isfinite(pitch) ? std::clamp(pitch, 0.01f, 10.0f) : 1.0f;
-  const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+  // Looping sources are the music; the rest are effects, each under the player's volume.
+  const float v = (std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f) *
+                  (loop ? audio_->musicVolume() : audio_->effectsVolume());
   alSourcef(source_, AL_PITCH, p);
   alSourcef(source_, AL_GAIN, v);
   alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);

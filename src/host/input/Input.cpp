@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -25,6 +26,9 @@ namespace host {
 namespace fs = std::filesystem;
 
 // --- key names ------------------------------------------------------------------------------
+
+static_assert(Key::PadStart == Key::padButton(SDL_CONTROLLER_BUTTON_START));
+static_assert(Key::Back == SDLK_AC_BACK);
 
 std::optional<int> Key::fromName(std::string_view name) {
   if (name.size() > 4 && name.substr(0, 4) == "Pad:") {
@@ -76,8 +80,20 @@ std::string_view firstWord(std::string_view& rest) {
 }
 
 bool parseFloat(std::string_view s, float& out) {
+#if defined(__cpp_lib_to_chars)
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+#else
+  // A standard library without from_chars for floats (the browser build's): strtof, held to the
+  // same plain decimal form (no sign '+', no spaces, no hexadecimal). The game never changes the
+  // C locale, so the decimal point is '.'.
+  if (s.empty() || s.front() == '+' || s.find_first_of(" \t\n\rxX") != std::string_view::npos) return false;
+  const std::string text(s);
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtof(text.c_str(), &end);
+  return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
+#endif
 }
 
 std::string formatFloat(float v) {
@@ -107,7 +123,7 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
     auto [p, ec] = std::from_chars(frame.data(), frame.data() + frame.size(), e.frame);
     if (ec != std::errc() || p != frame.data() + frame.size())
       throw bad("expected a frame number first");
-    if (rest.empty()) throw bad("expected +KEY, -KEY, click ENTITY or dt SECONDS after the frame");
+    if (rest.empty()) throw bad("expected +KEY, -KEY, click ENTITY, type TEXT or dt SECONDS after the frame");
 
     auto point = [&](std::string_view args) {
       std::string_view x = firstWord(args), y = firstWord(args);
@@ -141,6 +157,10 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
         if (rest.empty()) throw bad("click needs the name of an entity");
         e.kind = ScriptEvent::Kind::Click;
         e.entity = std::string(rest);
+      } else if (word == "type") {
+        if (rest.empty()) throw bad("type needs the text to type");
+        e.kind = ScriptEvent::Kind::Text;
+        e.entity = std::string(rest);
       } else if (word == "dt") {
         if (!parseFloat(rest, e.value) || !(e.value >= kMinFrameTime && e.value <= kMaxFrameTime))
           throw bad("dt needs seconds from 0.0001 to 1");
@@ -171,7 +191,7 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
         e.kind = ScriptEvent::Kind::PadAxis;
         e.key = a;
       } else {
-        throw bad("expected +KEY, -KEY, click ENTITY or dt SECONDS after the frame");
+        throw bad("expected +KEY, -KEY, click ENTITY, type TEXT or dt SECONDS after the frame");
       }
     }
     script.events.push_back(std::move(e));
@@ -290,6 +310,30 @@ struct Input::Pad {
 Input::Input() : axes_(defaultAxes()), buttons_(defaultButtons()) {
   smoothed_.assign(axes_.size(), 0);
   raw_.assign(axes_.size(), 0);
+  madeAxes_ = axes_;
+  madeButtons_ = buttons_;
+}
+
+AxisMapping* Input::axisMapping(std::string_view name) {
+  for (AxisMapping& a : axes_)
+    if (a.name == name) return &a;
+  return nullptr;
+}
+
+ButtonMapping* Input::buttonMapping(std::string_view name) {
+  for (ButtonMapping& b : buttons_)
+    if (b.name == name) return &b;
+  return nullptr;
+}
+
+void Input::restoreMapping() {
+  axes_ = madeAxes_;
+  buttons_ = madeButtons_;
+}
+
+std::optional<int> Input::firstKeyDown() const {
+  if (downOrder_.empty()) return std::nullopt;
+  return downOrder_.front();
 }
 
 Input::Input(const Project& project, bool devices) : Input() {
@@ -344,6 +388,8 @@ Input::Input(const Project& project, bool devices) : Input() {
   }
   smoothed_.assign(axes_.size(), 0);
   raw_.assign(axes_.size(), 0);
+  madeAxes_ = axes_;
+  madeButtons_ = buttons_;
 
   if (devices) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -499,11 +545,13 @@ void Input::handleEvent(const SDL_Event& ev) {
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (ev.button.button != SDL_BUTTON_LEFT) return;
+      // SDL also turns fingers into mouse events; fingers are read as fingers below.
+      if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return;
       e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? ScriptEvent::Kind::PointerDown : ScriptEvent::Kind::PointerUp;
       e.point = Vec2(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
       break;
     case SDL_MOUSEMOTION:
+      if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
       e.kind = ScriptEvent::Kind::PointerMove;
       e.point = Vec2(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
       if (!pending_.empty() && pending_.back().kind == ScriptEvent::Kind::PointerMove) {
@@ -539,6 +587,7 @@ void Input::handleEvent(const SDL_Event& ev) {
         for (const ScriptEvent& p : pending_)
           if (p.kind == ScriptEvent::Kind::Press && !Key::isPadButton(p.key)) keys.insert(p.key);
         for (int c : keys) release(c);
+        focusLostPending_ = true;
       }
       return;
     default:
@@ -602,6 +651,7 @@ void Input::record(const ScriptEvent& e) {
     case ScriptEvent::Kind::Press: line += "+" + Key::name(e.key); break;
     case ScriptEvent::Kind::Release: line += "-" + Key::name(e.key); break;
     case ScriptEvent::Kind::Click: line += "click " + e.entity; break;
+    case ScriptEvent::Kind::Text: line += "type " + e.entity; break;
     case ScriptEvent::Kind::Delta: line += "dt " + formatFloat(e.value); break;
     case ScriptEvent::Kind::ScreenSize:
       line += "size " + std::to_string(static_cast<int>(e.point.x)) + "x" + std::to_string(static_cast<int>(e.point.y));
@@ -626,29 +676,39 @@ void Input::record(const ScriptEvent& e) {
 void Input::apply(const ScriptEvent& e) {
   switch (e.kind) {
     case ScriptEvent::Kind::Press:
-      if (held_.insert(e.key).second) down_.insert(e.key);
-      else return;  // already held: nothing new
+      if (held_.insert(e.key).second) {
+        down_.insert(e.key);
+        downOrder_.push_back(e.key);
+      } else {
+        return;  // already held: nothing new
+      }
       break;
     case ScriptEvent::Kind::Release:
       if (held_.erase(e.key)) up_.insert(e.key);
       else return;
       break;
     case ScriptEvent::Kind::Click: clicks_.push_back(e.entity); break;
+    case ScriptEvent::Kind::Text: typed_.push_back(e.entity); break;
     case ScriptEvent::Kind::Delta: return;  // the application reads it through scriptedDelta
     case ScriptEvent::Kind::ScreenSize: return;  // and this through scriptedScreenSize
     case ScriptEvent::Kind::PointerDown:
+      if (pointerTouch_ && pointerHeld_) return;  // a finger has the pointer
+      pointerTouch_ = false;
       pointer_ = e.point;
       if (pointerHeld_) return;
       pointerHeld_ = pointerDown_ = true;
       break;
     case ScriptEvent::Kind::PointerUp:
+      if (pointerTouch_) return;
       pointer_ = e.point;
       if (!pointerHeld_) return;
       pointerHeld_ = false;
       pointerUp_ = true;
       break;
     case ScriptEvent::Kind::PointerMove:
+      if (pointerTouch_ && pointerHeld_) return;
       if (pointer_ == e.point) return;
+      pointerTouch_ = false;
       pointer_ = e.point;
       break;
     case ScriptEvent::Kind::TouchDown:
@@ -657,12 +717,27 @@ void Input::apply(const ScriptEvent& e) {
       auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.finger == e.finger && !t.up; });
       if (e.kind == ScriptEvent::Kind::TouchDown) {
         if (it != touches_.end()) return;
+        touchScreen_ = true;
         touches_.push_back(Touch{e.finger, e.point, true, false});
+        // The pointer follows the first finger while no mouse button is held.
+        if (!pointerHeld_) {
+          pointerTouch_ = true;
+          pointerFinger_ = e.finger;
+          pointer_ = e.point;
+          pointerHeld_ = pointerDown_ = true;
+        }
       } else {
         if (it == touches_.end()) return;
         if (e.kind == ScriptEvent::Kind::TouchMove && it->position == e.point) return;
         it->position = e.point;
         if (e.kind == ScriptEvent::Kind::TouchUp) it->up = true;
+        if (pointerTouch_ && pointerHeld_ && e.finger == pointerFinger_) {
+          pointer_ = e.point;
+          if (e.kind == ScriptEvent::Kind::TouchUp) {
+            pointerHeld_ = false;
+            pointerUp_ = true;
+          }
+        }
       }
       break;
     }
@@ -682,8 +757,12 @@ void Input::beginFrame(Game& game) {
   const Time& t = game.time();
   frame_ = t.frame;
   down_.clear();
+  downOrder_.clear();
   up_.clear();
   clicks_.clear();
+  typed_.clear();
+  focusLost_ = focusLostPending_;
+  focusLostPending_ = false;
   pointerDown_ = pointerUp_ = false;
   std::erase_if(touches_, [](const Touch& f) { return f.up; });
   for (Touch& f : touches_) f.down = false;

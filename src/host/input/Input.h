@@ -49,6 +49,10 @@ struct Key {
   static constexpr int kPadBase = 0x20000000;
   static constexpr int padButton(int sdlButton) { return kPadBase + sdlButton; }
   static constexpr bool isPadButton(int code) { return code >= kPadBase && code < kPadBase + 64; }
+  /// The gamepad's start button ("Pad:start") and the back key of phones and browsers
+  /// ("AC Back").
+  static constexpr int PadStart = kPadBase + 6;
+  static constexpr int Back = 0x4000010E;
 };
 
 /// How one axis is fed. Keys give -1, 0 or +1; the stick gives its analog value.
@@ -72,11 +76,11 @@ struct ButtonMapping {
 
 /// One line of an input script or recording.
 struct ScriptEvent {
-  enum class Kind { Press, Release, Click, Delta, PointerDown, PointerUp, PointerMove, PadAxis, TouchDown, TouchUp, TouchMove, ScreenSize };
+  enum class Kind { Press, Release, Click, Delta, PointerDown, PointerUp, PointerMove, PadAxis, TouchDown, TouchUp, TouchMove, ScreenSize, Text };
   std::uint64_t frame = 0;
   Kind kind = Kind::Press;
   int key = 0;             // Press, Release (a key code or Key::padButton); PadAxis: the axis
-  std::string entity;      // Click
+  std::string entity;      // Click: the entity; Text: what is typed
   float value = 0;         // Delta: the frame's seconds; PadAxis: -1..1
   Vec2 point{0, 0};        // Pointer*, Touch*: pixels from the top-left corner; ScreenSize: width, height
   std::int64_t finger = 0; // Touch*: which finger
@@ -133,6 +137,13 @@ class Input : public System {
   bool pointerDown() const { return pointerDown_; }
   bool pointerHeld() const { return pointerHeld_; }
   bool pointerUp() const { return pointerUp_; }
+  /// The pointer follows a finger (the first on the screen) rather than the mouse just now.
+  bool pointerIsTouch() const { return pointerTouch_; }
+  /// A touch screen is in use: a finger has touched it in this run, or one was marked
+  /// (setTouchScreen, for builds that know they run on a phone). Levels then take their
+  /// steering from the on-screen controls, with the keys and the gamepad still working.
+  bool touchScreen() const { return touchScreen_; }
+  void setTouchScreen(bool on) { touchScreen_ = on; }
 
   /// One finger on a touch screen, for controls held together (an arrow and the jump button).
   struct Touch {
@@ -146,6 +157,8 @@ class Input : public System {
   /// The entity names that scripted `click` lines name in this frame; the widget code turns
   /// them into presses and releases of those entities' buttons.
   const std::vector<std::string>& clicks() const { return clicks_; }
+  /// Text that scripted `type` lines enter in this frame, for the focused text field.
+  const std::vector<std::string>& typed() const { return typed_; }
 
   // --- feeding it ---------------------------------------------------------------------------
   /// Takes one polled SDL event (keys, gamepads, mouse, touch); it counts from the next frame.
@@ -169,6 +182,10 @@ class Input : public System {
   /// flushed each frame. LoadError when the file cannot be written, or is a folder, a pipe or a
   /// device.
   void startRecording(const std::filesystem::path& file);
+  /// The window lost the keyboard focus since the previous frame (the player switched away).
+  bool focusLost() const { return focusLost_; }
+  /// Marks the focus as lost for the next frame (what the window event does).
+  void loseFocus() { focusLostPending_ = true; }
   /// Closes the recording: empty when all of it reached the file, else what went wrong.
   std::string finishRecording();
   /// The frame whose start was last sampled (0 before the first frame).
@@ -176,6 +193,14 @@ class Input : public System {
 
   const std::vector<AxisMapping>& axes() const { return axes_; }
   const std::vector<ButtonMapping>& buttons() const { return buttons_; }
+  /// The mapping to change (a player's own bindings), or nullptr for a name not mapped.
+  AxisMapping* axisMapping(std::string_view name);
+  ButtonMapping* buttonMapping(std::string_view name);
+  /// Back to the mapping the input service was made with (project.json or the standard one).
+  void restoreMapping();
+  /// The first key or gamepad button that went down in this frame, if any (for "press the key
+  /// to bind").
+  std::optional<int> firstKeyDown() const;
 
   void beginFrame(Game& game) override;
 
@@ -189,6 +214,9 @@ class Input : public System {
 
   std::vector<AxisMapping> axes_;
   std::vector<ButtonMapping> buttons_;
+  std::vector<AxisMapping> madeAxes_;
+  std::vector<ButtonMapping> madeButtons_;
+  std::vector<int> downOrder_;  // keys that went down in this frame, in order
   std::vector<float> smoothed_, raw_;
 
   // Events that arrived since the last frame, applied at its start in arrival order.
@@ -201,6 +229,10 @@ class Input : public System {
   bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
   std::vector<Touch> touches_;
   std::vector<std::string> clicks_;
+  std::vector<std::string> typed_;
+  std::int64_t pointerFinger_ = 0;  // the finger the pointer follows while pointerTouch_
+  bool pointerTouch_ = false, touchScreen_ = false;
+  bool focusLost_ = false, focusLostPending_ = false;
 
   InputScript script_;
   size_t scriptNext_ = 0;

@@ -230,7 +230,7 @@ void Renderer::handleEvent(const SDL_Event& e) {
       auto kind = e.type == SDL_FINGERDOWN ? State::PointerEvent::Press
                   : e.type == SDL_FINGERUP ? State::PointerEvent::Release
                                            : State::PointerEvent::Move;
-      s.sdlPointerEvents.push_back({kind, p});
+      s.sdlPointerEvents.push_back({kind, p, static_cast<std::int64_t>(e.tfinger.fingerId) + 1});
       break;
     }
     default:
@@ -254,22 +254,42 @@ void Renderer::beginFrame(Game& game) {
   // lines and clicks); otherwise from the SDL events handed to this renderer.
   if (Input* in = game.findSystem<Input>()) {
     s.sdlPointerEvents.clear();
-    Vec2 p = in->pointerPosition();
+    Vec2 scale(1, 1);
     if (s.window) {
       int ww = 1, wh = 1;
       SDL_GetWindowSize(s.window, &ww, &wh);
-      p *= Vec2(static_cast<float>(s.width()) / std::max(ww, 1), static_cast<float>(s.height()) / std::max(wh, 1));
+      scale = Vec2(static_cast<float>(s.width()) / std::max(ww, 1), static_cast<float>(s.height()) / std::max(wh, 1));
     }
-    if (in->pointerDown()) s.pointerEvents.push_back({State::PointerEvent::Press, p});
-    if (in->pointerUp()) s.pointerEvents.push_back({State::PointerEvent::Release, p});
-    if (!in->pointerDown() && !in->pointerUp() && p != s.pointer)
-      s.pointerEvents.push_back({State::PointerEvent::Move, p});
+    // The mouse is pointer 0; every finger is a pointer of its own, so an arrow and the jump
+    // button can be held together. A finger presses exactly what a mouse would there.
+    if (!in->pointerIsTouch()) {
+      Vec2 p = in->pointerPosition() * scale;
+      if (in->pointerDown()) s.pointerEvents.push_back({State::PointerEvent::Press, p});
+      if (in->pointerUp()) s.pointerEvents.push_back({State::PointerEvent::Release, p});
+      if (!in->pointerDown() && !in->pointerUp() && p != s.pointer)
+        s.pointerEvents.push_back({State::PointerEvent::Move, p});
+    }
+    for (const Input::Touch& t : in->touches()) {
+      const std::int64_t id = t.finger + 1;
+      Vec2 p = t.position * scale;
+      if (t.down) s.pointerEvents.push_back({State::PointerEvent::Press, p, id});
+      if (t.up) s.pointerEvents.push_back({State::PointerEvent::Release, p, id});
+      if (!t.down && !t.up) s.pointerEvents.push_back({State::PointerEvent::Move, p, id});
+    }
     for (const std::string& name : in->clicks()) s.clicks.push_back(name);
   } else {
     for (auto& ev : s.sdlPointerEvents) s.pointerEvents.push_back(ev);
     s.sdlPointerEvents.clear();
   }
   s.dispatchPointer(game, guiWantsPointer);
+  // Scripted typing goes where typed keys would: into the focused text field.
+  if (Input* in = game.findSystem<Input>())
+    for (const std::string& text : in->typed()) {
+      if (TextField* f = s.editing.get())
+        game.callHook(*f, "text field", [&] { f->type(text); });
+      else
+        Log::warning("type: no text field is focused");
+    }
 }
 
 // --- drawing ---------------------------------------------------------------------------------
@@ -343,7 +363,7 @@ void Renderer::endFrame(Game& game) {
 }
 
 void Renderer::sceneUnloading(Game&) {
-  s_->held.reset();
+  s_->held.clear();
   s_->editing.reset();
 }
 

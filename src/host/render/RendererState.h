@@ -184,13 +184,14 @@ struct Renderer::State {
   struct PointerEvent {
     enum Kind { Move, Press, Release } kind;
     Vec2 at;
+    std::int64_t pointerId = 0;  // 0 the mouse, finger N+1 for touch finger N
   };
   std::deque<PointerEvent> pointerEvents;     // given by code (tests, on-screen controls)
   std::deque<PointerEvent> sdlPointerEvents;  // from SDL events, used when the game has no Input
   std::vector<std::string> clicks;
   Vec2 pointer{-1, -1};
-  bool down = false;
-  Ref<Button> held;
+  bool down = false;                           // the mouse (or the GUI's pointer) is held
+  std::map<std::int64_t, Ref<Button>> held;    // the button each pointer holds down
   Ref<TextField> editing;
   Game* lastGame = nullptr;
   std::optional<std::pair<int, int>> pendingSize;

@@ -57,7 +57,8 @@ void Renderer::State::drawWidgets(Game& game) {
     } else if (button) {
       fillRect(r, dst, tint);
     }
-    auto drawText = [&](const std::string& shown, int size, bool bold, Color c, HAlign ha, VAlign va, float pad) {
+    auto drawText = [&](const std::string& shown, int size, bool bold, Color c, HAlign ha, VAlign va, float pad,
+                        Vec2 shift = {0, 0}) {
       if (shown.empty() || c.a <= 0) return;
       const TextTexture* t = text(shown, size, bold);
       if (!t) return;
@@ -77,7 +78,7 @@ void Renderer::State::drawWidgets(Game& game) {
             x = rect.x + (rect.width - line.w) * 0.5f;
           else if (ha == HAlign::Right)
             x = rect.x + rect.width - line.w - pad;
-          SDL_FRect d{std::round(x), std::round(y), static_cast<float>(line.w), static_cast<float>(line.h)};
+          SDL_FRect d{std::round(x + shift.x), std::round(y + shift.y), static_cast<float>(line.w), static_cast<float>(line.h)};
           SDL_SetTextureColorMod(line.tex, byte(c.r), byte(c.g), byte(c.b));
           SDL_SetTextureAlphaMod(line.tex, byte(c.a));
           SDL_RenderCopyF(r, line.tex, nullptr, &d);
@@ -93,8 +94,22 @@ void Renderer::State::drawWidgets(Game& game) {
       if (tf->editing() && (drawCount / 30) % 2 == 0) shown += "|";
       drawText(shown, tf->fontSize, false, empty ? tf->placeholderColor : tf->color, HAlign::Left, VAlign::Middle, 6);
     }
-    if (TextLabel* tl = e.findComponent<TextLabel>(); tl && tl->enabled())
-      drawText(tl->text, tl->fontSize, tl->bold, tl->color, tl->align, tl->verticalAlign, 0);
+    if (TextLabel* tl = e.findComponent<TextLabel>(); tl && tl->enabled()) {
+      const float screenH = static_cast<float>(std::min(width(), height()));
+      const float k = tl->scale(screenH);
+      const int size = tl->pixelSize(screenH);
+      // Shadow, then outline, then the text: all from the one text, so they never disagree.
+      if (tl->shadowColor.a > 0)
+        drawText(tl->text, size, tl->bold, tl->shadowColor, tl->align, tl->verticalAlign, 0, tl->shadowOffset * k);
+      const float w = tl->outlineWidth * k;
+      if (tl->outlineColor.a > 0 && w > 0) {
+        static constexpr float kRing[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
+                                               {0.7071f, 0.7071f}, {-0.7071f, 0.7071f}, {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+        for (const auto& d : kRing)
+          drawText(tl->text, size, tl->bold, tl->outlineColor, tl->align, tl->verticalAlign, 0, Vec2(d[0] * w, d[1] * w));
+      }
+      drawText(tl->text, size, tl->bold, tl->color, tl->align, tl->verticalAlign, 0);
+    }
   });
 
 }
@@ -103,11 +118,13 @@ void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
   while (!pointerEvents.empty()) {
     PointerEvent ev = pointerEvents.front();
     pointerEvents.pop_front();
-    pointer = ev.at;
+    const bool mouse = ev.pointerId == 0;
+    if (mouse) pointer = ev.at;
     if (ev.kind == PointerEvent::Move) continue;
     if (ev.kind == PointerEvent::Press) {
-      down = true;
-      if (guiWantsPointer) continue;
+      if (mouse) down = true;
+      if (guiWantsPointer && mouse) continue;
+      if (held.count(ev.pointerId) && held[ev.pointerId].get()) continue;  // already holding one
       // The topmost widget under the pointer takes the press: the last one drawn there.
       Button* button = nullptr;
       TextField* field = nullptr;
@@ -120,13 +137,16 @@ void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
         else if (t && t->enabled() && t->interactable)
           field = t, button = nullptr;
       });
-      if (TextField* f = editing.get(); f && f != field) {
+      // Two fingers on one button hold it once: the second finger presses nothing.
+      for (auto& [id, ref] : held)
+        if (button && ref.get() == button) button = nullptr;
+      if (TextField* f = editing.get(); f && f != field && (button || mouse)) {
         editing.reset();
         game.callHook(*f, "text field", [&] { f->endEdit(); });
         if (window) SDL_StopTextInput();
       }
       if (button) {
-        held = button;
+        held[ev.pointerId] = button;
         game.callHook(*button, "button press", [&] { button->press(); });
       } else if (field && !field->editing()) {
         field->beginEdit();
@@ -134,9 +154,12 @@ void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
         if (window) SDL_StartTextInput();
       }
     } else {
-      down = false;
-      if (Button* b = held.get()) {
-        held.reset();
+      if (mouse) down = false;
+      auto it = held.find(ev.pointerId);
+      if (it == held.end()) continue;
+      Button* b = it->second.get();
+      held.erase(it);
+      if (b) {
         bool inside = false;
         if (LayoutRect* lr = b->findComponent<LayoutRect>()) inside = lr->screenRect().contains(ev.at);
         game.callHook(*b, "button release", [&] { b->release(inside); });

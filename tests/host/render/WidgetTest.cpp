@@ -246,6 +246,71 @@ TEST_F(Widgets, PointerAndScriptedClicksComeFromInputWhenTheGameHasIt) {
   EXPECT_EQ(tally.clicks, 2);
 }
 
+TEST_F(Widgets, FingersPressButtonsOneEachAndScriptsTypeIntoTheFocusedField) {
+  game = std::make_unique<Game>(Project::defaults(SKOKAN_ASSETS_DIR));
+  auto& input = game->addSystem(std::make_unique<Input>());
+  RendererOptions o;
+  o.width = 200;
+  o.height = 100;
+  renderer = &game->addSystem(std::make_unique<Renderer>(game->project(), o));
+  Entity& host = game->createEntity("Menu");
+  auto& tally = host.addComponent<Tally>();
+  auto& arrow = widget("Arrow", {0, 0.5f}, {0.25f, 1}).addComponent<Button>();
+  arrow.onPress = call(host, "Press");
+  arrow.onRelease = call(host, "Release");
+  auto& jump = widget("Jump", {0.75f, 0.5f}, {1, 1}).addComponent<Button>();
+  jump.onClick = call(host, "Click");
+  auto& field = widget("Name", {0, 0}, {1, 0.4f}).addComponent<TextField>();
+
+  // Scripted fingers go through the same path as real ones: one holds the arrow while another
+  // taps jump; a second finger on the held arrow presses nothing more.
+  input.setScript(InputScript::parse("1 +Touch 3 20 80\n"
+                                     "2 +Touch 5 180 80\n"
+                                     "3 -Touch 5 180 80\n"
+                                     "4 +Touch 6 30 70\n"
+                                     "5 -Touch 6 30 70\n"
+                                     "6 -Touch 3 20 80\n"
+                                     "7 +Touch 1 100 20\n"
+                                     "8 -Touch 1 100 20\n"
+                                     "8 type Jo\n"
+                                     "9 type \xC5\xA1" "a\n",
+                                     "fingers"));
+  struct Expect {
+    bool arrowHeld, jumpHeld;
+    int presses, releases, clicks;
+  };
+  const Expect steps[] = {{true, false, 1, 0, 0}, {true, true, 1, 0, 0}, {true, false, 1, 0, 1},
+                          {true, false, 1, 0, 1}, {true, false, 1, 0, 1}, {false, false, 1, 1, 1}};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i + 1));
+    frame();
+    EXPECT_EQ(arrow.pressed(), steps[i].arrowHeld);
+    EXPECT_EQ(jump.pressed(), steps[i].jumpHeld);
+    EXPECT_EQ(tally.presses, steps[i].presses);
+    EXPECT_EQ(tally.releases, steps[i].releases);
+    EXPECT_EQ(tally.clicks, steps[i].clicks);
+  }
+  EXPECT_TRUE(input.touchScreen());
+  frame();
+  frame();
+  frame();
+  EXPECT_TRUE(field.editing());
+  EXPECT_EQ(field.text, "Jo\xC5\xA1" "a");
+
+  // SDL's mouse copy of a finger does not press a second time.
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.which = SDL_TOUCH_MOUSEID;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 20;
+  e.button.y = 80;
+  input.handleEvent(e);
+  renderer->handleEvent(e);
+  frame();
+  EXPECT_FALSE(arrow.pressed());
+  EXPECT_EQ(tally.presses, 1);
+}
+
 TEST_F(Widgets, TopmostButtonTakesThePressAndDrawsItsState) {
   Entity& host = game->createEntity("Menu");
   auto& tally = host.addComponent<Tally>();

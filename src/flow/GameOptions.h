@@ -1,0 +1,50 @@
+#pragma once
+// The player's options: volumes, key and gamepad bindings, the look of the on-screen
+// controls, the frame-rate display and two jump assists (both off unless the player turns
+// them on). They live in the settings store under keys of their own ("options.*"), apart from
+// the saved progress; a missing, damaged or unknown value reads as its default.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace host {
+class Game;
+class Input;
+class SettingsStore;
+}  // namespace host
+
+struct GameOptions {
+  int musicVolume = 100;     // percent, 0..100
+  int effectsVolume = 100;   // percent, 0..100
+  int controlSize = 100;     // the on-screen controls, percent of their authored size, 50..150
+  int controlOpacity = 100;  // percent, 20..100
+  bool showFrameRate = false;
+  bool coyoteGrace = false;  // a jump a few frames after walking off a ledge still counts
+  bool jumpBuffer = false;   // a jump pressed a few frames before landing happens on landing
+
+  /// What each action is bound to, key names as scripts write them ("Space", "Pad:a"); an
+  /// action missing here keeps the project's own binding.
+  std::map<std::string, std::vector<std::string>> bindings;
+
+  /// Seconds the assists give when they are on (about six frames at 60 a second).
+  static constexpr float kCoyoteSeconds = 0.1f;
+  static constexpr float kJumpBufferSeconds = 0.1f;
+
+  /// The actions a player can bind: "Jump", "Left", "Right", "Up", "Down".
+  static const std::vector<std::string>& actions();
+
+  static GameOptions load(const host::SettingsStore& store);
+  void save(host::SettingsStore& store) const;
+  /// Back to the defaults (and the project's bindings), in the store too.
+  static void reset(host::SettingsStore& store);
+
+  /// Volumes to the sound service, bindings to the input service, the frame-rate flag and the
+  /// assists to the level's player, and the size and look to the on-screen controls.
+  void apply(host::Game& game) const;
+  /// Loads from the game's settings store (defaults without one) and applies.
+  static void applyStored(host::Game& game);
+
+  /// The keys an action is bound to now in the input service, as names.
+  static std::vector<std::string> boundKeys(const host::Input& input, const std::string& action);
+};

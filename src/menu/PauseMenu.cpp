@@ -1,0 +1,121 @@
+#include "menu/PauseMenu.h"
+
+#include "flow/GameOptions.h"
+#include "flow/ManagerGame.h"
+#include "host/audio/Audio.h"
+#include "host/core/Entity.h"
+#include "host/core/Game.h"
+#include "host/input/Input.h"
+
+HOST_COMPONENT(PauseMenu);
+
+void PauseMenu::describe(host::TypeBuilder<PauseMenu>& t) {
+  t.field("panel", &PauseMenu::panel, "the pause panel (Resume, Options, Quit to menu)")
+      .field("confirm", &PauseMenu::confirm, "asks before leaving the level")
+      .field("options", &PauseMenu::options, "the options panel opened from the pause panel, if any")
+      .field("pauseOnFocusLoss", &PauseMenu::pauseOnFocusLoss, "pause when the window loses focus");
+  t.method("Pause", &PauseMenu::Pause)
+      .method("Resume", &PauseMenu::Resume)
+      .method("Toggle", &PauseMenu::Toggle)
+      .method("OpenOptions", &PauseMenu::OpenOptions)
+      .method("CloseOptions", &PauseMenu::CloseOptions)
+      .method("AskQuit", &PauseMenu::AskQuit)
+      .method("CancelQuit", &PauseMenu::CancelQuit)
+      .method("ConfirmQuit", &PauseMenu::ConfirmQuit);
+  t.tickOrder(host::TickOrder::Input);
+}
+
+void PauseMenu::onCreate() {
+  game().setService<PauseMenu>(this);
+  GameOptions::applyStored(game());
+  show(panel.get(), false);
+  show(confirm.get(), false);
+  show(options.get(), false);
+}
+
+void PauseMenu::onDestroy() {
+  // A scene left while paused must not leave the next one frozen.
+  if (paused_) {
+    game().setTimeScale(savedScale_);
+    if (auto* audio = game().findSystem<host::Audio>()) audio->setPaused(game(), false);
+    paused_ = false;
+  }
+}
+
+void PauseMenu::show(host::Entity* e, bool on) {
+  if (e) e->setActive(on);
+}
+
+void PauseMenu::frameTick() {
+  host::Input* in = game().findSystem<host::Input>();
+  if (!in) return;
+  const bool asked = in->keyDown(host::Key::Escape) || in->keyDown(host::Key::PadStart) || in->keyDown(host::Key::Back);
+  if (asked) {
+    if (!paused_)
+      Pause();
+    else if (confirm && confirm->activeSelf())
+      CancelQuit();
+    else if (options && options->activeSelf())
+      CloseOptions();
+    else
+      Resume();
+  } else if (pauseOnFocusLoss && in->focusLost() && !paused_) {
+    Pause();
+  }
+}
+
+void PauseMenu::Pause() {
+  if (paused_) return;
+  // Nothing to pause once the level is over or being left.
+  if (auto* m = game().findFirst<ManagerGame>(); m && (m->gameOver() || m->BeckToMenu)) return;
+  paused_ = true;
+  savedScale_ = game().time().timeScale;
+  game().setTimeScale(0);
+  if (auto* audio = game().findSystem<host::Audio>()) audio->setPaused(game(), true);
+  show(panel.get(), true);
+  show(confirm.get(), false);
+  show(options.get(), false);
+}
+
+void PauseMenu::Resume() {
+  if (!paused_) return;
+  paused_ = false;
+  show(panel.get(), false);
+  show(confirm.get(), false);
+  show(options.get(), false);
+  game().setTimeScale(savedScale_);
+  if (auto* audio = game().findSystem<host::Audio>()) audio->setPaused(game(), false);
+}
+
+void PauseMenu::Toggle() {
+  if (paused_)
+    Resume();
+  else
+    Pause();
+}
+
+void PauseMenu::OpenOptions() {
+  if (!options) return;
+  show(panel.get(), false);
+  show(options.get(), true);
+}
+
+void PauseMenu::CloseOptions() {
+  show(options.get(), false);
+  show(panel.get(), paused_);
+}
+
+void PauseMenu::AskQuit() {
+  show(panel.get(), false);
+  show(confirm.get(), true);
+}
+
+void PauseMenu::CancelQuit() {
+  show(confirm.get(), false);
+  show(panel.get(), paused_);
+}
+
+void PauseMenu::ConfirmQuit() {
+  Resume();
+  if (auto* m = game().findFirst<ManagerGame>()) m->Escape();
+}

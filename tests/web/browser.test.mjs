@@ -1,0 +1,289 @@
+// The web build in a real browser: headless Chromium with a phone's portrait, touch-screen viewport
+// plays the page in build-web/ as a player would. Run by `scripts/web.sh --test` (node --test).
+//
+// It checks that the first frame is drawn, the title card gives way to the menu, taps on the
+// menu's buttons start Level01, holding the on-screen right arrow moves the player right, sound
+// waits for the first touch, and that progress saved in one browser session is there in the next.
+// It prints the download size, the time to the first frame and the frame rate, and saves
+// screenshots in build-web/test-shots/.
+import { chromium } from 'playwright-core';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { delimiter, dirname, join, resolve } from 'node:path';
+import { test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import { serve } from './serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const site = resolve(process.env.SKOKAN_WEB_DIR || join(here, '../../build-web'));
+const shots = join(site, 'test-shots');
+const phone = { width: 390, height: 844 };  // CSS pixels of a common phone, held upright
+
+// The browser: SKOKAN_CHROMIUM, or chromium found on PATH.
+function findChromium() {
+  if (process.env.SKOKAN_CHROMIUM) return process.env.SKOKAN_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = join(dir, name);
+      try {
+        if (statSync(p).isFile()) return p;
+      } catch {}
+    }
+  }
+  throw new Error('no chromium on PATH (set SKOKAN_CHROMIUM to the browser to use)');
+}
+
+// One browser session with its own profile folder, so a second session on the same folder sees
+// what the first one stored (as a phone's browser does after the tab was closed).
+async function openPhone(profile) {
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(),
+    headless: true,
+    viewport: phone,
+    screen: phone,
+    deviceScaleFactor: 2,
+    isMobile: true,
+    hasTouch: true,
+    args: [
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--no-first-run', '--disable-quic',
+      // WebGL without a GPU, through the software rasteriser.
+      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    ],
+  });
+  const page = context.pages()[0] || (await context.newPage());
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (/skokan:|abort|Aborted|exception/i.test(m.text())) problems.push(`console: ${m.text()}`);
+  });
+  const cdp = await context.newCDPSession(page);
+  return { context, page, cdp, problems };
+}
+
+const report = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._skokan_report())));
+
+async function waitForScene(page, scene, timeout = 30000) {
+  await page.waitForFunction(
+    (s) => JSON.parse(Module.UTF8ToString(Module._skokan_report()))?.scene === s, scene, { timeout });
+}
+
+// The centre of a shown widget, in the page's CSS pixels.
+async function widgetCentre(page, name) {
+  return page.evaluate((n) => {
+    const w = JSON.parse(Module.UTF8ToString(Module.ccall('skokan_widget', 'number', ['string'], [n])));
+    if (!w) return null;
+    const box = Module.canvas.getBoundingClientRect();
+    const sx = box.width / w.screenWidth, sy = box.height / w.screenHeight;
+    return { x: box.left + (w.x + w.width / 2) * sx, y: box.top + (w.y + w.height / 2) * sy,
+             width: w.width * sx, height: w.height * sy };
+  }, name);
+}
+
+// Touches the screen with the given fingers ({id, x, y}), or lifts every finger with [].
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 8, radiusY: 8, force: 1 })),
+  });
+}
+
+async function tap(page, cdp, name) {
+  const at = await widgetCentre(page, name);
+  assert.ok(at, `the widget '${name}' is shown`);
+  await touch(cdp, 'touchStart', [{ id: 1, ...at }]);
+  await page.waitForTimeout(120);  // a few frames held, as a finger does
+  await touch(cdp, 'touchEnd', []);
+  await page.waitForTimeout(250);
+  return at;
+}
+
+// Frames per second over a stretch of wall time, from the game's own frame counter.
+async function measureFps(page, ms) {
+  const a = await page.evaluate(() => [JSON.parse(Module.UTF8ToString(Module._skokan_report())).frame, performance.now()]);
+  await page.waitForTimeout(ms);
+  const b = await page.evaluate(() => [JSON.parse(Module.UTF8ToString(Module._skokan_report())).frame, performance.now()]);
+  return ((b[0] - a[0]) * 1000) / (b[1] - a[1]);
+}
+
+// How the test steers: the on-screen arrow and jump button when the level shows them (a finger
+// each, held together), else the keyboard, as on a desktop browser.
+async function steering(page, cdp) {
+  // Each control has a portrait (B) and a landscape (A) twin; the shown one is found.
+  const shown = async (names) => {
+    for (const n of names) {
+      const at = await widgetCentre(page, n);
+      if (at) return at;
+    }
+    return null;
+  };
+  const right = await shown(['Right ArrowB', 'Right ArrowA']);
+  const jump = await shown(['Jump ButtonB', 'Jump ButtonA']);
+  if (right && jump && process.env.SKOKAN_STEER !== 'keyboard') {
+    const fingers = new Map();
+    const send = (type) => touch(cdp, type, [...fingers.values()]);
+    return {
+      kind: 'the on-screen arrow and jump button',
+      holdRight: async () => { fingers.set(7, { id: 7, ...right }); await send('touchStart'); },
+      pressJump: async () => { fingers.set(8, { id: 8, ...jump }); await send('touchStart'); },
+      releaseJump: async () => {
+        fingers.delete(8);
+        await (fingers.size ? send('touchEnd') : touch(cdp, 'touchEnd', []));
+      },
+      releaseAll: async () => { fingers.clear(); await touch(cdp, 'touchEnd', []); },
+    };
+  }
+  return {
+    kind: right && jump ? 'the keyboard (SKOKAN_STEER=keyboard)' : 'the keyboard (no on-screen arrow and jump button shown)',
+    holdRight: () => page.keyboard.down('ArrowRight'),
+    pressJump: () => page.keyboard.down('Space'),
+    releaseJump: () => page.keyboard.up('Space'),
+    releaseAll: async () => { await page.keyboard.up('ArrowRight'); await page.keyboard.up('Space'); },
+  };
+}
+
+// Runs right to Level01's goal, jumping where a player must (the places are those of the
+// scripted desktop run, tests/menu/level01_to_goal.input). A missed jump costs a life and starts
+// again from the checkpoint; the loop goes on from there. Resolves to the seconds it took.
+async function runToGoal(page, steer) {
+  const jumps = [35.1, 50.9, 57.3];
+  const started = Date.now();
+  while (Date.now() - started < 90000) {
+    const r = await report(page);
+    if (r.scene !== 'Level01' || !r.player || !r.player.enabled) return Math.round((Date.now() - started) / 100) / 10;
+    const x = r.player.position[0];
+    const next = jumps.find((j) => j > x - 0.05);
+    if (next === undefined) {
+      await page.waitForTimeout(100);
+      continue;
+    }
+    // Wait, frame by frame, until the player is at the take-off point (or gone past it: respawned
+    // behind it after a fall, the loop finds the next take-off again).
+    await page.waitForFunction((at) => {
+      const p = JSON.parse(Module.UTF8ToString(Module._skokan_report())).player;
+      return !p || p.position[0] >= at || p.position[0] < at - 12;
+    }, next, { polling: 'raf', timeout: 30000 });
+    const now = (await report(page)).player;
+    if (!now || now.position[0] < next - 12) continue;
+    await steer.pressJump();
+    await page.waitForTimeout(530);  // a long press: the full jump
+    await steer.releaseJump();
+  }
+  throw new Error('Level01 was not finished within 90 s');
+}
+
+test('the game plays in a phone browser, and keeps its progress', { timeout: 240000 }, async (t) => {
+  for (const f of ['index.html', 'skokan.js', 'skokan.wasm', 'skokan.data'])
+    assert.ok(statSync(join(site, f)).size > 0, `${f} is built (run scripts/web.sh first)`);
+  mkdirSync(shots, { recursive: true });
+  const profile = mkdtempSync(join(tmpdir(), 'skokan-browser-'));
+  const { server, url } = await serve(site);
+  t.after(() => {
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  });
+
+  const sizes = {};
+  for (const f of ['skokan.wasm', 'skokan.data', 'skokan.js', 'index.html']) {
+    const raw = readFileSync(join(site, f));
+    sizes[f] = { raw: raw.length, gzip: gzipSync(raw, { level: 9 }).length };
+  }
+  const figures = { sizes };
+
+  // --- First visit --------------------------------------------------------------------------
+  let phoneA = await openPhone(profile);
+  let { page, cdp } = phoneA;
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.skokanFirstFrameAt > 0, null, { timeout: 60000 });
+  figures.firstFrameMs = Math.round(await page.evaluate(() => Module.skokanFirstFrameAt));
+  const first = await report(page);
+  assert.equal(first.scene, 'Start', 'the title card comes first');
+
+  // The page fills the phone's screen and cannot scroll.
+  const layout = await page.evaluate(() => {
+    const box = Module.canvas.getBoundingClientRect();
+    window.scrollTo(0, 500);
+    return { w: box.width, h: box.height, scrollY: window.scrollY, backing: [Module.canvas.width, Module.canvas.height],
+             sound: Module.skokanSoundContexts.map((c) => c.state) };
+  });
+  assert.deepEqual([layout.w, layout.h], [phone.width, phone.height], 'the canvas fills the screen');
+  assert.equal(layout.scrollY, 0, 'the page does not scroll');
+  assert.ok(layout.sound.length > 0, 'the game opened a sound context');
+  // Headless Chromium starts sound without a gesture whatever the autoplay setting; a phone does
+  // not. The context is put back in the state a phone leaves it in, so the first touch must start it.
+  figures.soundBeforeTouch = layout.sound.join(',');
+  await page.evaluate(() => Promise.all(Module.skokanSoundContexts.map((c) => c.suspend())));
+
+  await waitForScene(page, 'MainMenu');
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: join(shots, 'menu-portrait.png') });
+  figures.menuFps = Math.round(await measureFps(page, 2000) * 10) / 10;
+
+  // Taps through the portrait menu: Play, the first level, the name, play.
+  const play = await tap(page, cdp, 'Play Button B');
+  assert.ok(play.height >= 34, `the Play button is at least a thumb high (${play.height.toFixed(0)} CSS px)`);
+  const sound = await page.evaluate(() => Module.skokanSoundContexts.map((c) => c.state));
+  assert.ok(sound.every((s) => s === 'running'), `sound runs after the first touch (${sound})`);
+  await tap(page, cdp, 'Level 1B');
+  await tap(page, cdp, 'OK 1B');
+  await tap(page, cdp, 'Play 1B');
+  await waitForScene(page, 'Level01');
+  // The level's start panel, then the player is handed the controls.
+  await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._skokan_report())).player?.enabled === true,
+                             null, { timeout: 30000 });
+  await page.screenshot({ path: join(shots, 'level01-start.png') });
+
+  // Holding the on-screen right arrow runs the player right; a second finger on the jump button
+  // clears the pond, the spikes and the gap on the way to the goal (run and jump together).
+  const steer = await steering(page, cdp);
+  t.diagnostic(`steering with ${steer.kind}`);
+  const before = await report(page);
+  assert.ok(before.player, 'the level has a player');
+  await steer.holdRight();
+  await page.waitForTimeout(1500);
+  const during = await report(page);
+  await page.screenshot({ path: join(shots, 'level01-running.png') });
+  figures.playerMoved = Math.round((during.player.position[0] - before.player.position[0]) * 100) / 100;
+  assert.ok(figures.playerMoved > 1, `holding right (${steer.kind}) moves the player right (by ${figures.playerMoved})`);
+  figures.levelFps = Math.round(await measureFps(page, 2000) * 10) / 10;
+  figures.goal = await runToGoal(page, steer);
+  await steer.releaseAll();
+  await page.screenshot({ path: join(shots, 'level01-end.png') });
+
+  // Reaching the goal unlocks the next level: the store writes it, and the page copies it into
+  // the browser's storage.
+  await page.waitForFunction(() => {
+    try {
+      const v = JSON.parse(new TextDecoder().decode(FS.readFile('/persist/settings.json'))).values;
+      return v.levelReached >= 2 && Module.skokanPersisted > 0;
+    } catch {
+      return false;
+    }
+  }, null, { timeout: 10000 });
+  await page.waitForTimeout(300);  // the copy that the last write asked for
+  const saved = await page.evaluate(() => new TextDecoder().decode(FS.readFile('/persist/settings.json')));
+  assert.deepEqual(phoneA.problems, []);
+  await phoneA.context.close();
+
+  // --- The next day: a new browser session on the same profile --------------------------------
+  const phoneB = await openPhone(profile);
+  ({ page, cdp } = phoneB);
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.skokanFirstFrameAt > 0, null, { timeout: 60000 });
+  const kept = await page.evaluate(() => {
+    try {
+      return new TextDecoder().decode(FS.readFile('/persist/settings.json'));
+    } catch (e) {
+      return `{"missing": "${e}"}`;
+    }
+  });
+  assert.deepEqual(JSON.parse(kept).values, JSON.parse(saved).values, 'what was saved is there after the browser restarts');
+  assert.ok(JSON.parse(kept).values.levelReached >= 2, 'the second level stays unlocked');
+  await page.screenshot({ path: join(shots, 'after-restart.png') });
+  assert.deepEqual(phoneB.problems, []);
+  await phoneB.context.close();
+
+  console.log(`web figures: ${JSON.stringify(figures)}`);
+});
