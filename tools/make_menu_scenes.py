@@ -81,8 +81,8 @@ def levels_panel(suffix, portrait, active):
                    art="level_button" if made else "level_button_locked", size=40,
                    id="level%d%s" % (i + 1, suffix), interactable=made)
         # The padlock the menu shows on a button it locks, in the corner.
-        b["children"].append(ui("Lock", (0.58, 0.56, 0.98, 0.98), [image("lock")], id="lock%d%s" % (i + 1, suffix),
-                                active=False))
+        b["children"].append(ui("Lock %d%s" % (i + 1, suffix), (0.58, 0.56, 0.98, 0.98), [image("lock")],
+                                id="lock%d%s" % (i + 1, suffix), active=False))
         kids.append(b)
     kids.append(button("Back Levels" + suffix, (0.3, 0.82, 0.7, 0.95), "Back", [("menu", "MenuScript", "Backs")],
                        art="menu_button_blue", size=26))
