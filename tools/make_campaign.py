@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes tests/levels/campaign.input, the whole game as one run, from the per-level scripts.
+"""Writes tests/levels/campaign.input, the whole game as one run, from the per-level scripts,
+and tests/levels/winner.input, the last level alone on to the winner screen and the menu.
 
 The run: the title card opens the menu by itself, then Play, level 1, the name entry's OK and
 the start panel's Play open Level01. Each level plays its own script (tests/levels/LevelNN.input,
@@ -8,7 +9,7 @@ level-complete panel's "Next LevelA" button opens the next level one second late
 the same button opens the winner screen, whose Menu button goes back to the main menu.
 
 Run it again after changing a level script:   python3 tools/make_campaign.py
-`--check` only says whether the committed file is up to date (exit 1 when it is not).
+`--check` only says whether the committed files are up to date (exit 1 when they are not).
 
 A per-level script may end before its level does (the hopper still sliding or riding to the
 goal after the last key is let go). A comment line `#! done FRAME` in it says by which frame of
@@ -27,6 +28,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join("tests", "levels", "campaign.input")
+WINNER_OUT = os.path.join("tests", "levels", "winner.input")
 
 # The levels in build order, each with its script from the level's start as a new run.
 LEVELS = [
@@ -125,26 +127,50 @@ def build():
     return "\n".join(out) + "\n"
 
 
+def build_winner():
+    """The last level from its start (--scene), its Next button, the winner screen's Menu button."""
+    scene, path = LEVELS[-1]
+    events, done = read_level(path)
+    out = [
+        f"# {scene} to its goal by its own script ({path}), then the level-complete panel's Next",
+        "# button opens the winner screen, whose Menu button goes back to the main menu.",
+        "# Written by tools/make_campaign.py; '#@ FRAME SCENE': a run stopped at FRAME shows SCENE.",
+    ]
+    out += [f"{frame} {action}" for frame, action in events]
+    next_click = done + NEXT_AFTER_GOAL
+    menu_click = next_click + LOAD_DELAY + WINNER_MENU
+    out += [f"#@ {next_click - 1} {scene}", f"{next_click} click Next LevelA",
+            f"#@ {menu_click - 1} Winner", f"{menu_click} click Menu Button",
+            f"#@ {menu_click + LOAD_DELAY + MENU_SHOWN} MainMenu"]
+    return "\n".join(out) + "\n"
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--check", action="store_true", help="exit 1 when the committed file is out of date")
     args = p.parse_args()
     try:
-        text = build()
+        files = [(OUT, build()), (WINNER_OUT, build_winner())]
     except (OSError, ScriptError) as e:
         print(f"make_campaign: {e}", file=sys.stderr)
         return 2
-    path = os.path.join(ROOT, OUT)
-    if args.check:
-        with open(path, encoding="utf-8") as f:
-            if f.read() != text:
-                print(f"make_campaign: {OUT} is out of date; run tools/make_campaign.py", file=sys.stderr)
-                return 1
-        return 0
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-    print(f"wrote {OUT}")
-    return 0
+    stale = 0
+    for name, text in files:
+        path = os.path.join(ROOT, name)
+        if args.check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    current = f.read()
+            except OSError:
+                current = None
+            if current != text:
+                print(f"make_campaign: {name} is out of date; run tools/make_campaign.py", file=sys.stderr)
+                stale = 1
+            continue
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        print(f"wrote {name}")
+    return stale
 
 
 if __name__ == "__main__":

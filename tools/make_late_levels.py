@@ -1,92 +1,449 @@
 #!/usr/bin/env python3
-"""Writes assets/maps/Level05.tmj, Level06.tmj and Level07.tmj from Level01's ground.
+"""Writes assets/maps/Level05.tmj, Level06.tmj and Level07.tmj, their backdrops and the few
+templates only they use.
 
-The three late levels keep Level01's ground, planks and pond and lay their own hazards and
-pickups over it. World (x, y) to map pixels: px = (x + 20) * 64, py = (12 - y) * 64.
+Level05 and Level06 are the hardest two: they put together what Level01 to Level04 teach one at
+a time (planks that carry the hopper over spikes, beetles riding planks, a barrel arena, a
+corridor of traps, crates to push and climb), each with two checkpoints. Level07 is the demo
+tour: every object of the game once, in a row.
+
+Layouts are in world units: x = column - 20, a cell whose top is at y = t is row 12 - t.
 Run from the repository root: python3 tools/make_late_levels.py
 """
 import copy
 import json
+import os
 
-BASE = "assets/maps/Level01.tmj"
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+MAPS = os.path.join(ROOT, "assets", "maps")
+TEMPLATES = os.path.join(ROOT, "assets", "templates")
+OX, OY = -20, 12
+H = 28
+PX = 64
+GRASS, DIRT, SLOPE_UP, SLOPE_DOWN = 1, 2, 3, 4
+PLANK_L, PLANK_M, PLANK_R = 5, 6, 7
 
 
 def px(x, y):
-    return (x + 20) * 64, (12 - y) * 64
+    return (x - OX) * PX, (OY - y) * PX
 
 
-def point(cls, name, x, y, props=None):
-    X, Y = px(x, y)
-    o = {"name": name, "type": cls, "rotation": 0, "visible": True, "point": True,
-         "x": X, "y": Y, "width": 0, "height": 0}
-    if props:
-        o["properties"] = props
-    return o
+class Level:
+    def __init__(self, name, unlock, scenery, width):
+        self.name, self.unlock, self.scenery, self.W = name, unlock, scenery, width
+        self.ground = [0] * (width * H)
+        self.ledge = [0] * (width * H)  # drawn half a cell higher (the layer's offset)
+        self.planks = [0] * (width * H)
+        self.objects = []
+        self.back = []  # objects on the depth-0 layer, behind the path
+        self.next_id = 1
+        self.end_x = OX + width - 3
+
+    def _fill(self, layer, x, top_row, top_tile):
+        c = x - OX
+        for r in range(top_row, H):
+            layer[r * self.W + c] = top_tile if r == top_row else DIRT
+
+    # Ground from world x0 (inclusive) to x1 (exclusive), its top at world y `top`.
+    def solid(self, x0, x1, top=0, ledge=False):
+        for x in range(x0, x1):
+            self._fill(self.ledge if ledge else self.ground, x, OY - top, GRASS)
+
+    # A slope from x0 over n cells, climbing one a cell from `top` (n < 0: falling towards +x).
+    def ramp(self, x0, top, n):
+        for i in range(abs(n)):
+            if n > 0:
+                self._fill(self.ground, x0 + i, OY - (top + i) - 1, SLOPE_UP)
+            else:
+                self._fill(self.ground, x0 + i, OY - (top - i), SLOPE_DOWN)
+
+    def plank(self, x0, x1, top, ledge=False):
+        r = OY - top
+        layer = self.ledge if ledge else self.planks
+        for x in range(x0, x1):
+            layer[r * self.W + x - OX] = PLANK_L if x == x0 else (PLANK_R if x == x1 - 1 else PLANK_M)
+
+    def obj(self, kind, x, y, w=None, h=None, name=None, props=None):
+        o = {"id": self.next_id, "name": name or kind, "type": kind, "rotation": 0, "visible": True}
+        self.next_id += 1
+        if w is None:
+            o["point"] = True
+            o["x"], o["y"] = px(x, y)
+            o["width"] = o["height"] = 0
+        else:
+            cx, cy = px(x, y)
+            o["x"], o["y"] = cx - w * PX / 2, cy - h * PX / 2
+            o["width"], o["height"] = w * PX, h * PX
+        if props:
+            o["properties"] = [{"name": k, "type": t, "value": v} for k, (t, v) in props.items()]
+        self.objects.append(o)
+        return o
+
+    def cherries(self, x0, n, step=1.0, y=0.6):
+        for i in range(n):
+            self.obj("Cherry", x0 + i * step, y, 0.6, 0.6)
+
+    def spikes(self, x0, x1, floor):
+        """A row of spike strips (1.8 wide each) on the floor from x0 to x1."""
+        x = x0 + 0.9
+        while x <= x1 - 0.9 + 1e-6:
+            self.obj("Spikes", x, floor + 0.25, name="Spikes")
+            x += 1.8
+
+    def spike_pit(self, x0, x1, floor=-2):
+        self.solid(x0, x1, floor)
+        self.spikes(x0, x1, floor)
+
+    def ferry(self, x, y, dx, dy, speed=3.0, wait=0.6, kind="Plank_Waypoint", name="Ferry"):
+        self.obj(kind, x, y, name=name,
+                 props={"PlatformController.localWaypoints": ("string", f"[[0, 0, 0], [{dx}, {dy}, 0]]"),
+                        "PlatformController.speed": ("float", speed),
+                        "PlatformController.waitTime": ("float", wait)})
+
+    def checkpoint(self, x, y=0, name="Checkpoint"):
+        self.obj("CheckpointFlag", x, y + 0.45, 0.2, 3, name=name)
+
+    def write(self, goal_x, goal_y=0, hopper="Hopper"):
+        W = self.W
+        layers = [
+            {"id": 1, "name": "Level", "type": "objectgroup", "draworder": "topdown", "opacity": 1,
+             "visible": True, "x": 0, "y": 0, "properties": [{"name": "depth", "type": "float", "value": 0}],
+             "objects": []},
+            {"id": 2, "name": "Ground", "type": "tilelayer", "width": W, "height": H, "x": 0, "y": 0,
+             "opacity": 1, "visible": True, "data": self.ground,
+             "properties": [{"name": "physicsLayer", "type": "string", "value": "Ground"},
+                            {"name": "tag", "type": "string", "value": "ground"},
+                            {"name": "order", "type": "int", "value": 1}]},
+            {"id": 3, "name": "Ledges", "type": "tilelayer", "width": W, "height": H, "x": 0, "y": 0,
+             "offsetx": 0, "offsety": -PX / 2,
+             "opacity": 1, "visible": True, "data": self.ledge,
+             "properties": [{"name": "physicsLayer", "type": "string", "value": "Ground"},
+                            {"name": "tag", "type": "string", "value": "ground"},
+                            {"name": "order", "type": "int", "value": 1}]},
+            {"id": 4, "name": "Planks", "type": "tilelayer", "width": W, "height": H, "x": 0, "y": 0,
+             "opacity": 1, "visible": True, "data": self.planks,
+             "properties": [{"name": "physicsLayer", "type": "string", "value": "Through"},
+                            {"name": "tag", "type": "string", "value": "Through"},
+                            {"name": "order", "type": "int", "value": 2}]},
+            {"id": 5, "name": "Play", "type": "objectgroup", "draworder": "topdown", "opacity": 1,
+             "visible": True, "x": 0, "y": 0, "objects": []},
+        ]
+        if not any(self.ledge):
+            del layers[2]
+        kit = {"id": 100000, "name": "kit", "type": "LevelKit", "rotation": 0, "visible": True, "point": True,
+               "width": 0, "height": 0}
+        kit["x"], kit["y"] = px(0, 0)
+        scen = dict(kit, id=100001, name="scenery", type=self.scenery)
+        layers[0]["objects"] = [kit, scen] + self.back
+        self.obj("Wall", -13.5, 8, 1, 30, name="Left Edge")
+        self.obj("Wall", self.end_x + 0.5, 8, 1, 30, name="Right Edge")
+        self.obj("DeathZone", OX + W / 2, -10, W + 40, 4, name="Death Zone")
+        self.obj(hopper, -5, 0.7, name="Hopper")
+        self.obj("Goal", goal_x, goal_y, 1.2, 10, name="Goal",  # tall: no jumping over it
+                 props={"EndLevelTrigger.levelToUnlock": ("int", self.unlock)})
+        layers[-1]["objects"] = self.objects
+        m = {"type": "map", "version": "1.8", "tiledversion": "1.8.2", "orientation": "orthogonal",
+             "renderorder": "right-down", "width": W, "height": H, "tilewidth": PX, "tileheight": PX,
+             "infinite": False, "nextlayerid": 6, "nextobjectid": 100002, "compressionlevel": -1,
+             "properties": [{"name": "originX", "type": "float", "value": OX},
+                            {"name": "originY", "type": "float", "value": OY},
+                            {"name": "depth", "type": "float", "value": -2.0}],
+             "tilesets": [{"firstgid": 1, "source": "meadow.tsj"}], "layers": layers}
+        with open(os.path.join(MAPS, self.name + ".tmj"), "w") as f:
+            json.dump(m, f, indent=1)
+            f.write("\n")
 
 
-def rect(cls, name, x, y, w, h, props=None):
-    X, Y = px(x - w / 2, y + h / 2)
-    o = {"name": name, "type": cls, "rotation": 0, "visible": True,
-         "x": X, "y": Y, "width": w * 64, "height": h * 64}
-    if props:
-        o["properties"] = props
-    return o
+def read_template(name):
+    with open(os.path.join(TEMPLATES, name + ".json")) as f:
+        return json.load(f)
 
 
-def unlock(n):
-    return [{"name": "EndLevelTrigger.levelToUnlock", "type": "int", "value": n}]
-
-
-def build(name, extra, level_to_unlock, drop=()):
-    m = json.load(open(BASE))
-    play = [l for l in m["layers"] if l["name"] == "Play"][0]
-    objs = [o for o in play["objects"] if o["name"] not in drop]
-    goal = [o for o in objs if o["type"] == "Goal"][0]
-    objs.remove(goal)
-    goal = copy.deepcopy(goal)
-    goal["properties"] = unlock(level_to_unlock)
-    objs += extra + [goal]  # the goal stays after the hopper
-    nid = 1
-    for l in m["layers"]:
-        l_objs = objs if l is play else l.get("objects", [])
-        for o in l_objs:
-            o["id"] = nid
-            nid += 1
-    play["objects"] = objs
-    m["nextobjectid"] = nid
-    with open(f"assets/maps/{name}.tmj", "w") as f:
-        json.dump(m, f, indent=1)
+def write_template(name, t):
+    with open(os.path.join(TEMPLATES, name + ".json"), "w") as f:
+        json.dump(t, f, indent=2)
         f.write("\n")
 
 
-# Level05: spikes on every flat, a saw past the gap, a second flag before the end.
-build("Level05", [
-    point("Spikes", "Spikes Start", 5, 0.25),
-    point("Spikes", "Spikes Hill Foot", 31, 0.25),
-    point("Trap_SpinningSaw", "Saw Past The Gap", 66, 0.6),
-    rect("CheckpointFlag", "Checkpoint 2", 63, 1.5, 0.2, 3),
-    rect("HealthBox", "Health Before The Saw", 62.5, 0.4, 0.75, 0.75),
-], 6)
+def scenery(name, sky, hills, length):
+    """The meadow backdrop under the level's own light, long enough for `length` units."""
+    t = copy.deepcopy(read_template("Level01_Scenery"))
+    t["entity"]["name"] = name.replace("_", " ")
+    kids = t["entity"]["children"]
+    by = {c["name"]: c for c in kids}
+    extra = []
+    # More of the hills and sky beyond Level01's end, at the same spacing.
+    for base, step in (("Near Hills 3", 60), ("Far Hills 2", 110), ("Sky", 360)):
+        b = by[base]
+        x = b["position"][0] + step
+        n = 0
+        while x - step / 2 < length + 60:
+            c = copy.deepcopy(b)
+            n += 1
+            c["name"] = f"{base.rstrip(' 0123456789')} {n + 10}"
+            c["position"] = [x] + b["position"][1:]
+            extra.append(c)
+            x += step
+    kids += extra
+    for ch in kids:
+        for c in ch.get("components", []):
+            if c.get("type") == "Sprite":
+                c["color"] = sky if c.get("image", "").startswith("sky") else hills
+    write_template(name, t)
 
-# Level06: the same ground with its hazards moved closer to the landings.
-build("Level06", [
-    point("Spikes", "Spikes Start", 3, 0.25),
-    point("Spikes", "Spikes Before The Pond", 30, 0.25),
-    point("Trap_SpinningSaw", "Saw Before The Goal", 70, 0.6),
-    rect("CheckpointFlag", "Checkpoint 2", 64, 1.5, 0.2, 3),
-], 7)
 
-# Level07, the demo tour: one of each platform and trap hanging above the path, the crates
-# behind the start.
-tour = []
-x = -2.0
-for cls in ["Plank_Waypoint", "Plank_Falling", "Plank_Crumbling", "Plank_Vanishing", "Plank_Appearing",
-            "Plank_Swing", "Plank_Cross", "Trap_SpinningSaw", "Trap_CirclingSaw",
-            "Trap_SwingArm", "Trap_Seesaw", "Deco_SpinningCoin"]:
-    ground = 3.0 if 9 < x < 27 else 0.0  # the hill (and its slopes) stands 3 high
-    reach = {"Trap_SwingArm": 2.0, "Trap_CirclingSaw": 1.2}.get(cls, 0.0)  # long arms hang higher
-    tour.append(point(cls, cls.replace("_", " "), x, ground + 3.2 + reach))
-    x += 3
-tour.append(point("Level07_FrameRate", "Frame Rate", 0, 0))  # the frame-rate label, bottom centre
-tour += [point("Box_Heavy", "Heavy Crate", -9, 0.5), point("Box_Locked", "Crate", -11, 0.5)]
-build("Level07", tour, 7)
+def beetle_ferry():
+    """A long plank that carries a beetle patrolling its deck: the beetle rides with it."""
+    plank = copy.deepcopy(read_template("Plank_Waypoint"))["entity"]
+    plank["name"] = "Beetle Ferry"
+    for c in plank["components"]:
+        if c["type"] in ("BoxCollider", "Sprite"):
+            c["size"] = [6, 0.5]
+    beetle = copy.deepcopy(read_template("Enemy_Patrol"))["entity"]
+    beetle["position"] = [0, 0.25, 0]
+    for ch in beetle["children"]:
+        for c in ch.get("components", []):
+            if c["type"] == "ScriptEnemy":
+                c["speed"] = 0.6  # a slow walker: the deck is short
+                c["timestill"] = 1.2
+        if ch.get("id") in ("patrolRight", "patrolLeft"):
+            ch["position"][0] = 2.0 if ch["id"] == "patrolRight" else -2.0
+    plank["children"] = [beetle]
+    write_template("Level05_BeetleFerry", {"format": 1, "entity": plank})
+
+
+# --- Level05: over the spikes -------------------------------------------------------------------
+
+def level05():
+    L = Level("Level05", 6, "Level05_Scenery", 200)
+    L.solid(-14, 12)
+    L.cherries(-2, 3, 2)
+    L.obj("Enemy_Patrol", 7, 0, name="Beetle 1")
+    L.cherries(6, 3, 1, 2.6)
+    # A ferry over a spike pit.
+    L.spike_pit(12, 22)
+    L.ferry(13.5, -0.25, 7, 0, name="Ferry 1")
+    L.cherries(14, 5, 1.4, 1.2)
+    L.solid(22, 30)
+    # A long ferry with a beetle on its deck, over a wider pit.
+    L.spike_pit(30, 40)
+    L.obj("Level05_BeetleFerry", 33, -0.25, name="Beetle Ferry",
+          props={"PlatformController.localWaypoints": ("string", "[[0, 0, 0], [4, 0, 0]]"),
+                 "PlatformController.speed": ("float", 2.0),
+                 "PlatformController.waitTime": ("float", 1.0)})
+    L.cherries(32, 4, 2, 2.0)
+    L.solid(40, 65)
+    L.checkpoint(48)
+    L.obj("HealthBox", 52, 0.6, 0.75, 0.75, name="Health Box 1")
+    L.obj("Enemy_Patrol", 58, 0, name="Beetle 2")
+    # A lift out of a spike pit up to a ledge with a snapping flower.
+    L.spike_pit(65, 70)
+    L.ferry(67.5, -0.25, 0, 5.25, speed=2.0, wait=1.0, name="Lift")
+    L.solid(70, 92, 5)
+    L.cherries(72, 3, 1, 5.6)
+    L.obj("Enemy_Flower", 78, 5, name="Flower")
+    L.cherries(82, 4, 1.5, 5.6)
+    L.ramp(92, 5, -5)
+    # The barrel arena: barrels roll down the hill towards the hopper and end in the pit behind.
+    L.solid(97, 114)
+    L.obj("Enemy_ArenaEnd", 98, 0, name="Arena End")
+    L.cherries(100, 6, 2)
+    L.ramp(114, 0, 3)
+    L.solid(117, 127, 3)
+    L.obj("Enemy_BarrelSpawner", 116.4, 3, name="Barrel Chute")
+    L.checkpoint(124, 3, name="Checkpoint 2")
+    L.obj("HealthBox", 126, 3.6, 0.75, 0.75, name="Health Box 2")
+    L.ramp(127, 3, -3)
+    # The trap corridor: saws on the floor, a circling saw, the swinging arms.
+    L.solid(130, 177)
+    L.obj("Trap_SpinningSaw", 135, 0.15, name="Saw 1")
+    L.obj("Trap_CirclingSaw", 141, 2.3, name="Circling Saw")
+    L.obj("Trap_SwingArm", 148, 4.4, name="Swing Arm 1")
+    L.obj("Trap_SpinningSaw", 153, 0.15, name="Saw 2")
+    L.obj("Trap_SwingArmMirror", 158, 4.4, name="Swing Arm 2")
+    L.obj("Trap_SpinningSaw", 163, 0.15, name="Saw 3")
+    L.cherries(166, 5, 1.2)
+    L.end_x = 177
+    L.write(173)
+
+
+# --- Level06: crates and cannons ----------------------------------------------------------------
+
+def level06():
+    L = Level("Level06", 7, "Level06_Scenery", 220)
+    L.solid(-14, 30)
+    L.cherries(-2, 2, 2)
+    # A crate to grab (E) and push under a plank that is too high to jump to from the floor:
+    # cherries and a health box up there for whoever climbs on the crate.
+    L.obj("Box_Locked", 3.5, 0.5, name="Crate")
+    L.plank(9, 16, 3, ledge=True)  # its top at 3.5
+    L.cherries(10, 5, 1.2, 4.1)
+    L.obj("Enemy_Patrol", 20, 0, name="Beetle 0")
+    # Crumbling planks over spikes, swinging arms above.
+    L.spike_pit(30, 44)
+    L.obj("Plank_Crumbling", 32.5, 1.25, name="Crumbling 1")
+    L.obj("Plank_Crumbling", 37, 1.75, name="Crumbling 2")
+    L.obj("Plank_Crumbling", 41.5, 1.25, name="Crumbling 3")
+    L.cherries(32.5, 3, 4.5, 2.4)
+    L.solid(44, 60)
+    L.checkpoint(46)
+    L.obj("Enemy_Patrol", 52, 0, name="Beetle 1")
+    # A beetle riding a ferry over spikes.
+    L.spike_pit(60, 70)
+    L.obj("Level05_BeetleFerry", 63, -0.25, name="Beetle Ferry",
+          props={"PlatformController.localWaypoints": ("string", "[[0, 0, 0], [4, 0, 0]]"),
+                 "PlatformController.speed": ("float", 2.5),
+                 "PlatformController.waitTime": ("float", 0.8)})
+    L.cherries(62, 4, 2, 2.0)
+    # The cannon's corridor: bombs along the ground, a beetle under them.
+    L.solid(70, 106)
+    L.obj("Enemy_Patrol", 84, 0, name="Beetle 2")
+    L.obj("Enemy_BombLauncher", 98, 0, name="Cannon")
+    L.cherries(86, 5, 2)
+    L.obj("HealthBox", 100, 0.6, 0.75, 0.75, name="Health Box 1")
+    # A falling plank and a vanishing one over a spike pit.
+    L.spike_pit(106, 116)
+    L.obj("Plank_Falling", 108, -0.25, name="Falling Plank")
+    L.obj("Plank_Vanishing", 112.5, 0.25, name="Vanishing Plank")
+    L.solid(116, 131)
+    L.checkpoint(120, name="Checkpoint 2")
+    # The heavy crate: pushed along to the second wall.
+    L.obj("Box_Heavy", 124.5, 0.5, name="Heavy Crate")
+    L.ramp(131, 0, 3)
+    L.solid(134, 146, 3)
+    L.obj("Enemy_MissileLauncher", 145, 3, name="Missile Launcher")
+    L.ramp(146, 3, -3)
+    # The barrel arena and the saws at its end.
+    L.solid(149, 172)
+    L.obj("Enemy_ArenaEnd", 150, 0, name="Arena End")
+    L.cherries(153, 5, 2)
+    L.ramp(172, 0, 3)
+    L.solid(175, 182, 3)
+    L.obj("Enemy_BarrelSpawner", 174.4, 3, name="Barrel Chute")
+    L.ramp(182, 3, -3)
+    L.solid(185, 197)
+    L.obj("Trap_SpinningSaw", 188, 0.15, name="Saw")
+    L.obj("Trap_CirclingSaw", 192, 2.3, name="Circling Saw")
+    L.end_x = 197
+    L.write(195, hopper="Level06_Hopper")
+
+
+# --- Level07: the demo tour ---------------------------------------------------------------------
+
+def walker_pen():
+    """The walker of the 3D set-up in a pen of its own behind the path: it walks and jumps with
+    the same keys as the hopper, between two walls, over a power-up for it to take."""
+    floor = {"name": "Pen Floor", "tag": "ground", "position": [0, -0.5, 0], "components": [
+        {"type": "BoxVolume", "size": [10, 1, 2], "isTrigger": False},
+        {"type": "Sprite", "size": [10, 1], "color": "#3f9b3c", "order": 1}]}
+    walls = [{"name": "Pen Wall", "tag": "ground", "position": [x, 1.5, 0], "components": [
+        {"type": "BoxVolume", "size": [1, 3, 2], "isTrigger": False},
+        {"type": "Sprite", "size": [1, 3], "color": "#7a4527", "order": 1}]} for x in (-5.5, 5.5)]
+    walker = {"template": "Walker3D", "name": "Walker", "position": [-3, 0.6, 0]}
+    gem = {"template": "PowerUp_Speed", "name": "Walker's Gem", "position": [2, 0.8, 0]}
+    write_template("Level07_WalkerPen", {"format": 1, "entity": {
+        "name": "Walker Pen", "children": [floor] + walls + [walker, gem]}})
+
+
+def tour_hopper():
+    """The hopper with a 3D box as well: it takes the power-ups and the missiles meet it."""
+    t = copy.deepcopy(read_template("Hopper"))
+    t["entity"]["components"] += [{"type": "BoxVolume", "size": [0.7, 0.8, 1.0], "isTrigger": True},
+                                  {"type": "HealthstPlayer"}]
+    write_template("Level07_Hopper", t)
+
+
+def crate_hopper():
+    """The hopper with the grab control (E, the gamepad's west button) for Level06's crate."""
+    t = copy.deepcopy(read_template("Hopper"))
+    t["entity"]["components"].append({"type": "playerpush", "distance": 1, "boxMask": ["Ground"]})
+    write_template("Level06_Hopper", t)
+
+
+def power_up_log():
+    """Level07's own power-up manager: its log and count start below the HUD's band."""
+    write_template("Level07_PowerUpLog", {"format": 1, "entity": {
+        "name": "Power-Up Log", "components": [{"type": "PowerUpManager", "top": 0.2}]}})
+
+
+def level07():
+    L = Level("Level07", 7, "Level07_Scenery", 230)
+    L.solid(-14, 33)
+    # The start: the crates behind the hopper, the frame-rate label, a spinning coin.
+    L.obj("Box_Locked", -11, 0.5, name="Crate")
+    L.obj("Box_Heavy", -9, 0.5, name="Heavy Crate")
+    L.obj("Level07_FrameRate", 0, 0, name="Frame Rate")
+    L.obj("Deco_SpinningCoin", 1, 2.2, name="Spinning Coin")
+    L.cherries(-2, 2, 4)
+    # The planks, hung over the path in a row (their undersides above the hopper's head).
+    L.ferry(4, 3.2, 2.5, 0, speed=1.5, wait=0.8, name="Waypoint Plank")
+    L.obj("Plank_Cross", 8.5, 3.2, name="Shuttle")
+    L.obj("Plank_Swing", 17, 3.2, name="Swing Plank")
+    L.obj("Plank_Falling", 21.5, 3.45, name="Falling Plank")
+    L.obj("Plank_Crumbling", 25.5, 3.2, name="Crumbling Plank")
+    L.obj("Plank_Vanishing", 29.5, 3.2, name="Vanishing Plank")
+    # The appearing bridge over a pit, the sinking plank over a pond.
+    L.solid(33, 37, -2)
+    L.obj("Plank_Appearing", 35, 0.5, name="Appearing Bridge")
+    L.solid(37, 42)
+    L.solid(42, 46, -3)
+    L.obj("Water", 44, -2.8, 4, 2.4, name="Pond")  # below the sunk plank
+    for x in range(42, 46):
+        L.planks[(OY + 1) * L.W + x - OX] = 9
+        L.planks[(OY + 2) * L.W + x - OX] = 10
+    L.obj("Plank_Sinking", 44, -0.25, name="Sinking Plank")  # sinks 1.5 under the hopper
+    L.solid(46, 150)
+    L.cherries(48, 3, 1)
+    # The traps on the path.
+    L.obj("Trap_SpinningSaw", 53, 0.15, name="Spinning Saw")
+    L.obj("Trap_CirclingSaw", 59, 2.3, name="Circling Saw")
+    L.obj("Trap_SwingArm", 65, 4.4, name="Swing Arm")
+    L.obj("Trap_SwingArmMirror", 71, 4.4, name="Swing Arm Mirror")
+    L.obj("Trap_Seesaw", 77, 0, name="Seesaw")
+    L.spikes(82, 84, 0)
+    L.checkpoint(87)
+    L.obj("HealthBox", 89, 0.6, 0.75, 0.75, name="Health Box")
+    # The enemies: the beetle, the mushroom, the flower, the cannons' bombs and missiles.
+    L.obj("Enemy_Patrol", 95, 0, name="Beetle")
+    L.obj("Enemy_Walker", 102, 0, name="Mushroom")
+    L.obj("Enemy_Flower", 109, 0, name="Flower")
+    L.cherries(112, 3, 1.5)
+    L.obj("Enemy_BombLauncher", 125, 0, name="Cannon")
+    L.obj("Enemy_MissileLauncher", 140, 0, name="Missile Launcher")
+    # The barrel arena.
+    L.obj("Enemy_ArenaEnd", 143, 0, name="Arena End")
+    L.ramp(150, 0, 3)
+    L.solid(153, 160, 3)
+    L.obj("Enemy_BarrelSpawner", 152.4, 3, name="Barrel Chute")
+    L.checkpoint(158, 3, name="Checkpoint 2")
+    L.ramp(160, 3, -3)
+    L.solid(163, 207)
+    # The power-ups on the path, the walker's pen behind it.
+    for i, kind in enumerate(["PowerUp_Speed", "PowerUp_Star", "PowerUp_Health", "PowerUp_Magnet"]):
+        L.obj(kind, 168 + 3 * i, 0.8, name=kind.replace("_", " "))
+    L.obj("Level07_WalkerPen", 190, 0, name="Walker Pen")
+    L.back.append(L.objects.pop())
+    L.obj("Level07_PowerUpLog", 0, 0, name="Power-Up Log")
+    L.back.append(L.objects.pop())
+    L.cherries(196, 4, 1.5)
+    L.end_x = 207
+    L.write(204, hopper="Level07_Hopper")
+
+
+if __name__ == "__main__":
+    import sys
+    only = set(sys.argv[1:])  # level names: write only those (and the templates they use)
+    if not only or "Level05" in only:
+        beetle_ferry()
+        scenery("Level05_Scenery", "#FFE8C8", "#B8C890", 180)
+        level05()
+    if not only or "Level06" in only:
+        crate_hopper()
+        scenery("Level06_Scenery", "#E0D0F0", "#A0A8C8", 200)
+        level06()
+    if not only or "Level07" in only:
+        walker_pen()
+        tour_hopper()
+        power_up_log()
+        scenery("Level07_Scenery", "#D8F0FF", "#B0D0B0", 210)
+        level07()

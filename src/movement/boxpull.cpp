@@ -46,9 +46,11 @@ void boxpull::physicsTick() {
 }
 
 // The box goes back to its locked x; the sideways speed that a push gave it goes too, or the
-// next physics step would carry the box off again and it would shudder against the lock.
+// next physics step would carry the box off again and it would shudder against the lock. It
+// keeps its depth: a box on a level's play plane (z -2) would otherwise jump to z 0 and, under
+// the perspective camera, float off the ground.
 void boxpull::lockX(host::Vec3 p) {
-  entity().setPosition(host::Vec3(xPos, p.y, 0));
+  entity().setPosition(host::Vec3(xPos, p.y, p.z));
   if (auto* body = findComponent<host::Body2D>()) body->setVelocity(host::Vec2(0, body->velocity().y));
 }
 

@@ -1,5 +1,6 @@
 #include "powerups/PowerUpManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,7 +8,9 @@
 #include "host/render/Renderer.h"
 #include "powerups/CustomizablePowerUp.h"
 
-void PowerUpManager::describe(host::TypeBuilder<PowerUpManager>&) {}
+void PowerUpManager::describe(host::TypeBuilder<PowerUpManager>& t) {
+  t.field("top", &PowerUpManager::top, "where the log and the count start, a share of the screen's height (0: the top)");
+}
 
 void PowerUpManager::onCreate() {
   powerUps.clear();
@@ -48,15 +51,24 @@ std::string PowerUpManager::countText() const {
 void PowerUpManager::guiPass() {
   const host::Renderer* screen = game().findSystem<host::Renderer>();
   if (!screen) return;  // a game without a screen shows no log
-  for (const std::string& line : logLines()) {
-    host::gui::beginHorizontal();
-    host::gui::beginVertical();
-    host::gui::label(line);
-    host::gui::endVertical();
-    host::gui::endHorizontal();
-  }
   const float width = static_cast<float>(screen->screenWidth());
-  host::gui::label(host::Rect{width - 180, 0, 180, 20}, countText());
+  const float y0 = std::clamp(top, 0.0f, 0.9f) * static_cast<float>(screen->screenHeight());
+  if (y0 <= 0) {
+    for (const std::string& line : logLines()) {
+      host::gui::beginHorizontal();
+      host::gui::beginVertical();
+      host::gui::label(line);
+      host::gui::endVertical();
+      host::gui::endHorizontal();
+    }
+  } else {
+    float y = y0;
+    for (const std::string& line : logLines()) {
+      host::gui::label(host::Rect{0, y, width - 180, 20}, line);
+      y += 20;
+    }
+  }
+  host::gui::label(host::Rect{width - 180, y0, 180, 20}, countText());
 }
 
 HOST_COMPONENT(PowerUpManager);

@@ -36,6 +36,10 @@ class PowerUpManager : public Singleton<PowerUpManager> {
   /// "#RRGGBB" of a colour, alpha left out; each channel is taken within 0..1 first.
   static std::string RGBToHex(host::Color c);
 
+  /// How far down the screen the log and the count start, as a share of its height: 0 at the
+  /// very top; a level whose HUD holds the top band places its own manager lower.
+  float top = 0;
+
   static void describe(host::TypeBuilder<PowerUpManager>& t);
   void onCreate() override;
   void guiPass() override;

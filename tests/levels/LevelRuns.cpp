@@ -21,6 +21,45 @@ host::Json readStore(const std::string& path) {
   return j.is_object() && j.contains("values") ? j["values"] : host::Json::object();
 }
 
+// tools/make_campaign.py writes '#@ FRAME SCENE' lines into the scripts it makes: a run stopped
+// at FRAME shows SCENE. A level script's '#! done FRAME' says by which frame its goal is reached.
+struct Stop {
+  int frames;
+  std::string scene;
+};
+
+std::vector<Stop> stopsIn(const std::string& name) {
+  std::vector<Stop> stops;
+  std::ifstream in(script(name));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("#@ ", 0) != 0) continue;
+    std::istringstream fields(line.substr(3));
+    Stop s;
+    if (fields >> s.frames >> s.scene) stops.push_back(s);
+  }
+  return stops;
+}
+
+// The '#! done' frame of a level script, or 120 frames after its last line.
+int doneFrame(const std::string& name) {
+  std::ifstream in(script(name));
+  std::string line;
+  int last = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("#! done ", 0) == 0) return std::stoi(line.substr(8));
+    if (!line.empty() && line[0] != '#') last = std::stoi(line);
+  }
+  return last + 120;
+}
+
+scenario::Run play(const std::string& name, int frames, const std::string& store, const char* scene = nullptr) {
+  std::vector<std::string> args = {"--headless", "--frames", std::to_string(frames), "--window", "320x180",
+                                   "--input", script(name), "--settings", store, "--report"};
+  if (scene) args.insert(args.end(), {"--scene", scene});
+  return scenario::run(args);
+}
+
 struct LevelCase {
   const char* scene;
   int levelToUnlock;
@@ -31,8 +70,8 @@ class LateLevel : public ::testing::TestWithParam<LevelCase> {};
 TEST_P(LateLevel, ItsScriptReachesTheGoalWithEveryLife) {
   const LevelCase& c = GetParam();
   const std::string store = scenario::tempPath("settings.json");
-  auto r = scenario::run({"--headless", "--scene", c.scene, "--frames", "1100", "--window", "320x180", "--input",
-                          script(std::string(c.scene) + ".input"), "--settings", store, "--report"});
+  const std::string name = std::string(c.scene) + ".input";
+  auto r = play(name, doneFrame(name), store, c.scene);
   ASSERT_EQ(r.status, 0) << r.out;
   ASSERT_TRUE(r.report.is_object()) << r.out;
   EXPECT_EQ(r.report["faults"], 0) << r.report.dump(2);
@@ -41,6 +80,9 @@ TEST_P(LateLevel, ItsScriptReachesTheGoalWithEveryLife) {
   EXPECT_GT(r.report["counters"]["score"].get<int>(), 0) << "no cherry picked on the way";
 
   // The goal was reached: the level-complete panel is up and the progress is stored.
+  bool completePanel = false;
+  for (const auto& panel : r.report["panels"]) completePanel |= panel.get<std::string>().rfind("Level Complete", 0) == 0;
+  EXPECT_TRUE(completePanel) << r.report["panels"].dump();
   const host::Json values = readStore(store);
   ASSERT_TRUE(values.contains("levelReached")) << values.dump(2);
   EXPECT_EQ(values["levelReached"], c.levelToUnlock);
@@ -52,74 +94,51 @@ INSTANTIATE_TEST_SUITE_P(Levels, LateLevel,
                          [](const auto& levelCase) { return std::string(levelCase.param.scene); });
 
 TEST(WinnerScreen, FollowsTheLastLevelAndLeadsBackToTheMenuWithTheHighScore) {
-  // Stop on the winner screen first: the run's counters came through, play is switched off.
-  {
+  const std::vector<Stop> stops = stopsIn("winner.input");
+  ASSERT_EQ(stops.size(), 3u) << "winner.input lost its '#@' stops: run tools/make_campaign.py";
+  // The level's end, the winner screen with the run's counters carried and play switched off,
+  // then its Menu button: the counters reset, the main menu takes the run's score as the high
+  // score under the menu's name.
+  int score = -1;
+  for (const Stop& s : stops) {
+    SCOPED_TRACE(s.scene);
     const std::string store = scenario::tempPath("settings.json");
-    auto r = scenario::run({"--headless", "--scene", "Level07", "--frames", "1180", "--window", "320x180", "--input",
-                            script("winner.input"), "--settings", store, "--report"});
+    auto r = play("winner.input", s.frames, store, "Level07");
     ASSERT_EQ(r.status, 0) << r.out;
     ASSERT_TRUE(r.report.is_object()) << r.out;
     EXPECT_EQ(r.report["faults"], 0) << r.report.dump(2);
-    EXPECT_EQ(r.report["scene"], "Winner");
+    EXPECT_EQ(r.report["scene"], s.scene);
     EXPECT_EQ(r.report["counters"]["live"], 5);
-    EXPECT_EQ(r.report["counters"]["score"], 55);
+    const host::Json values = readStore(store);
+    if (s.scene == "Level07") {
+      score = r.report["counters"]["score"].get<int>();
+      EXPECT_GT(score, 0);
+    } else if (s.scene == "Winner") {
+      EXPECT_EQ(r.report["counters"]["score"], score);
+    } else {
+      EXPECT_EQ(r.report["counters"]["score"], 0);
+      EXPECT_EQ(values["levelReached"], 7);
+      EXPECT_EQ(values["PlayerScore"], score);
+      EXPECT_EQ(values["HighScore"], score);
+      EXPECT_EQ(values["HightScoreName"], "Hopper");
+      EXPECT_EQ(values["ScoreName"], "Run Counters");
+    }
   }
-  // Then its Menu button: the counters are reset, the main menu opens and takes the run's score
-  // as the high score under the menu's name.
-  const std::string store = scenario::tempPath("settings.json");
-  auto r = scenario::run({"--headless", "--scene", "Level07", "--frames", "1280", "--window", "320x180", "--input",
-                          script("winner.input"), "--settings", store, "--report"});
-  ASSERT_EQ(r.status, 0) << r.out;
-  ASSERT_TRUE(r.report.is_object()) << r.out;
-  EXPECT_EQ(r.report["faults"], 0) << r.report.dump(2);
-  EXPECT_EQ(r.report["scene"], "MainMenu");
-  EXPECT_EQ(r.report["counters"]["live"], 5);
-  EXPECT_EQ(r.report["counters"]["score"], 0);
-  const host::Json values = readStore(store);
-  EXPECT_EQ(values["levelReached"], 7);
-  EXPECT_EQ(values["PlayerScore"], 55);
-  EXPECT_EQ(values["HighScore"], 55);
-  EXPECT_EQ(values["HightScoreName"], "Hopper");
-  EXPECT_EQ(values["ScoreName"], "Run Counters");
 }
-
-}  // namespace
-
-namespace {
 
 // The whole game as one run from the first scene. Stopping the same script at a later frame
 // each time shows where the run stands: each level still running just before its Next click
 // (its goal reached, lives and score carried), then the winner screen, then the main menu.
-// tools/make_campaign.py writes those frames into the script as '#@ FRAME SCENE' lines.
-struct CampaignStop {
-  int frames;
-  std::string scene;
-};
-
-std::vector<CampaignStop> campaignStops() {
-  std::vector<CampaignStop> stops;
-  std::ifstream in(script("campaign.input"));
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("#@ ", 0) != 0) continue;
-    std::istringstream fields(line.substr(3));
-    CampaignStop s;
-    if (fields >> s.frames >> s.scene) stops.push_back(s);
-  }
-  return stops;
-}
-
 TEST(Campaign, PlaysEveryLevelInOrderThroughTheWinnerScreenBackToTheMenu) {
-  const std::vector<CampaignStop> stops = campaignStops();
+  const std::vector<Stop> stops = stopsIn("campaign.input");
   // Seven levels, the winner screen and the main menu.
   ASSERT_EQ(stops.size(), 9u) << "campaign.input lost its '#@' stops: run tools/make_campaign.py";
   int lastScore = 0;
   for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
-    const CampaignStop& s = stops[i];
+    const Stop& s = stops[i];
     SCOPED_TRACE(s.scene);
     const std::string store = scenario::tempPath("settings.json");
-    auto r = scenario::run({"--headless", "--frames", std::to_string(s.frames), "--window", "320x180", "--input",
-                            script("campaign.input"), "--settings", store, "--report"});
+    auto r = play("campaign.input", s.frames, store);
     ASSERT_EQ(r.status, 0) << r.out;
     ASSERT_TRUE(r.report.is_object()) << r.out;
     EXPECT_EQ(r.report["faults"], 0) << r.report.dump(2);
@@ -138,11 +157,10 @@ TEST(Campaign, PlaysEveryLevelInOrderThroughTheWinnerScreenBackToTheMenu) {
     lastScore = score;
   }
 
-  const CampaignStop& end = stops.back();
+  const Stop& end = stops.back();
   ASSERT_EQ(end.scene, "MainMenu");
   const std::string store = scenario::tempPath("settings.json");
-  auto r = scenario::run({"--headless", "--frames", std::to_string(end.frames), "--window", "320x180", "--input",
-                          script("campaign.input"), "--settings", store, "--report"});
+  auto r = play("campaign.input", end.frames, store);
   ASSERT_EQ(r.status, 0) << r.out;
   ASSERT_TRUE(r.report.is_object()) << r.out;
   EXPECT_EQ(r.report["faults"], 0) << r.report.dump(2);

@@ -271,6 +271,16 @@ TEST(BoxModes, LockedXOrLightAndHeavyMass) {
   }
 }
 
+TEST(BoxModes, ALockedBoxStaysOnItsPlayPlane) {
+  // Levels lay their play plane at z -2: the lock must not move the box off it.
+  PushRoom room;
+  host::Entity& box = room.box(1.3f, 0);
+  box.setPosition({1.3f, 0.5f, -2});
+  room.frames(30);
+  EXPECT_NEAR(box.position().x, 1.3f, 1e-4f);
+  EXPECT_EQ(box.position().z, -2);
+}
+
 // --- pushing and pulling with a walking character --------------------------------------------------
 
 // A held box goes along with the character both ways; pushed against a wall, it stops there

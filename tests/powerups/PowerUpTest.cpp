@@ -180,6 +180,31 @@ TEST_F(PowerUps, TheLogIsDrawnTopLeftAndTheCountTopRight) {
   EXPECT_EQ(room.game->faultCount(), 0) << allLines();
 }
 
+TEST_F(PowerUps, ALevelWithItsOwnHudMovesTheLogAndTheCountDown) {
+  RendererOptions o;
+  o.width = 400;
+  o.height = 120;
+  Renderer& screen = room.game->addSystem(std::make_unique<Renderer>(room.game->project(), o));
+  PowerUpManager& m = *PowerUpManager::Instance(*room.game);
+  m.top = 0.5f;
+  m.Add(powerUp("Orange", Color{1, 0.5f, 0, 1}));
+  room.frames(1);
+  auto countIn = [&](Rect r, auto pred) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < r.y + r.height; ++y)
+      for (int x = static_cast<int>(r.x); x < r.x + r.width; ++x) n += pred(screen.pixel(x, y));
+    return n;
+  };
+  auto orange = [](Color c) { return c.r > 0.8f && c.g > 0.3f && c.g < 0.65f && c.b < 0.2f; };
+  auto yellow = [](Color c) { return c.r > 0.8f && c.g > 0.8f && c.b < 0.2f; };
+  // Nothing in the top half; the log line and the count from the middle down.
+  EXPECT_EQ(countIn({0, 0, 400, 60}, orange), 0);
+  EXPECT_EQ(countIn({0, 0, 400, 60}, yellow), 0);
+  EXPECT_GT(countIn({0, 60, 250, 24}, orange), 10);
+  EXPECT_GT(countIn({220, 60, 180, 20}, yellow), 3);
+  EXPECT_EQ(room.game->faultCount(), 0) << allLines();
+}
+
 TEST(PowerUpManagerHex, ChannelsAreTwoDigitsEach) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
