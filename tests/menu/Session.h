@@ -21,8 +21,9 @@ namespace menu_test {
 
 class Session {
  public:
-  /// With drawOnRequest the frames are not drawn (long runs that look at no picture).
-  Session(int width, int height, bool drawOnRequest = false) {
+  /// With drawOnRequest the frames are not drawn (long runs that look at no picture). A
+  /// settings file given is the store's (a later launch on the same file), else a fresh one.
+  Session(int width, int height, bool drawOnRequest = false, std::filesystem::path settings = {}) {
     game = std::make_unique<host::Game>(host::Project::load(SKOKAN_ASSETS_DIR));
     input = &game->addSystem(std::make_unique<host::Input>(game->project()));
     game->addSystem(std::make_unique<host::World2D>(game->project()));
@@ -30,7 +31,7 @@ class Session {
     host::RendererOptions view{true, width, height};
     view.drawOnRequest = drawOnRequest;
     renderer = &game->addSystem(std::make_unique<host::Renderer>(game->project(), view));
-    store = &game->addSystem(std::make_unique<host::SettingsStore>(dir_ / "settings.json"));
+    store = &game->addSystem(std::make_unique<host::SettingsStore>(settings.empty() ? dir_ / "settings.json" : settings));
     host::Audio::Config sound;
     sound.sounds = game->project().assets / "sounds";
     game->addSystem(std::make_unique<host::Audio>(sound));
