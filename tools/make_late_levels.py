@@ -339,7 +339,8 @@ def walker_pen():
     walls = [{"name": "Pen Wall", "tag": "ground", "position": [x, 1.5, 0], "components": [
         {"type": "BoxVolume", "size": [1, 3, 2], "isTrigger": False},
         {"type": "Sprite", "size": [1, 3], "color": "#7a4527", "order": 1}]} for x in (-5.5, 5.5)]
-    walker = {"template": "Walker3D", "name": "Walker", "position": [-3, 0.6, 0]}
+    walker = {"template": "Walker3D", "name": "Walker", "position": [-3, 0.6, 0],
+              "components": [{"type": "Sprite", "color": "#9FC4FF"}]}  # tinted: not the hopper
     gem = {"template": "PowerUp_Speed", "name": "Walker's Gem", "position": [2, 0.8, 0]}
     write_template("Level07_WalkerPen", {"format": 1, "entity": {
         "name": "Walker Pen", "children": [floor] + walls + [walker, gem]}})

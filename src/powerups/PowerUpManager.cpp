@@ -64,7 +64,7 @@ void PowerUpManager::guiPass() {
   } else {
     float y = y0;
     for (const std::string& line : logLines()) {
-      host::gui::label(host::Rect{0, y, width - 180, 20}, line);
+      host::gui::label(host::Rect{8, y, width - 188, 20}, line);
       y += 20;
     }
   }
