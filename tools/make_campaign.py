@@ -47,7 +47,11 @@ MENU = [(200, "click Play Button"), (230, "click Level 1"), (260, "click OK 1"),
 PLAY = 290
 LOAD_DELAY = 60      # the Next button opens the next scene one second later
 GOAL_MARGIN = 120    # frames after a script's last line by which its goal is reached
-NEXT_AFTER_GOAL = 60  # frames the complete panel is up before Next is clicked
+# Frames after a script's goal before Next is clicked. Deep into a run a level can play out a
+# little differently from the level alone (game time is large there, a delayed call may come a
+# frame later); the hopper keeps running right until the click (a script's closing "-Right" is
+# moved to just before it), so a run that drifts still reaches the goal in this time.
+NEXT_AFTER_GOAL = 900
 WINNER_MENU = 60     # frames on the winner screen before its Menu button
 MENU_SHOWN = 60      # frames of the main menu at the end of the run
 
@@ -114,9 +118,12 @@ def build():
     for scene, path in LEVELS:
         events, done = read_level(path)
         out.append(f"# {scene} ({path}) opens at {start}")
-        for frame, action in events:
-            out.append(f"{start + max(frame, 1)} {action}")
         next_click = start + done + NEXT_AFTER_GOAL
+        closing = events[-1][1] == "-Right"
+        for frame, action in events[:-1] if closing else events:
+            out.append(f"{start + max(frame, 1)} {action}")
+        if closing:
+            out.append(f"{next_click - 2} -Right")
         out.append(f"#@ {next_click - 1} {scene}")
         out.append(f"{next_click} click Next LevelA")
         start = next_click + LOAD_DELAY
