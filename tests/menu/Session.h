@@ -21,8 +21,9 @@ namespace menu_test {
 
 class Session {
  public:
-  /// With drawOnRequest the frames are not drawn (long runs that look at no picture).
-  Session(int width, int height, bool drawOnRequest = false) {
+  /// With drawOnRequest the frames are not drawn (long runs that look at no picture). A
+  /// settings file given is the store's (a later launch on the same file), else a fresh one.
+  Session(int width, int height, bool drawOnRequest = false, std::filesystem::path settings = {}) {
     std::random_device rd;
     dir_ = std::filesystem::temp_directory_path() / ("skokan-session-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir_);
@@ -33,7 +34,7 @@ class Session {
     host::RendererOptions view{true, width, height};
     view.drawOnRequest = drawOnRequest;
     renderer = &game->addSystem(std::make_unique<host::Renderer>(game->project(), view));
-    store = &game->addSystem(std::make_unique<host::SettingsStore>(dir_ / "settings.json"));
+    store = &game->addSystem(std::make_unique<host::SettingsStore>(settings.empty() ? dir_ / "settings.json" : settings));
     host::Audio::Config sound;
     sound.sounds = game->project().assets / "sounds";
     game->addSystem(std::make_unique<host::Audio>(sound));
