@@ -166,11 +166,12 @@ void Game::runStarts() {
 }
 
 template <class F>
-void Game::tickAll(const char* hook, F&& fn) {
+void Game::tickAll(const char* hook, unsigned tickHook, F&& fn) {
   admitNewcomers();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->enabledHookOn_) continue;
+    if (!(c->type().tickHooks & tickHook)) continue;  // the type leaves this hook empty
     callHook(*c, hook, [&] { fn(*c); });
   }
 }
@@ -194,7 +195,7 @@ void Game::frame(float dt) {
     accumulator_ -= step;
     time_.deltaTime = step;
     runStarts();
-    tickAll("physics tick", [](Component& c) { c.physicsTick(); });
+    tickAll("physics tick", TickHook::Physics, [](Component& c) { c.physicsTick(); });
     for (auto& s : systems_) s->physicsStep(*this, step);
   }
   if (accumulator_ < 0) accumulator_ = 0;
@@ -202,15 +203,15 @@ void Game::frame(float dt) {
   time_.deltaTime = delta;
 
   runStarts();
-  tickAll("frame tick", [](Component& c) { c.frameTick(); });
+  tickAll("frame tick", TickHook::Frame, [](Component& c) { c.frameTick(); });
   runDue();
   runStarts();
-  tickAll("late tick", [](Component& c) { c.lateTick(); });
+  tickAll("late tick", TickHook::Late, [](Component& c) { c.lateTick(); });
 
   for (auto& s : systems_) s->beginGui(*this);
-  tickAll("GUI pass", [](Component& c) { c.guiPass(); });
+  tickAll("GUI pass", TickHook::Gui, [](Component& c) { c.guiPass(); });
   for (auto& s : systems_) s->endGui(*this);
-  if (DebugDraw::enabled()) tickAll("debug-draw pass", [](Component& c) { c.debugDrawPass(); });
+  if (DebugDraw::enabled()) tickAll("debug-draw pass", TickHook::DebugDraw, [](Component& c) { c.debugDrawPass(); });
   for (auto& s : systems_) s->endFrame(*this);
 
   flushDestroys();

@@ -44,6 +44,11 @@ constexpr int Default = 0;     // riders, the player, most behaviours
 constexpr int Camera = 200;    // cameras and what follows the finished positions
 }  // namespace TickOrder
 
+/// The tick hooks of a type, as bits of TypeInfo::tickHooks.
+namespace TickHook {
+constexpr unsigned Physics = 1, Frame = 2, Late = 4, Gui = 8, DebugDraw = 16;
+}  // namespace TickHook
+
 struct FieldInfo {
   std::string name;
   std::string kind;         // human-readable kind, for messages ("float", "2D vector", ...)
@@ -64,6 +69,9 @@ struct TypeInfo {
   std::string name;
   int id = -1;  // dense, from 0, in the order types are first used; indexes per-type tables
   int tickOrder = TickOrder::Default;
+  /// The tick hooks the type (or a base between it and Component) overrides: the game calls
+  /// only those, so a picture or a collider costs nothing per tick.
+  unsigned tickHooks = ~0u;
   std::type_index cppType = typeid(void);
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
   std::function<bool(const Component&)> isInstance;    // this type or derived
@@ -215,6 +223,13 @@ bool Registry::add(const char* name) {
     info.cppType = typeid(T);
     if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
     info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    // A hook named through T is Component's own unless T or a base on the way overrides it.
+    using Plain = void (Component::*)();
+    info.tickHooks = (std::is_same_v<decltype(&T::physicsTick), Plain> ? 0u : TickHook::Physics) |
+                     (std::is_same_v<decltype(&T::frameTick), Plain> ? 0u : TickHook::Frame) |
+                     (std::is_same_v<decltype(&T::lateTick), Plain> ? 0u : TickHook::Late) |
+                     (std::is_same_v<decltype(&T::guiPass), Plain> ? 0u : TickHook::Gui) |
+                     (std::is_same_v<decltype(&T::debugDrawPass), Plain> ? 0u : TickHook::DebugDraw);
     TypeBuilder<T> builder(info);
     T::describe(builder);
     // Defaults come from a freshly made component, so they are declared once: in the class.

@@ -69,7 +69,7 @@ TEST_F(Watched, ASavedMapLoadsAgainAndABrokenOneKeepsTheRunningScene) {
   save(map.dump());
   EXPECT_TRUE(watcher.poll(true));
   EXPECT_EQ(watcher.refusal(), "");
-  EXPECT_FALSE(band->activeSelf());
+  EXPECT_EQ(game->findByName("Live Reload Refusal"), nullptr);  // gone with the scene it was shown over
 }
 
 TEST_F(Watched, AChangedTemplateLoadsTheSceneAgainWithIt) {
