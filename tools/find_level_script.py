@@ -7,7 +7,7 @@ Every run is traced (--trace: the hopper's position, health and lives each frame
 tells when the hopper reaches an x and whether it got past a hazard unhurt. The hopper runs
 right from the start; the plan is a list of steps, tried in order. Each step starts when the
 hopper reaches x >= its first value and is searched until the hopper gets past its `pass` x
-with no health or life lost (a step passes too when the level is completed):
+with no health or life lost, standing (a step passes too when the level is completed):
 
   {"jump": X, "hold": 20, "pass": X2}          press Space at X (tries frames around it; a
                                                list of holds tries each, short hops first)
@@ -90,7 +90,7 @@ def passes(result, after, x2):
             return None
         if t.get("position") is None:  # the hopper is off: the goal (or a loss) was met
             return i if reached > 1 else None
-        if x_of(t) >= x2 and t["position"][1] > -0.8:
+        if x_of(t) >= x2 and t.get("grounded") and t["position"][1] > -1:  # landed there, not falling
             return i
     return None
 

@@ -129,7 +129,7 @@ class Level:
                "width": 0, "height": 0}
         kit["x"], kit["y"] = px(0, 0)
         scen = dict(kit, id=1001, name="scenery", type=self.name + "_Scenery")
-        layers[0]["objects"] = [kit, scen]
+        layers[0]["objects"] = self.before_kit() + [kit, scen]
         # Edges, the death zone under every gap, then the hopper and the goal last.
         self.obj("Wall", -13.5, 8, 1, 20, name="Left Edge")
         self.obj("Wall", self.end + 0.5, 8, 1, 20, name="Right Edge")
@@ -153,6 +153,9 @@ class Level:
     def hopper_props(self):
         return None
 
+    def before_kit(self):
+        return []
+
     def write_scenery(self):
         """The level's backdrop: its sky far behind, two rows of its hills, and its music."""
         look = self.look
@@ -167,7 +170,7 @@ class Level:
         kids, x, i = [], -140.0, 0
         while x - 180 < self.end + 120:
             kids.append(sprite("Sky %d" % i, "sky_%s.png" % look, [x + 180, 8.0, 60.0], [360, 202.5], -20, i % 2 == 1))
-            x, i = x + 360, i + 1
+            x, i = x + 358, i + 1  # a little overlap: no seam between panes
         x, i = -90.0, 0
         while x - 60 < self.end + 40:
             kids.append(sprite("Far Hills %d" % i, "hills_%s.png" % look, [x, -6.0, 30.0], [120, 33.75], -12, i % 2 == 0))
@@ -193,9 +196,14 @@ class GrabLevel(Level):
 
     def write(self, goal_x, goal_top=0):
         self.write_grab_buttons()
-        self.objects.insert(0, self.obj("GrabButtons", 0, 0, name="Grab Buttons"))
-        self.objects.pop()
         super().write(goal_x, goal_top)
+
+    def before_kit(self):
+        # Before the kit, so its panels (get ready, level complete ...) are drawn over the button.
+        o = {"id": 999, "name": "Grab Buttons", "type": "GrabButtons", "rotation": 0, "visible": True,
+             "point": True, "width": 0, "height": 0}
+        o["x"], o["y"] = px(0, 0)
+        return [o]
 
     @staticmethod
     def write_grab_buttons():
@@ -237,6 +245,7 @@ def level02():
     L.cherries(29, 3, 1, 0.8)
     L.solid(32, 40)
     # A lift: ride it up onto a ledge too high to jump to.
+    L.solid(40, 43, -2)
     L.mover(41.5, 0, 0, 5, 2.0, 1.0, "Lift 1")
     L.cherries(40.6, 3, 0.9, 1.0)
     L.solid(43, 52, 5)
@@ -284,15 +293,15 @@ def level02():
     L.solid(152, 162)
     L.checkpoint(155)
     L.health(158)
-    # The last climb: a lift to a high ledge, then down over a pit on a falling, a crumbling
-    # and a vanishing plank.
+    # The last climb: a lift to a high ledge, then down over a pit on crumbling and vanishing
+    # planks.
     L.mover(163.5, 0, 0, 5, 2.0, 1.0, "Lift 2")
     L.cherries(162.6, 3, 0.9, 1.0)
     L.solid(165, 172, 5)
     L.cherries(166, 5, 1.2, 5.6)
-    L.plank_obj("Plank_Falling", 174.5, 4.5, name="Falling Plank 5")
-    L.plank_obj("Plank_Crumbling", 179.0, 3.5, name="Crumbling Plank 6")
-    L.plank_obj("Plank_Vanishing", 183.5, 2.5, name="Vanishing Plank 3")
+    L.plank_obj("Plank_Crumbling", 174.5, 4.5, name="Crumbling Plank 6")
+    L.plank_obj("Plank_Vanishing", 179.0, 3.5, name="Vanishing Plank 3")
+    L.plank_obj("Plank_Crumbling", 183.5, 2.5, name="Crumbling Plank 7")
     L.cherries(173.6, 3, 0.9, 5.1)
     L.cherries(178.1, 3, 0.9, 4.1)
     L.cherries(182.6, 3, 0.9, 3.1)
@@ -322,7 +331,7 @@ def level03():
     L.solid(52, 76)
     L.ramp_up(70, 3)
     L.solid(73, 80, 3)
-    L.obj("Enemy_BarrelSpawner", 73.4, 3.0, name="Barrel Chute 1", props={"Sudy_Valej.targetTimes": ("float", 1.4)})
+    L.obj("Enemy_BarrelSpawner", 73.4, 3.0, name="Barrel Chute 1", props={"Sudy_Valej.targetTimes": ("float", 2.0)})
     L.cherries(57, 6, 2)
     L.cherries(70.5, 3, 1, 1.6)
     L.solid(80, 96, 0)
@@ -355,7 +364,7 @@ def level03():
     L.solid(172, 196)
     L.ramp_up(192, 3)
     L.solid(195, 200, 3)
-    L.obj("Enemy_BarrelSpawner", 195.4, 3.0, name="Barrel Chute 2", props={"Sudy_Valej.targetTimes": ("float", 1.1)})
+    L.obj("Enemy_BarrelSpawner", 195.4, 3.0, name="Barrel Chute 2", props={"Sudy_Valej.targetTimes": ("float", 1.6)})
     L.obj("Enemy_Flower", 186, 0, name="Flower 3")
     L.cherries(178, 4, 2)
     L.arc(183.5, 188.5, 0.6, 2.8, 4)
