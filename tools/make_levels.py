@@ -208,7 +208,7 @@ class GrabLevel(Level):
     @staticmethod
     def write_grab_buttons():
         """The on-screen grab button, in each screen shape where the kit's HUD leaves room
-        (beside the jump button in landscape, above it in portrait)."""
+        (beside the jump button in landscape, above it in portrait), shown with that HUD."""
         def button(name, rect):
             grab = {"target": "player", "component": "playerpush"}
             return {"id": name.replace(" ", ""), "name": name, "components": [
@@ -216,11 +216,12 @@ class GrabLevel(Level):
                 {"type": "Image", "image": "button_grab.png"},
                 {"type": "Button", "pressedColor": "#B0B0B0",
                  "onPress": [dict(grab, method="Grab")], "onRelease": [dict(grab, method="NoGrab")]}]}
+        # Each shows with the kit's HUD of its screen shape (G_UIA landscape, G_UIB portrait).
         t = {"format": 1, "entity": {"name": "Grab Buttons", "components": [
-            {"type": "NativeResolution", "PortraitObject": "GrabButtonB", "LandscapeObject": "GrabButtonA",
-             "cam": "cam"}],
+            {"type": "ShowWith", "target": "G_UIA", "shown": "GrabButtonA"},
+            {"type": "ShowWith", "target": "G_UIB", "shown": "GrabButtonB"}],
             "children": [button("Grab Button A", [0.73, 0.7, 0.85, 0.96]),
-                         button("Grab Button B", [0.74, 0.69, 0.86, 0.83])]}}
+                         button("Grab Button B", [0.74, 0.69, 0.97, 0.82])]}}
         with open(os.path.join(TEMPLATES, "GrabButtons.json"), "w") as f:
             json.dump(t, f, indent=2)
             f.write("\n")
