@@ -36,9 +36,9 @@ struct LevelCase {
 
 const LevelCase kCases[] = {
     {"Level01", "menu/level01_to_goal.input", 900},
-    {"Level02", "levels/Level02.input", 3300},
-    {"Level03", "levels/Level03.input", 2350},
-    {"Level04", "levels/Level04.input", 2650},
+    {"Level02", "levels/Level02.input", 3700},
+    {"Level03", "levels/Level03.input", 2520},
+    {"Level04", "levels/Level04.input", 2900},
 };
 
 class QuietRenderer : public host::Renderer {

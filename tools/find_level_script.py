@@ -5,7 +5,8 @@
 
 Every run is traced (--trace: the hopper's position, health and lives each frame), so one run
 tells when the hopper reaches an x and whether it got past a hazard unhurt. The hopper runs
-right from the start; the plan is a list of steps, tried in order. Each step starts when the
+left to the level's left wall first (so the script works wherever the level placed it), then
+right; the plan is a list of steps, tried in order. Each step starts when the
 hopper reaches x >= its first value and is searched until the hopper gets past its `pass` x
 with no health or life lost, standing (a step passes too when the level is completed):
 
@@ -30,7 +31,7 @@ import tempfile
 
 BIN, SCENE, PLAN, OUT = sys.argv[1:5]
 ASSETS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "assets")
-START = 185
+START = 330
 WORKERS = int(os.environ.get("FIND_WORKERS", "3"))
 
 
@@ -116,7 +117,10 @@ def step_frame(events, x, last, horizon=1500):
     return frame_at(trace, x, last)
 
 
-events = [(START, "+Right")]
+# The hopper first runs left to the level's left wall, then right: a level opened by the next
+# button of the one before starts the hopper half a unit further on (the run counters carry the
+# last checkpoint), and from the wall both runs are the same.
+events = [(185, "+Left"), (START, "-Left"), (START, "+Right")]
 last = START
 for step in json.load(open(PLAN)):
     found = None

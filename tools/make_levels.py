@@ -215,7 +215,8 @@ class GrabLevel(Level):
                 {"type": "LayoutRect", "anchorMin": rect[:2], "anchorMax": rect[2:]},
                 {"type": "Image", "image": "button_grab.png"},
                 {"type": "Button", "pressedColor": "#B0B0B0",
-                 "onPress": [dict(grab, method="Grab")], "onRelease": [dict(grab, method="NoGrab")]}]}
+                 "onPress": [dict(grab, method="Grab")], "onRelease": [dict(grab, method="NoGrab")]},
+                {"type": "OnScreenControl"}]}
         # Each shows with the kit's HUD of its screen shape (G_UIA landscape, G_UIB portrait).
         t = {"format": 1, "entity": {"name": "Grab Buttons", "components": [
             {"type": "ShowWith", "target": "G_UIA", "shown": "GrabButtonA"},
@@ -346,9 +347,9 @@ def level03():
     L.arc(109.5, 115.5, 0.6, 2.0, 4)
     L.solid(115, 140)
     L.obj("Enemy_Patrol", 121, 0, name="Beetle 3")
-    L.obj("Enemy_Patrol", 131, 0, name="Beetle 4")
+    L.obj("Enemy_Patrol", 130, 0, name="Beetle 4")
     L.arc(118.5, 123.5, 0.6, 2.4, 4)
-    L.arc(128.5, 133.5, 0.6, 2.4, 4)
+    L.arc(127.5, 132.5, 0.6, 2.4, 4)
     L.solid(136, 141, 1)
     L.obj("Enemy_Flower", 137.5, 1, name="Flower 2")
     L.arc(135, 140, 1.6, 2.6, 4)

@@ -28,7 +28,7 @@ TEST_P(GrabButton, ShowsWithItsLayoutsHudAndGoesAtTheGoal) {
   EXPECT_FALSE(run.entity(s.hidden).activeInHierarchy());
 
   // The script pushes both crates with E on the way; at the goal the HUD and the button go.
-  run.run(2420);
+  run.run(2680);
   EXPECT_EQ(run.game->faultCount(), 0);
   for (boxpull* crate : run.game->findAll<boxpull>())
     EXPECT_GT(crate->entity().position().x, 44.0f) << crate->entity().name() << " was not pushed";
@@ -42,7 +42,7 @@ TEST_P(GrabButton, AFingerOnItPushesTheCrateToTheWallAndTheHopperClimbsIt) {
   menu_test::Session run(s.width, s.height, true);
   run.start("Level04");
   run.play(s.touch);
-  run.run(820);
+  run.run(1050);
   EXPECT_EQ(run.game->faultCount(), 0);
   host::Entity& crate = run.entity("Crate 1");
   EXPECT_NEAR(crate.position().x, 45.5f, 0.1f) << "the crate stands against the wall";
