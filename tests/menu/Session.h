@@ -11,10 +11,10 @@
 #include "host/physics/World3D.h"
 #include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace menu_test {
@@ -24,9 +24,6 @@ class Session {
   /// With drawOnRequest the frames are not drawn (long runs that look at no picture). A
   /// settings file given is the store's (a later launch on the same file), else a fresh one.
   Session(int width, int height, bool drawOnRequest = false, std::filesystem::path settings = {}) {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("skokan-session-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
     game = std::make_unique<host::Game>(host::Project::load(SKOKAN_ASSETS_DIR));
     input = &game->addSystem(std::make_unique<host::Input>(game->project()));
     game->addSystem(std::make_unique<host::World2D>(game->project()));
@@ -39,11 +36,7 @@ class Session {
     sound.sounds = game->project().assets / "sounds";
     game->addSystem(std::make_unique<host::Audio>(sound));
   }
-  ~Session() {
-    game.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  ~Session() { game.reset(); }
 
   void start(const std::string& scene) { game->loadSceneNow(scene); }
 
@@ -75,7 +68,7 @@ class Session {
   host::SettingsStore* store = nullptr;
 
  private:
-  std::filesystem::path dir_;
+  testsupport::TempDir dir_{"session"};
 };
 
 }  // namespace menu_test
