@@ -133,7 +133,8 @@ class Level:
         # Edges, the death zone under every gap, then the hopper and the goal last.
         self.obj("Wall", -13.5, 8, 1, 20, name="Left Edge")
         self.obj("Wall", self.end + 0.5, 8, 1, 20, name="Right Edge")
-        self.obj("DeathZone", (self.end + OX) / 2, -10, self.end - OX + 40, 4, name="Death Zone")
+        # Near enough under the highest ledges that a fall ends within a screen, below the ditches.
+        self.obj("DeathZone", (self.end + OX) / 2, -6, self.end - OX + 40, 4, name="Death Zone")
         self.obj("Hopper", -5, 0.7, name="Hopper", props=self.hopper_props())
         self.obj("Goal", goal_x, goal_top, 1.2, 4, name="Goal",
                  props={"EndLevelTrigger.levelToUnlock": ("int", self.unlock)})
