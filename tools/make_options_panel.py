@@ -5,7 +5,8 @@ The panel is shared by the main menu (tools/make_menu_scenes.py places it) and t
 of every level: this script adds it under the kit's "Pause Menu" and points PauseMenu.options
 at it. It also marks the kit's arrows and jump buttons as on-screen controls (their size and
 opacity follow the options), lets every caption of the kit grow with the screen, adds the
-"Feedback" entity (the blink and shake of a hit, the level-complete summary) and the summary's
+"Feedback" entity (the blink and shake of a hit, the level-complete summary, the view held
+still once the run is over) and the summary's
 label on both level-complete panels. Running it again changes nothing more.
 Run: python3 tools/make_options_panel.py
 """
@@ -162,11 +163,15 @@ def fit_level_kit():
             e = find(root, control + layout_name)
             if not any(c["type"] == "OnScreenControl" for c in e["components"]):
                 e["components"].append({"type": "OnScreenControl"})
-    if not find(root, "Feedback"):
-        root["children"].append(ent("Feedback", [
+    feedback = find(root, "Feedback")
+    if not feedback:
+        feedback = ent("Feedback", [
             {"type": "HitFeedback", "player": "player", "lens": "lens"},
             {"type": "LevelSummary", "player": "player", "labels": ["summaryA", "summaryB"]},
-        ], id="feedback"))
+        ], id="feedback")
+        root["children"].append(feedback)
+    if not any(c["type"] == "GameOverView" for c in feedback["components"]):
+        feedback["components"].append({"type": "GameOverView", "manager": "manager", "camera": "cam"})
     for layout_name in ("A", "B"):
         done = find(root, "Level Complete" + layout_name)
         frame = find(done, "Level Complete Frame")

@@ -8,6 +8,8 @@
 #include "host/render/Sprite.h"
 #include "host/render/TextLabel.h"
 #include "host/render/TileMap.h"
+#include "flow/ManagerGame.h"
+#include "level/GameOverView.h"
 #include "level/HitFeedback.h"
 #include "level/LevelSummary.h"
 #include "movement/Player.h"
@@ -143,6 +145,43 @@ TEST(DeathZones, EveryGapOfEveryLevelEndsInItsDeathZoneWithinOneScreenHeight) {
     }
     EXPECT_GT(gaps, 0);
   }
+}
+
+TEST(GameOverView, AfterAFallIntoAGapTheViewStaysAtTheGapAndTheRunEndsAsBefore) {
+  struct Run {
+    int overAt = 0, menuAt = 0;
+    std::vector<host::Vec3> camera, hopper;  // from the frame the run ended
+  };
+  auto play = [](bool hold) {
+    menu_test::Session s(960, 540, true);
+    s.start("Level01");
+    s.play("level01_into_the_gap.input");
+    if (auto* v = s.game->findFirst<GameOverView>()) v->setEnabled(hold);
+    Run r;
+    for (int f = 1; f <= 1400 && !r.menuAt; ++f) {
+      s.run(1);
+      if (s.game->activeSceneName() != "Level01") {
+        r.menuAt = f;
+        break;
+      }
+      auto* m = s.game->findFirst<ManagerGame>();
+      if (!r.overAt && m && m->gameOver()) r.overAt = f;
+      if (r.overAt) {
+        r.camera.push_back(s.entity("Level Camera").position());
+        Player* p = s.game->findFirst<Player>();
+        r.hopper.push_back(p ? p->entity().position() : host::Vec3(0, 0, 0));
+      }
+    }
+    return r;
+  };
+  const Run held = play(true), followed = play(false);
+  ASSERT_GT(held.overAt, 0) << "the hopper never met the death zone";
+  EXPECT_EQ(held.overAt, followed.overAt);
+  EXPECT_EQ(held.menuAt, followed.menuAt) << "the way back to the menu changed";
+  ASSERT_GT(held.camera.size(), 60u);
+  for (size_t i = 1; i < held.camera.size(); ++i) ASSERT_EQ(held.camera[i], held.camera[1]) << "frame " << i;
+  EXPECT_EQ(held.hopper, followed.hopper) << "the hopper fell otherwise";
+  EXPECT_LT(followed.camera.back().y, held.camera.back().y - 20) << "without it the view followed the fall";
 }
 
 TEST(LevelSummary, TheLevelCompletePanelShowsTheLevelsScoreAndCherries) {
