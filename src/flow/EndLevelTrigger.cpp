@@ -26,9 +26,8 @@ void EndLevelTrigger::onTriggerEnter(host::Collider& other) {
 
   ManagerNummers& counters = game().require<ManagerNummers>();
   counters.xPos = ManagerNummers::kStartX;
-  // The next level starts at its start with the run's whole score: a checkpoint of this level
-  // would otherwise make it a resume (half a unit to the right, the score put back to what it
-  // was at this level's flag, the points after it lost).
+  // The finished level's checkpoint counts no more: the next level starts at its start with the
+  // whole score (with the checkpoint's score it would drop the cherries taken since).
   counters.CheckPointScore = 0;
 
   AudioManager->setActive(false);

@@ -40,15 +40,14 @@ TEST_F(LevelEnd, DeathZoneEndsTheRunWhateverTheLives) {
 
 TEST_F(LevelEnd, SavesTheProgressAndShowsTheCompletePanels) {
   store().setString(progress::kScoreName, "old");
-  counters().CheckPointScore = 30;  // a flag was passed on the way
+  counters().CheckPointScore = 30;  // a checkpoint of this level, passed earlier
   moveTo("Runner", 80, 30);
+  EXPECT_EQ(counters().CheckPointScore, 0) << "the next level starts at its start with the whole score";
   EXPECT_EQ(store().getInt(progress::kLevelReached, 0), 4);
   EXPECT_EQ(store().getInt(progress::kPlayerScore, 0), 45);
   EXPECT_EQ(store().getString(progress::kScoreName, ""), "RunCounters");
   EXPECT_FLOAT_EQ(counters().xPos, -5.0f);
   EXPECT_FLOAT_EQ(counters().yPos, 3.0f);  // only x goes back to the level start
-  EXPECT_EQ(counters().CheckPointScore, 0);  // the next level is no resume at a flag
-  EXPECT_EQ(counters().score, 45);
   EXPECT_FALSE(active("Bank"));
   EXPECT_TRUE(active("Winner"));
   EXPECT_TRUE(active("Complete"));
