@@ -103,7 +103,7 @@ class Level:
     def checkpoint(self, x, y=0, name="Checkpoint"):
         self.obj("CheckpointFlag", x, y + 0.45, 0.2, 3, name=name)
 
-    def write(self, goal_x, goal_y=0, hopper="Hopper"):
+    def write(self, goal_x, goal_y=0, hopper="Hopper", hopper_props=None, grab_buttons=False):
         W = self.W
         layers = [
             {"id": 1, "name": "Level", "type": "objectgroup", "draworder": "topdown", "opacity": 1,
@@ -134,17 +134,20 @@ class Level:
                "width": 0, "height": 0}
         kit["x"], kit["y"] = px(0, 0)
         scen = dict(kit, id=100001, name="scenery", type=self.scenery)
-        layers[0]["objects"] = [kit, scen] + self.back
+        # The on-screen grab button (tools/make_levels.py writes its template) goes before the kit,
+        # so the kit's panels are drawn over it.
+        grab = [dict(kit, id=100002, name="Grab Buttons", type="GrabButtons")] if grab_buttons else []
+        layers[0]["objects"] = grab + [kit, scen] + self.back
         self.obj("Wall", -13.5, 8, 1, 30, name="Left Edge")
         self.obj("Wall", self.end_x + 0.5, 8, 1, 30, name="Right Edge")
         self.obj("DeathZone", OX + W / 2, -10, W + 40, 4, name="Death Zone")
-        self.obj(hopper, -5, 0.7, name="Hopper")
+        self.obj(hopper, -5, 0.7, name="Hopper", props=hopper_props)
         self.obj("Goal", goal_x, goal_y, 1.2, 10, name="Goal",  # tall: no jumping over it
                  props={"EndLevelTrigger.levelToUnlock": ("int", self.unlock)})
         layers[-1]["objects"] = self.objects
         m = {"type": "map", "version": "1.8", "tiledversion": "1.8.2", "orientation": "orthogonal",
              "renderorder": "right-down", "width": W, "height": H, "tilewidth": PX, "tileheight": PX,
-             "infinite": False, "nextlayerid": 6, "nextobjectid": 100002, "compressionlevel": -1,
+             "infinite": False, "nextlayerid": 6, "nextobjectid": 100003, "compressionlevel": -1,
              "properties": [{"name": "originX", "type": "float", "value": OX},
                             {"name": "originY", "type": "float", "value": OY},
                             {"name": "depth", "type": "float", "value": -2.0}],
@@ -220,8 +223,8 @@ def level05():
     L.cherries(-2, 3, 2)
     L.obj("Enemy_Patrol", 7, 0, name="Beetle 1")
     L.cherries(6, 3, 1, 2.6)
-    # A ferry over a spike pit.
-    L.spike_pit(12, 22)
+    # A ferry over a gap.
+
     L.ferry(13.5, -0.25, 7, 0, name="Ferry 1")
     L.cherries(14, 5, 1.4, 1.2)
     L.solid(22, 30)
@@ -264,7 +267,9 @@ def level05():
     L.obj("Trap_SpinningSaw", 163, 0.15, name="Saw 3")
     L.cherries(166, 5, 1.2)
     L.end_x = 177
-    L.write(173)
+    # The grab is on in every late level: a hopper that can grab changes how the game's rays
+    # start (for the rest of the game), so the levels play the same alone as in a run.
+    L.write(173, hopper_props={"playerpush.enabled": ("bool", True)})
 
 
 # --- Level06: crates and cannons ----------------------------------------------------------------
@@ -279,8 +284,8 @@ def level06():
     L.plank(9, 16, 3, ledge=True)  # its top at 3.5
     L.cherries(10, 5, 1.2, 4.1)
     L.obj("Enemy_Patrol", 20, 0, name="Beetle 0")
-    # Crumbling planks over spikes, swinging arms above.
-    L.spike_pit(30, 44)
+    # Crumbling planks over a gap.
+
     L.obj("Plank_Crumbling", 32.5, 1.25, name="Crumbling 1")
     L.obj("Plank_Crumbling", 37, 1.75, name="Crumbling 2")
     L.obj("Plank_Crumbling", 41.5, 1.25, name="Crumbling 3")
@@ -325,7 +330,7 @@ def level06():
     L.obj("Trap_SpinningSaw", 188, 0.15, name="Saw")
     L.obj("Trap_CirclingSaw", 192, 2.3, name="Circling Saw")
     L.end_x = 197
-    L.write(195, hopper="Level06_Hopper")
+    L.write(195, hopper_props={"playerpush.enabled": ("bool", True)}, grab_buttons=True)
 
 
 # --- Level07: the demo tour ---------------------------------------------------------------------
@@ -354,13 +359,6 @@ def tour_hopper():
     write_template("Level07_Hopper", t)
 
 
-def crate_hopper():
-    """The hopper with the grab control (E, the gamepad's west button) for Level06's crate."""
-    t = copy.deepcopy(read_template("Hopper"))
-    t["entity"]["components"].append({"type": "playerpush", "distance": 1, "boxMask": ["Ground"]})
-    write_template("Level06_Hopper", t)
-
-
 def power_up_log():
     """Level07's own power-up manager: its log and count start below the HUD's band."""
     write_template("Level07_PowerUpLog", {"format": 1, "entity": {
@@ -383,8 +381,8 @@ def level07():
     L.obj("Plank_Falling", 21.5, 3.45, name="Falling Plank")
     L.obj("Plank_Crumbling", 25.5, 3.2, name="Crumbling Plank")
     L.obj("Plank_Vanishing", 29.5, 3.2, name="Vanishing Plank")
-    # The appearing bridge over a pit, the sinking plank over a pond.
-    L.solid(33, 37, -2)
+    # The appearing bridge over a gap, the sinking plank over a pond.
+
     L.obj("Plank_Appearing", 35, 0.5, name="Appearing Bridge")
     L.solid(37, 42)
     L.solid(42, 46, -3)
@@ -428,7 +426,7 @@ def level07():
     L.back.append(L.objects.pop())
     L.cherries(196, 4, 1.5)
     L.end_x = 207
-    L.write(204, hopper="Level07_Hopper")
+    L.write(204, hopper="Level07_Hopper", hopper_props={"playerpush.enabled": ("bool", True)})
 
 
 if __name__ == "__main__":
@@ -439,7 +437,6 @@ if __name__ == "__main__":
         scenery("Level05_Scenery", "#FFE8C8", "#B8C890", 180)
         level05()
     if not only or "Level06" in only:
-        crate_hopper()
         scenery("Level06_Scenery", "#E0D0F0", "#A0A8C8", 200)
         level06()
     if not only or "Level07" in only:
