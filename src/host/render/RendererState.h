@@ -180,6 +180,7 @@ struct Renderer::State {
 
   ImGuiContext* imgui = nullptr;
   bool guiReady = false;  // draw data of a finished GUI frame is available
+  bool guiRan = false;    // the last frame opened a GUI frame (some component draws GUI)
 
   struct PointerEvent {
     enum Kind { Move, Press, Release } kind;
