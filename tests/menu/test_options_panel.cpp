@@ -86,6 +86,9 @@ TEST_P(OptionsLayouts, OpenFromTheMainMenuAndThePausePanelAndCloseBackToWhereThe
   EXPECT_EQ(label(s, "Ledge Grace Switch" + b + " Caption"), "On");
   click(s, "Options Done" + b);
   EXPECT_FALSE(s.entity(l.panel).activeInHierarchy());
+  click(s, "Settings Button" + b);
+  tap(s, host::Key::Escape);  // backs out of the panel as well
+  EXPECT_FALSE(s.entity(l.panel).activeInHierarchy());
   EXPECT_EQ(s.store->getInt("options.musicVolume", -1), 90);
   EXPECT_EQ(s.store->getInt("options.coyoteGrace", -1), 1);
 
