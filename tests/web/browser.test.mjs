@@ -83,7 +83,8 @@ async function widgetCentre(page, name) {
   }, name);
 }
 
-// Touches the screen with the given fingers ({id, x, y}), or lifts every finger with [].
+// Puts the given fingers ({id, x, y}) on the screen (touchStart), or lifts them (touchEnd; every
+// finger with []).
 async function touch(cdp, type, points) {
   await cdp.send('Input.dispatchTouchEvent', {
     type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 8, radiusY: 8, force: 1 })),
@@ -122,17 +123,15 @@ async function steering(page, cdp) {
   const right = await shown(['Right ArrowB', 'Right ArrowA']);
   const jump = await shown(['Jump ButtonB', 'Jump ButtonA']);
   if (right && jump && process.env.SKOKAN_STEER !== 'keyboard') {
-    const fingers = new Map();
-    const send = (type) => touch(cdp, type, [...fingers.values()]);
+    // Chromium's touch events add the fingers a start lists, and lift those an end lists (all of
+    // them when it lists none); the others stay down where they are.
+    const thumb = { id: 7, ...right }, finger = { id: 8, ...jump };
     return {
       kind: 'the on-screen arrow and jump button',
-      holdRight: async () => { fingers.set(7, { id: 7, ...right }); await send('touchStart'); },
-      pressJump: async () => { fingers.set(8, { id: 8, ...jump }); await send('touchStart'); },
-      releaseJump: async () => {
-        fingers.delete(8);
-        await (fingers.size ? send('touchEnd') : touch(cdp, 'touchEnd', []));
-      },
-      releaseAll: async () => { fingers.clear(); await touch(cdp, 'touchEnd', []); },
+      holdRight: () => touch(cdp, 'touchStart', [thumb]),
+      pressJump: () => touch(cdp, 'touchStart', [finger]),
+      releaseJump: () => touch(cdp, 'touchEnd', [finger]),
+      releaseAll: () => touch(cdp, 'touchEnd', []),
     };
   }
   return {
@@ -146,27 +145,60 @@ async function steering(page, cdp) {
 
 // Runs right to Level01's goal, jumping where a player must (the places are those of the
 // scripted desktop run, tests/menu/level01_to_goal.input). A missed jump costs a life and starts
-// again from the checkpoint; the loop goes on from there. Resolves to the seconds it took.
+// again from the checkpoint once its panel is gone; the loop goes on from there. Resolves to the
+// seconds it took and the lives it cost, once the level-complete panel shows.
 async function runToGoal(page, steer) {
   const jumps = [35.1, 50.9, 57.3];
   const started = Date.now();
+  const trace = (line) => process.env.SKOKAN_WEB_TRACE && console.log(line);
+  const complete = () => page.evaluate(() => ['Level CompleteB', 'Level CompleteA'].some(
+    (n) => JSON.parse(Module.UTF8ToString(Module.ccall('skokan_widget', 'number', ['string'], [n]))) !== null));
+  let falls = 0;
+  // SKOKAN_WEB_TRACE=1: the page notes every frame's player, printed if the run leaves the level.
+  if (process.env.SKOKAN_WEB_TRACE) await page.evaluate(() => {
+    window.skokanTrace = [];
+    const step = () => {
+      const r = JSON.parse(Module.UTF8ToString(Module._skokan_report()));
+      const p = r.player;
+      window.skokanTrace.push([r.frame, r.scene, p && p.position[0].toFixed(2), p && p.position[1].toFixed(2),
+                               p && p.enabled, r.counters && r.counters.live].join(' '));
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  });
   while (Date.now() - started < 90000) {
+    if (await complete()) return { seconds: Math.round((Date.now() - started) / 100) / 10, falls };
     const r = await report(page);
-    if (r.scene !== 'Level01' || !r.player || !r.player.enabled) return Math.round((Date.now() - started) / 100) / 10;
+    if (r.scene !== 'Level01' && process.env.SKOKAN_WEB_TRACE)
+      console.log((await page.evaluate(() => window.skokanTrace)).join('\n'));
+    assert.equal(r.scene, 'Level01', 'the run stays in Level01');
+    if (!r.player?.enabled) {
+      // Fallen, or the goal reached: the panel that follows tells which.
+      await page.waitForTimeout(100);
+      continue;
+    }
     const x = r.player.position[0];
     const next = jumps.find((j) => j > x - 0.05);
     if (next === undefined) {
       await page.waitForTimeout(100);
       continue;
     }
-    // Wait, frame by frame, until the player is at the take-off point (or gone past it: respawned
-    // behind it after a fall, the loop finds the next take-off again).
-    await page.waitForFunction((at) => {
+    // Frame by frame, until the player would pass the take-off point in the next frame (a touch
+    // reaches the game a frame after it is sent), or has lost a life on the way.
+    await page.evaluate(() => { window.skokanLastX = undefined; });
+    const now = await (await page.waitForFunction((j) => {
       const p = JSON.parse(Module.UTF8ToString(Module._skokan_report())).player;
-      return !p || p.position[0] >= at || p.position[0] < at - 12;
-    }, next, { polling: 'raf', timeout: 30000 });
-    const now = (await report(page)).player;
-    if (!now || now.position[0] < next - 12) continue;
+      if (!p || !p.enabled) return { fell: true };
+      const x = p.position[0], last = window.skokanLastX ?? x;
+      window.skokanLastX = x;
+      return x + Math.max(0, x - last) >= j ? { x } : false;
+    }, next, { polling: 'raf', timeout: 30000 })).jsonValue();
+    if (now.fell) {
+      falls++;
+      trace(`lost a life before the take-off at ${next}`);
+      continue;
+    }
+    trace(`take-off ${next}: player at ${now.x}`);
     await steer.pressJump();
     await page.waitForTimeout(530);  // a long press: the full jump
     await steer.releaseJump();
@@ -180,7 +212,10 @@ test('the game plays in a phone browser, and keeps its progress', { timeout: 240
   mkdirSync(shots, { recursive: true });
   const profile = mkdtempSync(join(tmpdir(), 'skokan-browser-'));
   const { server, url } = await serve(site);
-  t.after(() => {
+  const browsers = [];
+  t.after(async () => {
+    // A failed check leaves its browser open: closed here, or node would wait on it for ever.
+    for (const b of browsers) await b.context.close().catch(() => {});
     server.close();
     rmSync(profile, { recursive: true, force: true });
   });
@@ -193,7 +228,8 @@ test('the game plays in a phone browser, and keeps its progress', { timeout: 240
   const figures = { sizes };
 
   // --- First visit --------------------------------------------------------------------------
-  let phoneA = await openPhone(profile);
+  const phoneA = await openPhone(profile);
+  browsers.push(phoneA);
   let { page, cdp } = phoneA;
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.skokanFirstFrameAt > 0, null, { timeout: 60000 });
@@ -248,7 +284,7 @@ test('the game plays in a phone browser, and keeps its progress', { timeout: 240
   figures.playerMoved = Math.round((during.player.position[0] - before.player.position[0]) * 100) / 100;
   assert.ok(figures.playerMoved > 1, `holding right (${steer.kind}) moves the player right (by ${figures.playerMoved})`);
   figures.levelFps = Math.round(await measureFps(page, 2000) * 10) / 10;
-  figures.goal = await runToGoal(page, steer);
+  ({ seconds: figures.goal, falls: figures.falls } = await runToGoal(page, steer));
   await steer.releaseAll();
   await page.screenshot({ path: join(shots, 'level01-end.png') });
 
@@ -269,6 +305,7 @@ test('the game plays in a phone browser, and keeps its progress', { timeout: 240
 
   // --- The next day: a new browser session on the same profile --------------------------------
   const phoneB = await openPhone(profile);
+  browsers.push(phoneB);
   ({ page, cdp } = phoneB);
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.skokanFirstFrameAt > 0, null, { timeout: 60000 });
