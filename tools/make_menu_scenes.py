@@ -14,6 +14,8 @@ from scenekit import (CREAM, GOLD, INK, WHITE, button, ent, image, label, rect, 
                       text, ui, write_scene)
 
 LEVELS = 6
+REFERENCE = 540  # captions are drawn at their size on a screen whose short side is this long
+OPEN_OPTIONS = ("optionsPanel", "OptionsPanel", "Open")
 
 
 def run_counters():
@@ -74,10 +76,14 @@ def levels_panel(suffix, portrait, active):
         # A level whose scene is not made yet stays locked whatever the progress: the menu only ever
         # locks buttons, so one authored locked is never offered.
         made = level_exists(i + 1)
-        kids.append(button("Level %d%s" % (i + 1, suffix), (cx - hw, cy - hh, cx + hw, cy + hh), str(i + 1),
-                           [("menu", "MenuScript", "NameScene%d" % (i + 1))],
-                           art="level_button" if made else "level_button_locked", size=40,
-                           id="level%d%s" % (i + 1, suffix), interactable=made))
+        b = button("Level %d%s" % (i + 1, suffix), (cx - hw, cy - hh, cx + hw, cy + hh), str(i + 1),
+                   [("menu", "MenuScript", "NameScene%d" % (i + 1))],
+                   art="level_button" if made else "level_button_locked", size=40,
+                   id="level%d%s" % (i + 1, suffix), interactable=made)
+        # The padlock the menu shows on a button it locks, in the corner.
+        b["children"].append(ui("Lock %d%s" % (i + 1, suffix), (0.58, 0.56, 0.98, 0.98), [image("lock")],
+                                id="lock%d%s" % (i + 1, suffix), active=False))
+        kids.append(b)
     kids.append(button("Back Levels" + suffix, (0.3, 0.82, 0.7, 0.95), "Back", [("menu", "MenuScript", "Backs")],
                        art="menu_button_blue", size=26))
     r = (0.08, 0.1, 0.92, 0.9) if portrait else (0.2, 0.08, 0.8, 0.92)
@@ -123,10 +129,27 @@ def options_panel(suffix, portrait):
                            # the choice closes the panels; Backs then brings the menu music back
                            [("menu", "MenuScript", nxt), ("menu", "MenuScript", op), ("menu", "MenuScript", "Backs")],
                            art=art, size=28))
+        # The star beside the difficulty chosen now.
+        mark = (0.04, y + 0.015, 0.16, y + 0.135) if not portrait else (0.03, y + 0.025, 0.16, y + 0.125)
+        kids.append(ui("Chosen " + cap + suffix, mark, [image("star")], id="mark%s%s" % (cap, suffix), active=False))
     kids.append(button("Back Options" + suffix, (0.3, 0.83, 0.7, 0.95), "Back", [("menu", "MenuScript", "Backs")],
                        art="menu_button_blue", size=24))
     r = (0.1, 0.2, 0.9, 0.8) if portrait else (0.3, 0.08, 0.7, 0.92)
     return panel_frame("Options" + suffix, r, kids, id="OptionsScene" + suffix)
+
+
+def reset_panel(suffix, portrait):
+    kids = [
+        text("Heading", (0.05, 0.06, 0.95, 0.3), "Reset progress?", size=32, color=INK, bold=True, shadow=False),
+        text("Note", (0.05, 0.3, 0.95, 0.56), "The levels reached and the high score\nwill be wiped.", size=20,
+             color="#5A4A55", shadow=False),
+        button("Reset Yes" + suffix, (0.08, 0.66, 0.48, 0.9), "Reset", [("menu", "MenuScript", "ConfirmReset")],
+               art="menu_button_red", size=24),
+        button("Reset No" + suffix, (0.52, 0.66, 0.92, 0.9), "Keep", [("menu", "MenuScript", "CancelReset")],
+               art="menu_button_blue", size=24),
+    ]
+    r = (0.06, 0.33, 0.94, 0.63) if portrait else (0.25, 0.25, 0.75, 0.75)
+    return panel_frame("Reset Confirm" + suffix, r, kids, id="ResetConfirm" + suffix)
 
 
 def high_score_panel():
@@ -176,17 +199,19 @@ def landscape(levels_open):
         hopper([-6.2, -1.4, 0], 5.0),
         title((0.04, 0.04, 0.5, 0.3), 84),
         text("Tagline", (0.04, 0.28, 0.5, 0.36), "a hop through cherry hills", size=24, color=WHITE),
-        button("Play Button", (0.58, 0.1, 0.92, 0.26), "Play", [("menu", "MenuScript", "Levels")], size=34),
-        button("Options Button", (0.58, 0.29, 0.92, 0.43), "Difficulty", [("menu", "MenuScript", "LoadOptions")],
+        button("Play Button", (0.58, 0.06, 0.92, 0.2), "Play", [("menu", "MenuScript", "Levels")], size=34),
+        button("Options Button", (0.58, 0.22, 0.92, 0.34), "Difficulty", [("menu", "MenuScript", "LoadOptions")],
                art="menu_button_blue"),
-        button("High Score Button", (0.58, 0.46, 0.92, 0.6), "High score", [("menu", "MenuScript", "HightScore")],
+        button("Settings Button", (0.58, 0.36, 0.92, 0.48), "Options", [OPEN_OPTIONS], art="menu_button_blue"),
+        button("High Score Button", (0.58, 0.5, 0.92, 0.62), "High score", [("menu", "MenuScript", "HightScore")],
                art="menu_button_blue"),
-        button("Reset Button", (0.6, 0.64, 0.9, 0.75), "Reset progress", [("menu", "MenuScript", "resetUdaje")],
+        button("Reset Button", (0.6, 0.66, 0.9, 0.76), "Reset progress", [("menu", "MenuScript", "AskReset")],
                art="menu_button_red", size=22),
-        button("Exit Button", (0.64, 0.8, 0.86, 0.92), "Exit", [("menu", "MenuScript", "ExitGame")],
+        button("Exit Button", (0.64, 0.82, 0.86, 0.93), "Exit", [("menu", "MenuScript", "ExitGame")],
                art="menu_button_locked", size=24),
         levels_panel("", False, levels_open),
         options_panel("", False),
+        reset_panel("", False),
         *[name_panel(i, "", False) for i in range(LEVELS)],
         *[start_panel(i, "", False) for i in range(LEVELS)],
     ], id="landscape")
@@ -197,17 +222,19 @@ def portrait(levels_open):
         hopper([0, 2.9, 0], 4.2),
         title((0.05, 0.03, 0.95, 0.15), 80),
         text("Tagline", (0.05, 0.14, 0.95, 0.2), "a hop through cherry hills", size=24, color=WHITE),
-        button("Play Button B", (0.15, 0.5, 0.85, 0.59), "Play", [("menu", "MenuScript", "Levels")], size=34),
-        button("Options Button B", (0.15, 0.61, 0.85, 0.69), "Difficulty", [("menu", "MenuScript", "LoadOptions")],
+        button("Play Button B", (0.15, 0.44, 0.85, 0.52), "Play", [("menu", "MenuScript", "Levels")], size=34),
+        button("Options Button B", (0.15, 0.54, 0.85, 0.61), "Difficulty", [("menu", "MenuScript", "LoadOptions")],
                art="menu_button_blue"),
-        button("High Score Button B", (0.15, 0.71, 0.85, 0.79), "High score", [("menu", "MenuScript", "HightScore")],
+        button("Settings Button B", (0.15, 0.63, 0.85, 0.7), "Options", [OPEN_OPTIONS], art="menu_button_blue"),
+        button("High Score Button B", (0.15, 0.72, 0.85, 0.79), "High score", [("menu", "MenuScript", "HightScore")],
                art="menu_button_blue"),
-        button("Reset Button B", (0.2, 0.81, 0.8, 0.87), "Reset progress", [("menu", "MenuScript", "resetUdaje")],
+        button("Reset Button B", (0.2, 0.81, 0.8, 0.87), "Reset progress", [("menu", "MenuScript", "AskReset")],
                art="menu_button_red", size=22),
         button("Exit Button B", (0.3, 0.9, 0.7, 0.96), "Exit", [("menu", "MenuScript", "ExitGame")],
                art="menu_button_locked", size=24),
         levels_panel("B", True, levels_open),
         options_panel("B", True),
+        reset_panel("B", True),
         high_score_twin(),
         *[name_panel(i, "B", True) for i in range(LEVELS)],
         *[start_panel(i, "B", True) for i in range(LEVELS)],
@@ -227,6 +254,9 @@ def menu_component():
             c["StartScene%d%d%s" % (n, n, s)] = "StartScene%d%d%s" % (n, n, s)
             c["Name%d%s" % (n, s)] = "Name%d%s" % (n, s)
         c["levelButtons" + s] = ["level%d%s" % (n, s) for n in range(1, 7)]
+        c["levelLocks" + s] = ["lock%d%s" % (n, s) for n in range(1, 7)]
+        c["difficultyMarks" + s] = ["mark%s%s" % (d, s) for d in ("Easy", "Normal", "Hard")]
+        c["resetConfirm" + s] = "ResetConfirm" + s
     c["AudioManager"] = "music"
     c["AudioLevels"] = "levelMusic"
     c["Hscore"] = "Hscore"
@@ -250,13 +280,26 @@ def menu_scene(name, levels_open):
         high_score_panel(),
         loading_panel("", False),
         loading_panel("B", True),
+        # The options panel, shared with the levels' pause panel (tools/make_options_panel.py).
+        {"template": "OptionsPanel", "name": "Options Panel"},
     ]
     if levels_open:
         # Opening on the level selection: Levels runs on the first frame, so the buttons past the
         # saved level are locked as when Play opens the panel.
         entities.append(ent("Open Level Select", [{"type": "SplashScreen", "duration": 0, "onFinished": [
             {"target": "menu", "component": "MenuScript", "method": "Levels"}]}]))
+    for e in entities:
+        scale_captions(e)
     write_scene(name, entities)
+
+
+def scale_captions(e):
+    """Every caption grows and shrinks with the screen, as the pictures around it do."""
+    for c in e.get("components", []):
+        if c.get("type") == "TextLabel" and not c.get("referenceSize"):
+            c["referenceSize"] = REFERENCE
+    for k in e.get("children", []):
+        scale_captions(k)
 
 
 def start_scene():
@@ -279,6 +322,8 @@ def start_scene():
                 text("Hint", (0.05, 0.84, 0.95, 0.94), "tap to start", size=24, color=CREAM),
             ]),
     ]
+    for e in entities:
+        scale_captions(e)
     write_scene("Start", entities)
 
 

@@ -425,6 +425,15 @@ def menu():
                (9, 27), (26, 26)], hexcolor("ffd34a"))
     save(c, "star")
 
+    c = Canvas(64, 64)  # the padlock on a level button that is not open yet
+    c.ring(32, 24, 14, 8, INK)
+    c.ring(32, 24, 14, 4, hexcolor("c9c2b8"))
+    c.rrect(10, 26, 44, 34, 7, INK)
+    c.rrect(13, 29, 38, 28, 5, hexcolor("ffd34a"))
+    c.circle(32, 40, 4.5, INK)
+    c.rect(30, 40, 4, 10, INK)
+    save(c, "lock")
+
     c = Canvas(256, 256)  # the hopper, big, for the title screen
     creature(c, 0, 0, 256, squash=-0.05, look=1.0)
     save(c, "title_hopper")

@@ -169,8 +169,6 @@ int run(const Options& o) {
 
   // The player's options: volumes, bindings (the rest is read where it is used).
   GameOptions::applyStored(*game);
-  bool frameRateAsked = false;
-  if (auto* store = game->findSystem<host::SettingsStore>()) frameRateAsked = GameOptions::load(*store).showFrameRate;
 
   std::string start = o.scene.value_or("");
   if (start.empty()) {
@@ -188,7 +186,6 @@ int run(const Options& o) {
   }
 
   auto session = std::make_unique<Session>(o, std::move(game));
-  session->frameRateAsked = frameRateAsked;
   if (o.trace) {
     session->trace = std::make_unique<std::ofstream>(*o.trace, std::ios::binary | std::ios::trunc);
     if (!*session->trace) {
@@ -255,9 +252,14 @@ bool Session::step() {
   if (trace) *trace << traceLine(*game).dump(-1, ' ', false, host::Json::error_handler_t::replace) << '\n';
   if (game->quitRequested()) return false;
   frameRate->afterFrame(*game);
-  if (frameRateAsked) {  // the options ask for the frame-rate window from the start
-    frameRateAsked = false;
-    if (!frameRate->shown()) frameRate->toggle(*game);
+  // The options' frame-rate switch: the window is up from the start when it is on, and goes
+  // up or down whenever the options panel turns it (F2 still toggles it in between).
+  if (auto* store = game->findSystem<host::SettingsStore>()) {
+    const bool want = GameOptions::frameRateOn(*store);
+    if (want != frameRateOption) {
+      frameRateOption = want;
+      if (frameRate->shown() != want) frameRate->toggle(*game);
+    }
   }
   return true;
 }

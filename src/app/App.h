@@ -46,7 +46,7 @@ struct Session {
   std::unique_ptr<FrameRateDisplay> frameRate;
   std::unique_ptr<host::SceneWatcher> watcher;  // --watch: reloads the scene when its files change
   std::unique_ptr<std::ofstream> trace;          // --trace: one JSON line a frame
-  bool frameRateAsked = false;                   // the options show the frame-rate window at start
+  bool frameRateOption = false;                  // the options' frame-rate switch as last seen
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "host/core/Log.h"
 #include "host/input/Input.h"
 #include "host/store/SettingsStore.h"
+#include "menu/OnScreenControl.h"
 #include "movement/Player.h"
 
 #include <algorithm>
@@ -142,7 +143,10 @@ void GameOptions::apply(host::Game& game) const {
     p->coyoteTime = coyoteGrace ? kCoyoteSeconds : 0.0f;
     p->jumpBufferTime = jumpBuffer ? kJumpBufferSeconds : 0.0f;
   }
+  OnScreenControl::setLookOfAll(game, controlSize, controlOpacity);
 }
+
+bool GameOptions::frameRateOn(const host::SettingsStore& store) { return flag(store, kFps); }
 
 void GameOptions::applyStored(host::Game& game) {
   if (auto* store = game.findSystem<host::SettingsStore>())

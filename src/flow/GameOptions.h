@@ -42,6 +42,8 @@ struct GameOptions {
   /// Volumes to the sound service, bindings to the input service, the frame-rate flag and the
   /// assists to the level's player, and the size and look to the on-screen controls.
   void apply(host::Game& game) const;
+  /// The frame-rate switch alone, cheap enough to read every frame.
+  static bool frameRateOn(const host::SettingsStore& store);
   /// Loads from the game's settings store (defaults without one) and applies.
   static void applyStored(host::Game& game);
 

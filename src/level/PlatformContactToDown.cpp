@@ -28,9 +28,12 @@ void PlatformContactToDown::onTriggerExit(host::Collider& other) {
 }
 
 void PlatformContactToDown::physicsTick() {
-  const bool jumping = game().require<Player>().jump;
+  // A player switched off (the level is over) or removed is gone: the plank rises back.
+  const Player* player = game().findFirst<Player>();
+  const bool present = PlayerIn && player;
+  const bool jumping = player && player->jump;
   const float step = time().deltaTime;
   host::Entity& e = entity();
-  if (PlayerIn && !jumping) e.setPosition(host::moveTowards(e.position(), startPoint->position(), moveSpeedDown * step));
-  if (!PlayerIn) e.setPosition(host::moveTowards(e.position(), endPoint->position(), moveSpeedUp * step));
+  if (present && !jumping) e.setPosition(host::moveTowards(e.position(), startPoint->position(), moveSpeedDown * step));
+  if (!present) e.setPosition(host::moveTowards(e.position(), endPoint->position(), moveSpeedUp * step));
 }

@@ -84,7 +84,13 @@ void MenuScript::describe(host::TypeBuilder<MenuScript>& t) {
       .field("HplayerName", &M::HplayerName, "shows the stored high score's holder")
       .field("h", &M::h, "the name written with a new high score, shown when none is stored")
       .field("levelButtons", &M::levelButtons, "first level first")
-      .field("levelReached", &M::levelReached, "as read by the last Levels");
+      .field("levelReached", &M::levelReached, "as read by the last Levels")
+      .field("levelLocks", &M::levelLocks, "the padlock of each level button, first level first")
+      .field("levelLocksB", &M::levelLocksB, "the padlocks, portrait")
+      .field("difficultyMarks", &M::difficultyMarks, "the marks beside easy, normal and hard")
+      .field("difficultyMarksB", &M::difficultyMarksB, "the difficulty marks, portrait")
+      .field("resetConfirm", &M::resetConfirm, "asks before the progress is wiped")
+      .field("resetConfirmB", &M::resetConfirmB, "the same question, portrait");
   t.method("Levels", &M::Levels)
       .method("Backs", &M::Backs)
       .method("LoadOptions", &M::LoadOptions)
@@ -115,6 +121,9 @@ void MenuScript::describe(host::TypeBuilder<MenuScript>& t) {
       .method("PlayGameNextL5", &M::PlayGameNextL5)
       .method("PlayGameNextL6", &M::PlayGameNextL6)
       .method("resetUdaje", &M::resetUdaje)
+      .method("AskReset", &M::AskReset)
+      .method("ConfirmReset", &M::ConfirmReset)
+      .method("CancelReset", &M::CancelReset)
       .method("ExitGame", &M::ExitGame);
 }
 
@@ -147,6 +156,7 @@ void MenuScript::Res() {
 
 void MenuScript::physicsTick() {
   Res();
+  markDifficulty();
   if (!Name1 || !Name2 || !Name3 || !Name4 || !Name5 || !Name6) return;
 
   auto& store = game().system<host::SettingsStore>();
@@ -172,6 +182,7 @@ void MenuScript::Levels() {
   levelReached = game().system<host::SettingsStore>().getInt(progress::kLevelReached, progress::kLevelReachedDefault);
   lockPast(levelButtons, levelReached);
   lockPast(levelButtonsB, levelReached);
+  showLocks();
   hide(HightScoreScene);
   hide(OptionsScene);
   hide(AudioManager);
@@ -297,5 +308,41 @@ void MenuScript::resetUdaje() {
 }
 
 void MenuScript::ExitGame() { game().quit(); }
+
+void MenuScript::markDifficulty() {
+  // The choice that counts is the one in the run counters (kept across scenes).
+  const ManagerNummers* run = ManagerNummers::registered(game());
+  if (!run) run = game().findFirst<ManagerNummers>();
+  const float chosen = run ? run->difficult : difficult;
+  const float levels[3] = {difficultEasy, difficultNormal, difficultHard};
+  for (auto* marks : {&difficultyMarks, &difficultyMarksB})
+    for (size_t i = 0; i < marks->size() && i < 3; ++i)
+      if (host::Entity* m = (*marks)[i].get(); m && m->activeSelf() != (chosen == levels[i]))
+        m->setActive(chosen == levels[i]);
+}
+
+void MenuScript::showLocks() {
+  auto fit = [](std::vector<host::Ref<host::Button>>& buttons, std::vector<host::Ref<host::Entity>>& locks) {
+    for (size_t i = 0; i < buttons.size() && i < locks.size(); ++i)
+      if (buttons[i] && locks[i]) locks[i]->setActive(!buttons[i]->interactable);
+  };
+  fit(levelButtons, levelLocks);
+  fit(levelButtonsB, levelLocksB);
+}
+
+void MenuScript::AskReset() {
+  for (auto* p : {&resetConfirm, &resetConfirmB})
+    if (*p) (*p)->setActive(true);
+}
+
+void MenuScript::CancelReset() {
+  for (auto* p : {&resetConfirm, &resetConfirmB})
+    if (*p) (*p)->setActive(false);
+}
+
+void MenuScript::ConfirmReset() {
+  resetUdaje();
+  CancelReset();
+}
 
 HOST_COMPONENT(MenuScript);

@@ -65,6 +65,13 @@ class MenuScript : public host::Component {
   std::vector<host::Ref<host::Button>> levelButtons;  // first level first
   int levelReached = 0;  // as read by the last Levels
 
+  // What a player is shown beyond the buttons: a padlock on each level button that is locked,
+  // a star beside the difficulty chosen now (easy, normal, hard), and a question before the
+  // progress is wiped. Each has its twin for the portrait layout.
+  std::vector<host::Ref<host::Entity>> levelLocks, levelLocksB;  // first level first
+  std::vector<host::Ref<host::Entity>> difficultyMarks, difficultyMarksB;
+  host::Ref<host::Entity> resetConfirm, resetConfirmB;
+
   // Camera depths for the two screen layouts.
   static constexpr float kPortraitDepth = -15.0f;
   static constexpr float kLandscapeDepth = -11.0f;
@@ -104,6 +111,9 @@ class MenuScript : public host::Component {
   void PlayGameNextL5();
   void PlayGameNextL6();
   void resetUdaje();
+  void AskReset();
+  void ConfirmReset();
+  void CancelReset();
   void ExitGame();
 
   bool portrait() const { return port; }
@@ -117,6 +127,8 @@ class MenuScript : public host::Component {
   void openNameScene(host::Ref<host::Entity>& panel, host::Ref<host::Entity>& twin);
   void openStartScene(host::Ref<host::Entity>& panel, host::Ref<host::Entity>& twin);
   void playLevel(const char* scene);
+  void markDifficulty();
+  void showLocks();
 
   bool port = false;
   int score = 0;      // the last saved run score ("PlayerScore")

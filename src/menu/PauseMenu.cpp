@@ -6,6 +6,7 @@
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/input/Input.h"
+#include "menu/OptionsPanel.h"
 
 HOST_COMPONENT(PauseMenu);
 
@@ -30,7 +31,7 @@ void PauseMenu::onCreate() {
   GameOptions::applyStored(game());
   show(panel.get(), false);
   show(confirm.get(), false);
-  show(options.get(), false);
+  if (options) options->hide();
 }
 
 void PauseMenu::onDestroy() {
@@ -49,13 +50,15 @@ void PauseMenu::show(host::Entity* e, bool on) {
 void PauseMenu::frameTick() {
   host::Input* in = game().findSystem<host::Input>();
   if (!in) return;
+  // A key pressed for the options panel's key rows is the panel's.
+  if (options && options->capturing()) return;
   const bool asked = in->keyDown(host::Key::Escape) || in->keyDown(host::Key::PadStart) || in->keyDown(host::Key::Back);
   if (asked) {
     if (!paused_)
       Pause();
     else if (confirm && confirm->activeSelf())
       CancelQuit();
-    else if (options && options->activeSelf())
+    else if (options && options->isOpen())
       CloseOptions();
     else
       Resume();
@@ -74,7 +77,7 @@ void PauseMenu::Pause() {
   if (auto* audio = game().findSystem<host::Audio>()) audio->setPaused(game(), true);
   show(panel.get(), true);
   show(confirm.get(), false);
-  show(options.get(), false);
+  if (options) options->hide();
 }
 
 void PauseMenu::Resume() {
@@ -82,7 +85,7 @@ void PauseMenu::Resume() {
   paused_ = false;
   show(panel.get(), false);
   show(confirm.get(), false);
-  show(options.get(), false);
+  if (options) options->hide();
   game().setTimeScale(savedScale_);
   if (auto* audio = game().findSystem<host::Audio>()) audio->setPaused(game(), false);
 }
@@ -97,13 +100,17 @@ void PauseMenu::Toggle() {
 void PauseMenu::OpenOptions() {
   if (!options) return;
   show(panel.get(), false);
-  show(options.get(), true);
+  options->Open();
 }
 
 void PauseMenu::CloseOptions() {
-  show(options.get(), false);
-  show(panel.get(), paused_);
+  if (options && options->isOpen())
+    options->Close();  // which comes back through optionsClosed
+  else
+    optionsClosed();
 }
+
+void PauseMenu::optionsClosed() { show(panel.get(), paused_); }
 
 void PauseMenu::AskQuit() {
   show(panel.get(), false);

@@ -8,11 +8,13 @@
 #include "host/core/Component.h"
 #include "host/core/Registry.h"
 
+class OptionsPanel;
+
 class PauseMenu : public host::Component {
  public:
   host::Ref<host::Entity> panel;    // the pause panel (Resume, Options, Quit to menu)
   host::Ref<host::Entity> confirm;  // "Leave the level?" with Yes and No
-  host::Ref<host::Entity> options;  // the options panel opened from the pause panel, if any
+  host::Ref<OptionsPanel> options;  // the options panel opened from the pause panel, if any
   bool pauseOnFocusLoss = true;
 
   static void describe(host::TypeBuilder<PauseMenu>& t);
@@ -26,6 +28,8 @@ class PauseMenu : public host::Component {
   void Toggle();
   void OpenOptions();
   void CloseOptions();
+  /// The options panel closed itself: back to the pause panel.
+  void optionsClosed();
   void AskQuit();
   void CancelQuit();
   /// Resumes time and leaves for the main menu as the level's Menu button does.

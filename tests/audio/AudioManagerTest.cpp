@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "host/core/Game.h"
 #include "host/core/Project.h"
 #include "support/ToneWav.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -27,19 +27,11 @@ constexpr float kDt = 1.0f / 60.0f;
 class SoundBank : public ::testing::Test {
  protected:
   SoundBank() {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("skokan-bank-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_ / "scenes");
-    std::filesystem::create_directories(dir_ / "sounds");
     writeTone(dir_ / "sounds" / "tone.wav", 2.0f);
     writeTone(dir_ / "sounds" / "blip.wav", 2.0f);
     std::ofstream(dir_ / "project.json") << R"({"format":1,"buildOrder":["A","B"],"tags":[],"layers":["Default"]})";
   }
-  ~SoundBank() override {
-    game_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  ~SoundBank() override { game_.reset(); }
 
   host::Game& game() {
     if (!game_) {
@@ -67,7 +59,7 @@ class SoundBank : public ::testing::Test {
     return *c->findComponent<host::SoundSource>();
   }
 
-  std::filesystem::path dir_;
+  testsupport::TempAssetsDir dir_{"bank"};
   std::unique_ptr<host::Game> game_;
 };
 

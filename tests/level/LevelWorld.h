@@ -8,13 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
+
 #include <string>
 
 #include "host/core/Game.h"
 #include "host/core/Project.h"
 #include "host/physics/World2D.h"
 #include "host/physics/World3D.h"
+#include "support/TempDir.h"
 
 namespace leveltest {
 
@@ -52,11 +53,7 @@ class Lab {
  public:
   /// templates: {name: entity}; entities: the scene's list.
   Lab(const Json& entities, const Json& templates = Json::object()) {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("skokan-level-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_ / "scenes");
-    std::filesystem::create_directories(dir_ / "templates");
-    std::filesystem::copy_file(std::filesystem::path(SKOKAN_ASSETS_DIR) / "project.json", dir_ / "project.json");
+    dir_.copyGameProject();
     for (auto& [name, e] : templates.items()) write("templates/" + name + ".json", Json{{"format", 1}, {"entity", e}});
     write("scenes/Lab.json", Json{{"format", 1}, {"entities", entities}});
     game = std::make_unique<host::Game>(host::Project::load(dir_));
@@ -64,15 +61,11 @@ class Lab {
     game->addSystem(std::make_unique<host::World3D>());
     game->loadSceneNow("Lab");
   }
-  ~Lab() {
-    game.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  ~Lab() { game.reset(); }
   Lab(const Lab&) = delete;
   Lab& operator=(const Lab&) = delete;
 
-  void write(const std::string& rel, const Json& doc) { std::ofstream(dir_ / rel) << doc.dump(2); }
+  void write(const std::string& rel, const Json& doc) { dir_.write(rel, doc.dump(2)); }
 
   host::Entity& named(const std::string& name) {
     host::Entity* e = game->findByName(name);
@@ -103,7 +96,7 @@ class Lab {
   std::unique_ptr<host::Game> game;
 
  private:
-  std::filesystem::path dir_;
+  testsupport::TempAssetsDir dir_{"level"};
 };
 
 }  // namespace leveltest

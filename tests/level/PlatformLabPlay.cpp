@@ -8,6 +8,7 @@
 #include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
 #include "movement/Player.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,11 @@
 #include <string>
 #include <filesystem>
 #include <memory>
-#include <random>
 
 namespace {
 
 struct Lab {
   Lab() {
-    std::random_device rd;
-    dir = std::filesystem::temp_directory_path() / ("skokan-platformlab-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
     game = std::make_unique<host::Game>(host::Project::load(SKOKAN_ASSETS_DIR));
     input = &game->addSystem(std::make_unique<host::Input>(game->project()));
     game->addSystem(std::make_unique<host::World2D>(game->project()));
@@ -36,12 +33,8 @@ struct Lab {
     game->loadSceneNow("PlatformLab");
     input->setScript(host::InputScript::load(std::filesystem::path(SKOKAN_TEST_DATA_DIR) / "platformlab.input"));
   }
-  ~Lab() {
-    game.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  std::filesystem::path dir;
+  ~Lab() { game.reset(); }
+  testsupport::TempDir dir{"platformlab"};
   std::unique_ptr<host::Game> game;
   host::Input* input = nullptr;
 };

@@ -276,6 +276,36 @@ TEST(PlatformContactToDown, SinksUnderThePlayerFreezesForAJumpAndRisesBack) {
   EXPECT_EQ(w.game.faultCount(), 0);
 }
 
+TEST(PlatformContactToDown, APlayerSwitchedOffOnItIsGoneAndThePlankRisesBack) {
+  // The level end switches the player off while it may stand on the plank.
+  World w;
+  host::Entity& low = w.point("Low", {0, -2, 0});
+  host::Entity& high = w.point("High", {0, 0, 0});
+  host::Entity& plank = w.plank("Sinking", {0, 0, 0});
+  auto& sink = plank.addComponent<PlatformContactToDown>();
+  sink.startPoint = &low;
+  sink.endPoint = &high;
+  sink.moveSpeedDown = 1;
+  sink.moveSpeedUp = 2;
+  w.zone(plank);
+  host::Entity& hopper = w.hopper({5, 5, 0}, true);
+  hopper.setParent(&plank, false);
+  hopper.setLocalPosition({0, 0.25f + 0.4f, 0});
+  w.run(60);
+  ASSERT_LT(plank.position().y, -0.9f);
+
+  hopper.setActive(false);
+  w.run(120);
+  EXPECT_FLOAT_EQ(plank.position().y, 0);
+  EXPECT_EQ(w.game.faultCount(), 0);
+
+  // And with no player in the scene at all.
+  w.game.destroy(hopper);
+  w.run(30);
+  EXPECT_FLOAT_EQ(plank.position().y, 0);
+  EXPECT_EQ(w.game.faultCount(), 0);
+}
+
 // --- PlatformDown -------------------------------------------------------------------------------
 
 TEST(PlatformDown, HeldUntilTouchedThenFallsForGood) {

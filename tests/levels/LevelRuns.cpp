@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "../scenarios/Scenario.h"
 
@@ -87,19 +90,32 @@ namespace {
 // The whole game as one run from the first scene. Stopping the same script at a later frame
 // each time shows where the run stands: each level still running just before its Next click
 // (its goal reached, lives and score carried), then the winner screen, then the main menu.
+// tools/make_campaign.py writes those frames into the script as '#@ FRAME SCENE' lines.
 struct CampaignStop {
   int frames;
-  const char* scene;
-  int minScore;
+  std::string scene;
 };
 
+std::vector<CampaignStop> campaignStops() {
+  std::vector<CampaignStop> stops;
+  std::ifstream in(script("campaign.input"));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("#@ ", 0) != 0) continue;
+    std::istringstream fields(line.substr(3));
+    CampaignStop s;
+    if (fields >> s.frames >> s.scene) stops.push_back(s);
+  }
+  return stops;
+}
+
 TEST(Campaign, PlaysEveryLevelInOrderThroughTheWinnerScreenBackToTheMenu) {
-  const CampaignStop stops[] = {
-      {1469, "Level01", 40},  {2709, "Level02", 80},  {3949, "Level03", 100}, {5189, "Level04", 140},
-      {6429, "Level05", 160}, {7669, "Level06", 200}, {8909, "Level07", 240}, {9020, "Winner", 240},
-  };
+  const std::vector<CampaignStop> stops = campaignStops();
+  // Seven levels, the winner screen and the main menu.
+  ASSERT_EQ(stops.size(), 9u) << "campaign.input lost its '#@' stops: run tools/make_campaign.py";
   int lastScore = 0;
-  for (const CampaignStop& s : stops) {
+  for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+    const CampaignStop& s = stops[i];
     SCOPED_TRACE(s.scene);
     const std::string store = scenario::tempPath("settings.json");
     auto r = scenario::run({"--headless", "--frames", std::to_string(s.frames), "--window", "320x180", "--input",
@@ -110,18 +126,22 @@ TEST(Campaign, PlaysEveryLevelInOrderThroughTheWinnerScreenBackToTheMenu) {
     EXPECT_EQ(r.report["scene"], s.scene);
     EXPECT_EQ(r.report["counters"]["live"], 5);
     const int score = r.report["counters"]["score"].get<int>();
-    EXPECT_GE(score, s.minScore);
-    EXPECT_GE(score, lastScore) << "the score was not carried";
-    lastScore = score;
-    // Each level's goal stored the progress: the goal of the level running at this stop.
-    if (std::string(s.scene) != "Winner") {
+    if (s.scene == "Winner") {
+      EXPECT_EQ(score, lastScore) << "the winner screen shows the run's score";
+    } else {
+      EXPECT_GT(score, lastScore) << "no cherry on the way, or the score was not carried";
+      // The goal stored the progress: the level after it is open, the run's score kept.
       const host::Json values = readStore(store);
+      EXPECT_EQ(values["levelReached"], std::min<int>(static_cast<int>(i) + 2, 7));
       EXPECT_EQ(values["PlayerScore"], score);
     }
+    lastScore = score;
   }
 
+  const CampaignStop& end = stops.back();
+  ASSERT_EQ(end.scene, "MainMenu");
   const std::string store = scenario::tempPath("settings.json");
-  auto r = scenario::run({"--headless", "--frames", "9090", "--window", "320x180", "--input",
+  auto r = scenario::run({"--headless", "--frames", std::to_string(end.frames), "--window", "320x180", "--input",
                           script("campaign.input"), "--settings", store, "--report"});
   ASSERT_EQ(r.status, 0) << r.out;
   ASSERT_TRUE(r.report.is_object()) << r.out;

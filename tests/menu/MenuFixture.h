@@ -11,34 +11,23 @@
 #include "host/render/TextLabel.h"
 #include "host/store/SettingsStore.h"
 #include "menu/MenuScript.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace menu_test {
 
 /// A throwaway folder with a project file and one empty scene to build in.
-class TempDir {
+class TempDir : public testsupport::TempAssetsDir {
  public:
-  TempDir() {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("skokan-menu-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_ / "scenes");
-    std::ofstream(dir_ / "project.json") << R"({"format": 1, "buildOrder": ["Menu", "Level01", "Level02"]})";
-    for (const char* s : {"Menu", "Level01", "Level02"})
-      std::ofstream(dir_ / "scenes" / (std::string(s) + ".json")) << R"({"format": 1, "entities": []})";
+  TempDir() : TempAssetsDir("menu") {
+    write("project.json", R"({"format": 1, "buildOrder": ["Menu", "Level01", "Level02"]})");
+    for (const char* s : {"Menu", "Level01", "Level02"}) scene(s, "[]");
   }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
+  const std::filesystem::path& path() const { return dir(); }
 };
 
 struct Menu {

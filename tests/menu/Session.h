@@ -11,21 +11,19 @@
 #include "host/physics/World3D.h"
 #include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace menu_test {
 
 class Session {
  public:
-  /// With drawOnRequest the frames are not drawn (long runs that look at no picture).
-  Session(int width, int height, bool drawOnRequest = false) {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("skokan-session-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
+  /// With drawOnRequest the frames are not drawn (long runs that look at no picture). A
+  /// settings file given is the store's (a later launch on the same file), else a fresh one.
+  Session(int width, int height, bool drawOnRequest = false, std::filesystem::path settings = {}) {
     game = std::make_unique<host::Game>(host::Project::load(SKOKAN_ASSETS_DIR));
     input = &game->addSystem(std::make_unique<host::Input>(game->project()));
     game->addSystem(std::make_unique<host::World2D>(game->project()));
@@ -33,16 +31,12 @@ class Session {
     host::RendererOptions view{true, width, height};
     view.drawOnRequest = drawOnRequest;
     renderer = &game->addSystem(std::make_unique<host::Renderer>(game->project(), view));
-    store = &game->addSystem(std::make_unique<host::SettingsStore>(dir_ / "settings.json"));
+    store = &game->addSystem(std::make_unique<host::SettingsStore>(settings.empty() ? dir_ / "settings.json" : settings));
     host::Audio::Config sound;
     sound.sounds = game->project().assets / "sounds";
     game->addSystem(std::make_unique<host::Audio>(sound));
   }
-  ~Session() {
-    game.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  ~Session() { game.reset(); }
 
   void start(const std::string& scene) { game->loadSceneNow(scene); }
 
@@ -74,7 +68,7 @@ class Session {
   host::SettingsStore* store = nullptr;
 
  private:
-  std::filesystem::path dir_;
+  testsupport::TempDir dir_{"session"};
 };
 
 }  // namespace menu_test

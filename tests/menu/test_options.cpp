@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "flow/GameOptions.h"
 #include "movement/Player.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ float loudest(const std::vector<float>& mix) {
 }
 
 TEST(Options, SurviveARestartAndDamagedValuesFallBack) {
-  auto file = std::filesystem::temp_directory_path() / ("skokan-options-" + std::to_string(::getpid()) + ".json");
-  std::filesystem::remove(file);
+  testsupport::TempDir tmp("options");
+  auto file = tmp / "options.json";
   {
     host::SettingsStore store(file);
     GameOptions o;
@@ -71,7 +72,6 @@ TEST(Options, SurviveARestartAndDamagedValuesFallBack) {
     EXPECT_FALSE(o.showFrameRate);
     EXPECT_TRUE(o.bindings.empty());
   }
-  std::filesystem::remove(file);
 }
 
 TEST(Options, EffectsAtZeroAreSilentWhileTheMusicPlays) {

@@ -6,6 +6,7 @@
 #include "host/physics/World2D.h"
 #include "movement/Controller2D.h"
 #include "movement/P1.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,28 +24,19 @@ namespace {
 class OneScene {
  public:
   OneScene(const std::string& controllerFields, const std::string& p1Fields) {
-    dir_ = fs::temp_directory_path() /
-           ("skokan-movement-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_ / "scenes");
-    fs::copy_file(fs::path(SKOKAN_ASSETS_DIR) / "project.json", dir_ / "project.json",
-                  fs::copy_options::overwrite_existing);
-    std::ofstream(dir_ / "scenes" / "Room.json") << R"({"format": 1, "entities": [
+    dir_.copyGameProject();
+    dir_.write("scenes/Room.json", R"({"format": 1, "entities": [
       {"name": "Floor", "layer": "Ground", "position": [0, -0.5], "components": [{"type": "BoxCollider", "size": [20, 1]}]},
       {"name": "Hero", "layer": "Player", "position": [0, 1], "components": [
         {"type": "BoxCollider", "size": [1, 2]},
         {"type": "Controller2D", "collisionMask": ["Ground"])" + controllerFields + R"(},
-        {"type": "P1")" + p1Fields + R"(}]}]})";
+        {"type": "P1")" + p1Fields + R"(}]}]})");
   }
-  ~OneScene() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  const fs::path& dir() const { return dir_; }
+  const fs::path& dir() const { return dir_.dir(); }
   fs::path scene() const { return dir_ / "scenes" / "Room.json"; }
 
  private:
-  fs::path dir_;
+  testsupport::TempAssetsDir dir_{"movement"};
 };
 
 struct Running {

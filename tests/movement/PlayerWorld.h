@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
+
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@
 #include "host/input/Input.h"
 #include "host/physics/World2D.h"
 #include "host/store/SettingsStore.h"
+#include "support/TempDir.h"
 
 namespace playertest {
 
@@ -51,12 +52,7 @@ class Room {
  public:
   /// `sceneJson` is the room's scene; it is saved as scenes/Room.json and loaded.
   explicit Room(const std::string& sceneJson) {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("skokan-player-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_ / "scenes");
-    std::filesystem::create_directories(dir_ / "templates");
-    std::filesystem::create_directories(dir_ / "sounds");
-    std::filesystem::copy_file(std::filesystem::path(SKOKAN_ASSETS_DIR) / "project.json", dir_ / "project.json");
+    dir_.copyGameProject();
     for (const char* t : {"Splash", "Hit", "Dust", "JumpDust"})
       write(std::string("templates/") + t + ".json", std::string(R"({"format":1,"entity":{"name":")") + t + R"("}})");
     writeTone(dir_ / "sounds" / "tone.wav", 0.5f);
@@ -70,16 +66,12 @@ class Room {
     game->addSystem(std::make_unique<host::Audio>(host::Audio::Config{dir_ / "sounds", host::Audio::Output::Loopback}));
     game->loadSceneNow("Room");
   }
-  ~Room() {
-    game.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  ~Room() { game.reset(); }
   Room(const Room&) = delete;
   Room& operator=(const Room&) = delete;
 
-  void write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel, std::ios::binary) << text; }
-  const std::filesystem::path& dir() const { return dir_; }
+  void write(const std::string& rel, const std::string& text) { dir_.write(rel, text); }
+  const std::filesystem::path& dir() const { return dir_.dir(); }
 
   host::Input& input() { return game->system<host::Input>(); }
   host::SettingsStore& store() { return game->system<host::SettingsStore>(); }
@@ -100,7 +92,7 @@ class Room {
   std::unique_ptr<host::Game> game;
 
  private:
-  std::filesystem::path dir_;
+  testsupport::TempAssetsDir dir_{"player"};
 };
 
 }  // namespace playertest

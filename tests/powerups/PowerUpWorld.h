@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "host/core/Game.h"
@@ -17,6 +16,7 @@
 #include "host/physics/CharacterMover.h"
 #include "host/physics/Collider3D.h"
 #include "host/physics/World3D.h"
+#include "support/TempDir.h"
 
 namespace poweruptest {
 
@@ -25,11 +25,7 @@ inline constexpr float kDt = 1.0f / 60.0f;
 class Room {
  public:
   Room() {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("skokan-powerups-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_ / "scenes");
-    std::filesystem::create_directories(dir_ / "templates");
-    std::filesystem::copy_file(std::filesystem::path(SKOKAN_ASSETS_DIR) / "project.json", dir_ / "project.json");
+    dir_.copyGameProject();
     // A hull with a picture and a trigger volume; one with the volume only; plain pictures.
     part("Hull", R"([{"type":"Sprite","color":"red"},{"type":"BoxVolume","size":[1,1,1],"isTrigger":true}])");
     part("BareHull", R"([{"type":"BoxVolume","size":[1,1,1],"isTrigger":true}])");
@@ -40,11 +36,7 @@ class Room {
     scene("Empty", "[]");
     Reset();
   }
-  ~Room() {
-    game.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  ~Room() { game.reset(); }
   Room(const Room&) = delete;
   Room& operator=(const Room&) = delete;
 
@@ -62,7 +54,7 @@ class Room {
   void scene(const std::string& name, const std::string& entities) {
     write("scenes/" + name + ".json", R"({"format":1,"entities":)" + entities + "}");
   }
-  void write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel) << text; }
+  void write(const std::string& rel, const std::string& text) { dir_.write(rel, text); }
 
   /// A walker tagged "Player": a capsule with a character mover.
   host::Entity& player(host::Vec3 at) {
@@ -80,7 +72,7 @@ class Room {
   std::unique_ptr<host::Game> game;
 
  private:
-  std::filesystem::path dir_;
+  testsupport::TempAssetsDir dir_{"powerups"};
 };
 
 }  // namespace poweruptest

@@ -1,13 +1,14 @@
 #pragma once
 // Runs the skokan program headless and reads its --report.
 #include "host/core/Codec.h"
+#include "support/TempDir.h"
 
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <random>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,11 @@ inline std::string quote(const std::string& s) {
   return q + "'";
 }
 
-/// A fresh temporary file path (not created).
+/// A fresh temporary file path (not created), in a folder removed when the test program ends.
 inline std::string tempPath(const std::string& name) {
-  std::random_device rd;
-  auto dir = std::filesystem::temp_directory_path() / ("skokan-run-" + std::to_string(rd()));
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
+  static std::vector<std::unique_ptr<testsupport::TempDir>> dirs;
+  dirs.push_back(std::make_unique<testsupport::TempDir>("run"));
+  return (dirs.back()->dir() / name).string();
 }
 
 inline Run run(const std::vector<std::string>& args) {

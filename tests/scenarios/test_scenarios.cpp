@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 TEST(Program, HeadlessRunReportsTheFrames) {
   auto settings = scenario::tempPath("settings.json");
@@ -48,4 +49,19 @@ TEST(Program, SchemaListsEveryComponentTypeWithItsFieldsAndTickOrder) {
   EXPECT_EQ((*find("PlayerInput"))["tickOrder"], -300);
   EXPECT_EQ((*find("CameraFollow"))["tickOrder"], 200);
   EXPECT_FALSE((*find("ManagerGame"))["methods"].empty());
+
+  // The sections of project.json, from the same field tables: the input axes list their own fields.
+  std::map<std::string, const host::Json*> sections;
+  for (const host::Json& s : r.report["projectFile"]) sections[s["section"].get<std::string>()] = &s;
+  for (const char* name : {"", "physics", "time", "window", "input"}) EXPECT_TRUE(sections.count(name)) << name;
+  ASSERT_TRUE(sections.count("input"));
+  const host::Json& axes = (*sections["input"])["fields"][0];
+  EXPECT_EQ(axes["name"], "axes");
+  EXPECT_EQ(axes["default"][0]["name"], "Horizontal");
+  EXPECT_EQ(axes["default"][0]["negative"], host::Json::parse(R"(["Left", "A"])"));
+  EXPECT_EQ(axes["default"][0]["padAxis"], "leftx");
+  bool sawDeadZone = false;
+  for (const host::Json& f : axes["fields"])
+    if (f["name"] == "deadZone") sawDeadZone = f["max"] == 0.99;
+  EXPECT_TRUE(sawDeadZone);
 }

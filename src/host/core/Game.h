@@ -296,7 +296,7 @@ class Game {
   }
   void runStarts();
   template <class F>
-  void tickAll(const char* hook, F&& fn);
+  void tickAll(const char* hook, unsigned tickHook, F&& fn);
   void runDue();
   void flushDestroys();
   void applyPendingLoad();

@@ -1,5 +1,6 @@
 #include "host/core/Project.h"
 
+#include "host/core/Registry.h"
 #include "host/core/Scene.h"
 
 namespace host {
@@ -19,57 +20,75 @@ Project Project::defaults(const std::filesystem::path& assetsDir) {
   return p;
 }
 
+namespace {
+/// The top level's own keys; the other sections belong to the services that read them.
+struct ProjectFile {
+  int format = 1;
+  std::vector<std::string> buildOrder;
+  std::vector<std::string> tags;
+  std::vector<std::string> layers;
+  static void describe(TypeBuilder<ProjectFile>& t) {
+    t.field("format", &ProjectFile::format, "the file's format: 1").required();
+    t.field("buildOrder", &ProjectFile::buildOrder, "scene names by build index: the first opens at start");
+    t.field("tags", &ProjectFile::tags, "the tags entities may carry (\"Untagged\" always may); none: any tag");
+    t.field("layers", &ProjectFile::layers, "layer names by index, at most 32; \"\" leaves a layer unnamed");
+  }
+};
+}  // namespace
+
+HOST_PROJECT_SECTION(ProjectFile, "", "the top level of assets/project.json");
+HOST_PROJECT_SECTION(PhysicsSettings, "physics", "the physics tick and the 2D world");
+HOST_PROJECT_SECTION(TimeSettings, "time", "the frame clock");
+
+void PhysicsSettings::describe(TypeBuilder<PhysicsSettings>& t) {
+  // Below a ten-thousandth of a second a frame would run so many ticks that the game stalls.
+  t.field("step", &PhysicsSettings::step, "seconds of one physics tick", Range{0.0001, 1});
+  t.field("gravity", &PhysicsSettings::gravity, "the world's gravity, units a second squared");
+  t.field("raysStartInColliders", &PhysicsSettings::raysStartInColliders,
+          "a ray that starts inside a collider hits it at distance 0 (off: passes it by)");
+  t.field("raysHitTriggers", &PhysicsSettings::raysHitTriggers, "rays and point queries see trigger volumes");
+  t.field("velocityIterations", &PhysicsSettings::velocityIterations, "the solver's velocity passes a tick",
+          Range{1, 100});
+  t.field("positionIterations", &PhysicsSettings::positionIterations, "the solver's position passes a tick",
+          Range{1, 100});
+}
+
+void TimeSettings::describe(TypeBuilder<TimeSettings>& t) {
+  // It bounds the physics ticks a long frame (a stall, a suspended laptop) catches up on.
+  t.field("maxFrameDelta", &TimeSettings::maxFrameDelta, "the most seconds one frame advances the game",
+          Range{0, 1, true});
+}
+
+void Project::readSection(const char* name, const TypeInfo& record, void* out) const {
+  const std::string file = (assets / "project.json").string();
+  LoadContext ctx;
+  ctx.file = file;
+  ctx.project = this;
+  ctx.where = name;
+  try {
+    readRecord(record, out, *name ? section(name) : raw, ctx, *name == '\0');
+  } catch (const LoadError& e) {
+    throw LoadError(file + ": " + (ctx.where.empty() ? "top level" : ctx.where) + ": " + e.what());
+  }
+}
+
 Project Project::load(const std::filesystem::path& assetsDir) {
   auto file = assetsDir / "project.json";
   Project p = defaults(assetsDir);
   p.raw = readJsonFile(file);
   const Json& j = p.raw;
-  if (!j.is_object()) bad(file, "top level", "expected an object");
-  if (!j.contains("format") || !j["format"].is_number_integer() || j["format"].get<int>() != 1)
+  if (j.is_object() && (!j.contains("format") || !j["format"].is_number_integer() || j["format"].get<int>() != 1))
     bad(file, "format", "expected format 1");
-  if (j.contains("buildOrder")) {
-    if (!j["buildOrder"].is_array()) bad(file, "buildOrder", "expected a list of scene names");
-    for (const auto& s : j["buildOrder"]) {
-      if (!s.is_string()) bad(file, "buildOrder", "expected scene names, got " + jsonKindName(s));
-      p.buildOrder.push_back(s.get<std::string>());
-    }
-  }
+  auto top = readProjectSection<ProjectFile>(p, "");
+  p.buildOrder = std::move(top.buildOrder);
   if (j.contains("tags")) {
-    if (!j["tags"].is_array()) bad(file, "tags", "expected a list of tags");
     p.tags.push_back("Untagged");
-    for (const auto& s : j["tags"]) {
-      if (!s.is_string()) bad(file, "tags", "expected tag names, got " + jsonKindName(s));
-      p.tags.push_back(s.get<std::string>());
-    }
+    for (auto& t : top.tags) p.tags.push_back(std::move(t));
   }
-  if (j.contains("layers")) {
-    const Json& l = j["layers"];
-    if (!l.is_array() || l.size() > 32) bad(file, "layers", "expected a list of at most 32 layer names");
-    for (size_t i = 0; i < l.size(); ++i) {
-      if (!l[i].is_string()) bad(file, "layers[" + std::to_string(i) + "]", "expected a layer name");
-      p.layers[i] = l[i].get<std::string>();
-    }
-  }
-  if (j.contains("physics")) {
-    const Json& ph = j["physics"];
-    if (!ph.is_object()) bad(file, "physics", "expected an object");
-    if (ph.contains("step")) {
-      // Below a ten-thousandth of a second a frame would run so many ticks that the game stalls.
-      if (!ph["step"].is_number() || !(ph["step"].get<float>() >= 0.0001f && ph["step"].get<float>() <= 1.0f))
-        bad(file, "physics.step", "expected seconds from 0.0001 to 1");
-      p.physicsStep = ph["step"].get<float>();
-    }
-  }
-  if (j.contains("time")) {
-    const Json& t = j["time"];
-    if (!t.is_object()) bad(file, "time", "expected an object");
-    if (t.contains("maxFrameDelta")) {
-      // It bounds the physics ticks a long frame (a stall, a suspended laptop) catches up on.
-      if (!t["maxFrameDelta"].is_number() || !(t["maxFrameDelta"].get<float>() > 0.0f && t["maxFrameDelta"].get<float>() <= 1.0f))
-        bad(file, "time.maxFrameDelta", "expected seconds above 0, at most 1");
-      p.maxFrameDelta = t["maxFrameDelta"].get<float>();
-    }
-  }
+  if (top.layers.size() > p.layers.size()) bad(file, "layers", "expected a list of at most 32 layer names");
+  for (size_t i = 0; i < top.layers.size(); ++i) p.layers[i] = std::move(top.layers[i]);
+  p.physicsStep = readProjectSection<PhysicsSettings>(p, "physics").step;
+  p.maxFrameDelta = readProjectSection<TimeSettings>(p, "time").maxFrameDelta;
   return p;
 }
 

@@ -2,7 +2,10 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <map>
 
@@ -15,7 +18,8 @@ std::string demangledName(const char* mangled) {
   char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
   std::string out = status == 0 && name ? name : mangled;
   std::free(name);
-  if (out.rfind("host::", 0) == 0) out = out.substr(6);
+  for (const char* noise : {"(anonymous namespace)::", "host::"})
+    for (size_t at; (at = out.find(noise)) != std::string::npos;) out.erase(at, std::strlen(noise));
   return out;
 }
 
@@ -104,12 +108,69 @@ int Registry::typeCount() { return static_cast<int>(tables().byId.size()); }
 
 const std::vector<std::string>& Registry::problems() { return tables().problems; }
 
+namespace {
+std::string numberText(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+Json fieldsSchema(const TypeInfo& info) {
+  Json fields = Json::array();
+  for (const FieldInfo& f : info.fields) {
+    Json o{{"name", f.name}, {"kind", f.kind}, {"default", f.defaultValue}, {"description", f.description}};
+    if (f.range) {
+      o["min"] = f.range->min;
+      o["max"] = f.range->max;
+      if (f.range->aboveMin) o["aboveMin"] = true;
+    }
+    if (f.required) o["required"] = true;
+    if (f.record) o["fields"] = fieldsSchema(f.record());
+    fields.push_back(std::move(o));
+  }
+  return fields;
+}
+
+std::vector<Registry::Section>& sectionList() {
+  static std::vector<Registry::Section> s;
+  return s;
+}
+}  // namespace
+
+std::string Range::expected(bool whole) const {
+  std::string what = whole ? "a whole number " : "a number ";
+  if (aboveMin) return what + "above " + numberText(min) + ", at most " + numberText(max);
+  return what + "from " + numberText(min) + " to " + numberText(max);
+}
+
+void checkRange(const Json& v, const Range& range, bool whole, LoadContext& ctx) {
+  bool ok = v.is_number() && !v.is_boolean();
+  if (ok) {
+    double d = v.get<double>();
+    ok = std::isfinite(d) && range.holds(d) && (!whole || d == std::floor(d));
+  }
+  if (!ok) {
+    std::string got = v.dump();
+    if (got.size() > 40) got = jsonKindName(v);
+    ctx.fail("expected " + range.expected(whole) + ", got " + got);
+  }
+}
+
+bool Registry::addSection(std::string name, std::string description, std::function<const TypeInfo&()> record) {
+  sectionList().push_back(Section{std::move(name), std::move(description), std::move(record)});
+  return true;
+}
+
+std::vector<Registry::Section> Registry::sections() {
+  std::vector<Section> out = sectionList();
+  std::stable_sort(out.begin(), out.end(), [](const Section& a, const Section& b) { return a.name < b.name; });
+  return out;
+}
+
 Json Registry::schema() {
   Json types = Json::array();
   for (const TypeInfo* info : all()) {
-    Json fields = Json::array();
-    for (const FieldInfo& f : info->fields)
-      fields.push_back({{"name", f.name}, {"kind", f.kind}, {"default", f.defaultValue}, {"description", f.description}});
+    Json fields = fieldsSchema(*info);
     Json methods = Json::array();
     for (const MethodInfo& m : info->methods)
       methods.push_back({{"name", m.name}, {"routine", m.isRoutine}});
@@ -122,7 +183,10 @@ Json Registry::schema() {
                      {"methods", std::move(methods)},
                      {"companions", std::move(companions)}});
   }
-  return Json{{"format", "skokan-schema"}, {"version", 1}, {"types", std::move(types)}};
+  Json project = Json::array();
+  for (const Section& s : sections())
+    project.push_back({{"section", s.name}, {"description", s.description}, {"fields", fieldsSchema(s.record())}});
+  return Json{{"format", "skokan-schema"}, {"version", 1}, {"types", std::move(types)}, {"projectFile", std::move(project)}};
 }
 
 std::string TypeInfo::fieldNames() const {
@@ -164,15 +228,22 @@ const TypeInfo& recordInfo(std::type_index type, const std::function<void(TypeIn
   return *slot;
 }
 
-void readRecord(const TypeInfo& info, void* owner, const Json& v, LoadContext& ctx) {
+void readRecord(const TypeInfo& info, void* owner, const Json& v, LoadContext& ctx, bool leaveUnknown) {
   if (!v.is_object()) wrongKind(v, "an object");
   std::string where = ctx.where;
+  auto place = [&](const std::string& key) { return where.empty() ? key : where + "." + key; };
   for (auto it = v.begin(); it != v.end(); ++it) {
     const FieldInfo* f = info.findField(it.key());
-    ctx.where = where + "." + it.key();
+    if (!f && leaveUnknown) continue;
+    ctx.where = place(it.key());
     if (!f) ctx.fail("unknown field '" + it.key() + "' of " + info.name + " (its fields: " + info.fieldNames() + ")");
     f->read(owner, it.value(), ctx);
   }
+  for (const FieldInfo& f : info.fields)
+    if (f.required && !v.contains(f.name)) {
+      ctx.where = place(f.name);
+      ctx.fail("missing: " + (f.description.empty() ? f.kind : f.description));
+    }
   ctx.where = where;
 }
 

@@ -23,12 +23,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
 
 #include "host/core/Codec.h"
 #include "host/core/Component.h"
+#include "host/core/Project.h"
 #include "host/core/Routine.h"
 
 namespace host {
@@ -44,11 +46,31 @@ constexpr int Default = 0;     // riders, the player, most behaviours
 constexpr int Camera = 200;    // cameras and what follows the finished positions
 }  // namespace TickOrder
 
+/// Bounds of a number field: a value outside them is refused, the bounds named in the message.
+struct Range {
+  double min = 0, max = 0;
+  bool aboveMin = false;  // min itself is refused too
+  bool holds(double v) const { return (aboveMin ? v > min : v >= min) && v <= max; }
+  /// "a number from 0 to 1", "a whole number above 0, at most 8".
+  std::string expected(bool whole) const;
+};
+
+struct TypeInfo;
+
+/// The tick hooks of a type, as bits of TypeInfo::tickHooks.
+namespace TickHook {
+constexpr unsigned Physics = 1, Frame = 2, Late = 4, Gui = 8, DebugDraw = 16;
+}  // namespace TickHook
+
 struct FieldInfo {
   std::string name;
   std::string kind;         // human-readable kind, for messages ("float", "2D vector", ...)
   std::string description;  // one line, for the schema and editors
   Json defaultValue;        // the value a new component holds (null for abstract types)
+  std::optional<Range> range;  // numbers only: the values allowed
+  bool required = false;       // records only: a value must be given
+  /// The value record this field holds (or a list of), for the schema; empty for other kinds.
+  std::function<const TypeInfo&()> record;
   std::function<void(void* owner, const Json& value, LoadContext& ctx)> read;
   std::function<Json(const void* owner)> write;
 };
@@ -64,6 +86,9 @@ struct TypeInfo {
   std::string name;
   int id = -1;  // dense, from 0, in the order types are first used; indexes per-type tables
   int tickOrder = TickOrder::Default;
+  /// The tick hooks the type (or a base between it and Component) overrides: the game calls
+  /// only those, so a picture or a collider costs nothing per tick.
+  unsigned tickHooks = ~0u;
   std::type_index cppType = typeid(void);
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
   std::function<bool(const Component&)> isInstance;    // this type or derived
@@ -105,8 +130,19 @@ class Registry {
   static int typeCount();
   /// Registrations that were refused (a name taken twice); empty when all is well.
   static const std::vector<std::string>& problems();
-  /// Every type as JSON: name, tick order, fields (name, kind, default, description), methods.
+  /// Every type as JSON: name, tick order, fields (name, kind, default, description), methods;
+  /// and the sections of project.json with their fields.
   static Json schema();
+
+  /// A section of project.json read through a described record (HOST_PROJECT_SECTION).
+  struct Section {
+    std::string name;  // "" for the top level
+    std::string description;
+    std::function<const TypeInfo&()> record;
+  };
+  static bool addSection(std::string name, std::string description, std::function<const TypeInfo&()> record);
+  /// The sections, in the order of their names.
+  static std::vector<Section> sections();
 
  public:
   struct Entry;
@@ -114,6 +150,18 @@ class Registry {
  private:
   static bool addEntry(std::string name, std::type_index type, std::function<void(TypeInfo&)> build);
 };
+
+/// Refuses a value that is not a number in `range` (or not whole, for whole numbers).
+void checkRange(const Json& v, const Range& range, bool whole, LoadContext& ctx);
+
+template <class M>
+struct RecordOfField {
+  static std::function<const TypeInfo&()> get() { return {}; }
+};
+template <class M>
+std::function<const TypeInfo&()> recordOf() {
+  return RecordOfField<M>::get();
+}
 
 /// Field accessors receive their owner as void*: a Component* for components (so any base
 /// offset is handled by the cast), a T* for value records.
@@ -140,11 +188,37 @@ class TypeBuilder {
 
   template <class C, class M>
   TypeBuilder& field(const char* name, M C::*member, const char* description = "") {
+    return fieldAs<Codec<M>>(name, member, description);
+  }
+
+  /// A number field whose values must lie in `range`.
+  template <class C, class M>
+  TypeBuilder& field(const char* name, M C::*member, const char* description, Range range) {
+    static_assert(std::is_arithmetic_v<M> && !std::is_same_v<M, bool>, "a range bounds a number");
+    fieldAs<Codec<M>>(name, member, description);
+    FieldInfo& f = info_.fields.back();
+    f.range = range;
+    f.read = [member, range](void* owner, const Json& v, LoadContext& ctx) {
+      checkRange(v, range, std::is_integral_v<M>, ctx);
+      Codec<M>::read(v, ownerAs<T>(owner)->*member, ctx);
+    };
+    return *this;
+  }
+
+  /// A field read and written by a codec of its own (key names kept as key codes, say).
+  template <class FieldCodec, class C, class M>
+  TypeBuilder& fieldAs(const char* name, M C::*member, const char* description = "") {
     static_assert(std::is_base_of_v<C, T>);
     info_.fields.push_back(FieldInfo{
-        name, Codec<M>::kind(), description, Json(),
-        [member](void* owner, const Json& v, LoadContext& ctx) { Codec<M>::read(v, ownerAs<T>(owner)->*member, ctx); },
-        [member](const void* owner) { return Codec<M>::write(ownerAs<T>(owner)->*member); }});
+        name, FieldCodec::kind(), description, Json(), std::nullopt, false, recordOf<M>(),
+        [member](void* owner, const Json& v, LoadContext& ctx) { FieldCodec::read(v, ownerAs<T>(owner)->*member, ctx); },
+        [member](const void* owner) { return FieldCodec::write(ownerAs<T>(owner)->*member); }});
+    return *this;
+  }
+
+  /// The field declared last must be given (value records only).
+  TypeBuilder& required() {
+    info_.fields.back().required = true;
     return *this;
   }
 
@@ -215,6 +289,13 @@ bool Registry::add(const char* name) {
     info.cppType = typeid(T);
     if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
     info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    // A hook named through T is Component's own unless T or a base on the way overrides it.
+    using Plain = void (Component::*)();
+    info.tickHooks = (std::is_same_v<decltype(&T::physicsTick), Plain> ? 0u : TickHook::Physics) |
+                     (std::is_same_v<decltype(&T::frameTick), Plain> ? 0u : TickHook::Frame) |
+                     (std::is_same_v<decltype(&T::lateTick), Plain> ? 0u : TickHook::Late) |
+                     (std::is_same_v<decltype(&T::guiPass), Plain> ? 0u : TickHook::Gui) |
+                     (std::is_same_v<decltype(&T::debugDrawPass), Plain> ? 0u : TickHook::DebugDraw);
     TypeBuilder<T> builder(info);
     T::describe(builder);
     // Defaults come from a freshly made component, so they are declared once: in the class.
@@ -232,6 +313,11 @@ bool Registry::add(const char* name) {
 #define HOST_CONCAT(a, b) HOST_CONCAT_INNER(a, b)
 /// Registers a component type under its class name. Put it in the type's .cpp.
 #define HOST_COMPONENT(Type) HOST_COMPONENT_NAMED(Type, #Type)
+/// Lists a value record as the reader of a section of project.json ("" for the top level), for
+/// `skokan --schema`. Put it in the .cpp of whoever reads the section.
+#define HOST_PROJECT_SECTION(Record, name, description)                                          \
+  [[maybe_unused]] static const bool HOST_CONCAT(hostSection_, __LINE__) = ::host::Registry::addSection( \
+      name, description, []() -> const ::host::TypeInfo& { return ::host::Codec<Record>::info(); })
 /// Registers a component type under a given name (for types inside a namespace).
 #define HOST_COMPONENT_NAMED(Type, name) \
   [[maybe_unused]] static const bool HOST_CONCAT(hostRegistered_, __LINE__) = ::host::Registry::add<Type>(name)
@@ -255,8 +341,24 @@ concept AuthoredRecord = !std::is_base_of_v<Component, R> && requires(TypeBuilde
 };
 
 const TypeInfo& recordInfo(std::type_index type, const std::function<void(TypeInfo&)>& build);
-void readRecord(const TypeInfo& info, void* owner, const Json& v, LoadContext& ctx);
+/// Reads a JSON object into a record; a key it does not declare is refused, unless `leaveUnknown`
+/// (project.json's top level, whose other sections belong to the services that read them).
+void readRecord(const TypeInfo& info, void* owner, const Json& v, LoadContext& ctx, bool leaveUnknown = false);
 Json writeRecord(const TypeInfo& info, const void* owner);
+
+template <AuthoredRecord R>
+struct Codec<R>;
+
+template <AuthoredRecord R>
+struct RecordOfField<R> {
+  static std::function<const TypeInfo&()> get() {
+    return [] { return std::cref(Codec<R>::info()); };
+  }
+};
+template <AuthoredRecord R>
+struct RecordOfField<std::vector<R>> {
+  static std::function<const TypeInfo&()> get() { return RecordOfField<R>::get(); }
+};
 
 template <AuthoredRecord R>
 struct Codec<R> {
@@ -277,6 +379,14 @@ struct Codec<R> {
   static void read(const Json& v, R& out, LoadContext& ctx) { readRecord(info(), &out, v, ctx); }
   static Json write(const R& r) { return writeRecord(info(), &r); }
 };
+
+/// Section `name` of project.json read through the record R (defaults where keys are absent).
+template <AuthoredRecord R>
+R readProjectSection(const Project& project, const char* name) {
+  R out{};
+  project.readSection(name, Codec<R>::info(), &out);
+  return out;
+}
 
 }  // namespace host
 

@@ -4,6 +4,7 @@
 #include "host/core/Game.h"
 #include "host/core/Log.h"
 #include "host/core/Project.h"
+#include "host/core/Registry.h"
 
 #include <SDL.h>
 
@@ -265,42 +266,92 @@ std::vector<ButtonMapping> defaultButtons() {
           ButtonMapping{"Grab", {Key::E}, {Key::padButton(SDL_CONTROLLER_BUTTON_X)}}};
 }
 
-struct SectionReader {
-  std::string file;
-  std::string where;
-  [[noreturn]] void fail(const std::string& what) const { throw LoadError(file + ": " + where + ": " + what); }
-
-  std::vector<int> keys(const Json& obj, const char* field, bool pad) const {
-    std::vector<int> out;
-    auto it = obj.find(field);
-    if (it == obj.end()) return out;
-    if (!it->is_array()) fail(std::string(field) + ": expected an array of names");
-    for (const Json& n : *it) {
-      if (!n.is_string()) fail(std::string(field) + ": expected an array of names");
+/// Key codes written as key names ("Left", "A"), or gamepad buttons as the controller names them
+/// ("dpleft", "a"), in lists.
+template <bool Pad>
+struct KeyNamesCodec {
+  static const char* kind() { return Pad ? "list of gamepad button names" : "list of key names"; }
+  static void read(const Json& v, std::vector<int>& out, LoadContext& ctx) {
+    if (!v.is_array()) wrongKind(v, "a list of names");
+    out.clear();
+    for (const Json& n : v) {
+      if (!n.is_string()) wrongKind(n, "a name");
       std::string name = n.get<std::string>();
-      auto code = Key::fromName(pad ? "Pad:" + name : name);
-      if (!code) fail(std::string(field) + ": unknown " + (pad ? "gamepad button '" : "key '") + name + "'");
+      auto code = Key::fromName(Pad ? "Pad:" + name : name);
+      if (!code) ctx.fail(std::string("unknown ") + (Pad ? "gamepad button '" : "key '") + name + "'");
       out.push_back(*code);
     }
-    return out;
   }
-  float number(const Json& obj, const char* field, float def, float lo, float hi) const {
-    auto it = obj.find(field);
-    if (it == obj.end()) return def;
-    if (!it->is_number()) fail(std::string(field) + ": expected a number");
-    float v = it->get<float>();
-    if (!(v >= lo && v <= hi)) fail(std::string(field) + ": expected a number from " + formatFloat(lo) + " to " + formatFloat(hi));
-    return v;
-  }
-  bool flag(const Json& obj, const char* field, bool def) const {
-    auto it = obj.find(field);
-    if (it == obj.end()) return def;
-    if (!it->is_boolean()) fail(std::string(field) + ": expected true or false");
-    return it->get<bool>();
+  static Json write(const std::vector<int>& codes) {
+    Json a = Json::array();
+    for (int c : codes) a.push_back(Pad ? Key::name(c).substr(4) : Key::name(c));
+    return a;
   }
 };
 
+/// A gamepad axis by the controller's name ("leftx"); none is -1, written null.
+struct PadAxisCodec {
+  static const char* kind() { return "gamepad axis name"; }
+  static void read(const Json& v, int& out, LoadContext& ctx) {
+    if (!v.is_string()) wrongKind(v, "a gamepad axis name");
+    SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(v.get<std::string>().c_str());
+    if (a == SDL_CONTROLLER_AXIS_INVALID) ctx.fail("unknown gamepad axis '" + v.get<std::string>() + "'");
+    out = a;
+  }
+  static Json write(int axis) {
+    const char* s = axis < 0 ? nullptr : SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(axis));
+    return s ? Json(s) : Json(nullptr);
+  }
+};
+
+/// "input" of project.json; a list given replaces the default one whole.
+struct InputSettings {
+  std::vector<AxisMapping> axes = defaultAxes();
+  std::vector<ButtonMapping> buttons = defaultButtons();
+  static void describe(TypeBuilder<InputSettings>& t) {
+    t.field("axes", &InputSettings::axes, "the axes game code reads by name (-1 to 1)");
+    t.field("buttons", &InputSettings::buttons, "the buttons game code reads by name");
+  }
+};
+
+/// Names must be given, and each once.
+template <class Mapping>
+void checkNames(const std::vector<Mapping>& list, const Project& project, const char* where, const char* what) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    auto bad = [&](const std::string& problem) {
+      throw LoadError((project.assets / "project.json").string() + ": input." + where + "[" + std::to_string(i) +
+                      "].name: " + problem);
+    };
+    if (list[i].name.empty()) bad(std::string("expected the ") + what + " name, got an empty string");
+    for (size_t j = 0; j < i; ++j)
+      if (list[j].name == list[i].name) bad(std::string(what) + " '" + list[i].name + "' is mapped twice");
+  }
+}
+
 }  // namespace
+
+HOST_PROJECT_SECTION(InputSettings, "input", "the axes and buttons game code reads (docs/input.md)");
+
+void AxisMapping::describe(TypeBuilder<AxisMapping>& t) {
+  t.field("name", &AxisMapping::name, "the name game code reads the axis by").required();
+  t.fieldAs<KeyNamesCodec<false>>("negative", &AxisMapping::negativeKeys, "keys that push it to -1");
+  t.fieldAs<KeyNamesCodec<false>>("positive", &AxisMapping::positiveKeys, "keys that push it to +1");
+  t.fieldAs<KeyNamesCodec<true>>("padNegative", &AxisMapping::negativePadButtons, "gamepad buttons that push it to -1");
+  t.fieldAs<KeyNamesCodec<true>>("padPositive", &AxisMapping::positivePadButtons, "gamepad buttons that push it to +1");
+  t.fieldAs<PadAxisCodec>("padAxis", &AxisMapping::padAxis, "the gamepad stick axis that feeds it, when no key is held");
+  t.field("invertPadAxis", &AxisMapping::invertPadAxis, "the stick's value is turned around (sticks report up as -1)");
+  t.field("deadZone", &AxisMapping::deadZone, "stick values below this read as 0", Range{0, 0.99});
+  t.field("sensitivity", &AxisMapping::sensitivity, "units a second the smoothed value moves toward the held one",
+          Range{0, 1e6});
+  t.field("gravity", &AxisMapping::gravity, "units a second it falls back to 0 when nothing is held", Range{0, 1e6});
+  t.field("snap", &AxisMapping::snap, "a reversal jumps to 0 first");
+}
+
+void ButtonMapping::describe(TypeBuilder<ButtonMapping>& t) {
+  t.field("name", &ButtonMapping::name, "the name game code reads the button by").required();
+  t.fieldAs<KeyNamesCodec<false>>("keys", &ButtonMapping::keys, "keys that press it");
+  t.fieldAs<KeyNamesCodec<true>>("pad", &ButtonMapping::padButtons, "gamepad buttons that press it");
+}
 
 struct Input::Pad {
   SDL_GameController* controller = nullptr;
@@ -337,55 +388,11 @@ std::optional<int> Input::firstKeyDown() const {
 }
 
 Input::Input(const Project& project, bool devices) : Input() {
-  const Json& section = project.section("input");
-  SectionReader r{(project.assets / "project.json").string(), "input"};
-  if (!section.is_object()) r.fail("expected an object");
-  if (auto it = section.find("axes"); it != section.end()) {
-    if (!it->is_array()) r.fail("axes: expected an array");
-    axes_.clear();
-    for (size_t i = 0; i < it->size(); ++i) {
-      const Json& a = (*it)[i];
-      r.where = "input.axes[" + std::to_string(i) + "]";
-      if (!a.is_object()) r.fail("expected an object");
-      AxisMapping m;
-      auto name = a.find("name");
-      if (name == a.end() || !name->is_string() || name->get<std::string>().empty()) r.fail("name: expected the axis name");
-      m.name = name->get<std::string>();
-      for (const AxisMapping& other : axes_)
-        if (other.name == m.name) r.fail("name: axis '" + m.name + "' is mapped twice");
-      m.negativeKeys = r.keys(a, "negative", false);
-      m.positiveKeys = r.keys(a, "positive", false);
-      m.negativePadButtons = r.keys(a, "padNegative", true);
-      m.positivePadButtons = r.keys(a, "padPositive", true);
-      if (auto ax = a.find("padAxis"); ax != a.end()) {
-        if (!ax->is_string()) r.fail("padAxis: expected a gamepad axis name");
-        SDL_GameControllerAxis sa = SDL_GameControllerGetAxisFromString(ax->get<std::string>().c_str());
-        if (sa == SDL_CONTROLLER_AXIS_INVALID) r.fail("padAxis: unknown gamepad axis '" + ax->get<std::string>() + "'");
-        m.padAxis = sa;
-      }
-      m.invertPadAxis = r.flag(a, "invertPadAxis", false);
-      m.deadZone = r.number(a, "deadZone", m.deadZone, 0, 0.99f);
-      m.sensitivity = r.number(a, "sensitivity", m.sensitivity, 0, 1e6f);
-      m.gravity = r.number(a, "gravity", m.gravity, 0, 1e6f);
-      m.snap = r.flag(a, "snap", m.snap);
-      axes_.push_back(std::move(m));
-    }
-  }
-  if (auto it = section.find("buttons"); it != section.end()) {
-    if (!it->is_array()) r.fail("buttons: expected an array");
-    buttons_.clear();
-    for (size_t i = 0; i < it->size(); ++i) {
-      const Json& b = (*it)[i];
-      r.where = "input.buttons[" + std::to_string(i) + "]";
-      if (!b.is_object()) r.fail("expected an object");
-      auto name = b.find("name");
-      if (name == b.end() || !name->is_string() || name->get<std::string>().empty()) r.fail("name: expected the button name");
-      ButtonMapping m{name->get<std::string>(), r.keys(b, "keys", false), r.keys(b, "pad", true)};
-      for (const ButtonMapping& other : buttons_)
-        if (other.name == m.name) r.fail("name: button '" + m.name + "' is mapped twice");
-      buttons_.push_back(std::move(m));
-    }
-  }
+  InputSettings settings = readProjectSection<InputSettings>(project, "input");
+  checkNames(settings.axes, project, "axes", "axis");
+  checkNames(settings.buttons, project, "buttons", "button");
+  axes_ = std::move(settings.axes);
+  buttons_ = std::move(settings.buttons);
   smoothed_.assign(axes_.size(), 0);
   raw_.assign(axes_.size(), 0);
   madeAxes_ = axes_;

@@ -30,6 +30,8 @@ union SDL_Event;
 namespace host {
 
 struct Project;
+template <class T>
+class TypeBuilder;
 
 /// Key codes as the game uses them (the same values as SDL key codes): printable keys are their
 /// lower-case character.
@@ -66,12 +68,16 @@ struct AxisMapping {
   float sensitivity = 3;      // units per second the smoothed value moves toward the raw one
   float gravity = 3;          // units per second it falls back to 0 when nothing is pressed
   bool snap = true;           // a reversal jumps to 0 first
+  /// As project.json's "input.axes" writes it (key and gamepad names).
+  static void describe(TypeBuilder<AxisMapping>& t);
 };
 
 struct ButtonMapping {
   std::string name;
   std::vector<int> keys;
   std::vector<int> padButtons;
+  /// As project.json's "input.buttons" writes it.
+  static void describe(TypeBuilder<ButtonMapping>& t);
 };
 
 /// One line of an input script or recording.

@@ -4,6 +4,8 @@
 
 #include "host/physics/World2DImpl.h"
 
+#include "host/core/Registry.h"
+
 namespace host {
 
 using namespace world2d;
@@ -11,27 +13,15 @@ using namespace world2d;
 World2D::World2D() : impl_(std::make_unique<Impl>()) {}
 
 World2D::World2D(const Project& project) : World2D() {
-  const Json& s = project.section("physics");
-  const std::string file = (project.assets / "project.json").string();
-  auto bad = [&](const char* key, const char* expected) {
-    throw LoadError(file + ": physics." + key + ": expected " + expected);
-  };
-  if (s.contains("gravity")) {
-    const Json& g = s["gravity"];
-    if (!g.is_array() || g.size() != 2 || !g[0].is_number() || !g[1].is_number()) bad("gravity", "[x, y]");
-    gravity = {g[0].get<float>(), g[1].get<float>()};
-    if (!finite(gravity)) bad("gravity", "finite numbers");
-  }
-  for (auto [key, flag] : {std::pair{"raysStartInColliders", &raysStartInColliders}, std::pair{"raysHitTriggers", &raysHitTriggers}}) {
-    if (!s.contains(key)) continue;
-    if (!s[key].is_boolean()) bad(key, "true or false");
-    *flag = s[key].get<bool>();
-  }
-  for (auto [key, value] : {std::pair{"velocityIterations", &velocityIterations}, std::pair{"positionIterations", &positionIterations}}) {
-    if (!s.contains(key)) continue;
-    if (!s[key].is_number_integer() || s[key].get<int>() < 1 || s[key].get<int>() > 100) bad(key, "a whole number from 1 to 100");
-    *value = s[key].get<int>();
-  }
+  const PhysicsSettings s = readProjectSection<PhysicsSettings>(project, "physics");
+  // A number too large for a float reads as infinite: the world cannot step with that.
+  if (!finite(s.gravity))
+    throw LoadError((project.assets / "project.json").string() + ": physics.gravity: expected finite numbers");
+  gravity = s.gravity;
+  raysStartInColliders = s.raysStartInColliders;
+  raysHitTriggers = s.raysHitTriggers;
+  velocityIterations = s.velocityIterations;
+  positionIterations = s.positionIterations;
 }
 
 // The game destroys its components before its services, without on-disable: nothing here

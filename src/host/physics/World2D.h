@@ -25,6 +25,7 @@
 // cheap check when nothing moved).
 
 #include "host/core/Math.h"
+#include "host/core/Project.h"
 #include "host/core/System.h"
 
 #include <limits>
@@ -39,7 +40,6 @@ class Body2D;
 class Collider;
 class Entity;
 class FixedJoint;
-struct Project;
 
 /// The first collider a ray met.
 struct RayHit {
@@ -61,9 +61,9 @@ class World2D : public System {
  public:
   /// Defaults: gravity (0, -9.81), rays start in colliders, rays hit triggers.
   World2D();
-  /// Reads the "physics" section of assets/project.json: "gravity" [x, y],
-  /// "raysStartInColliders", "raysHitTriggers", "velocityIterations", "positionIterations".
-  /// A value of the wrong kind is a LoadError naming the file and key.
+  /// Takes its settings from the "physics" section of assets/project.json (PhysicsSettings:
+  /// gravity, raysStartInColliders, raysHitTriggers, velocityIterations, positionIterations).
+  /// A bad value is a LoadError naming the file and key.
   explicit World2D(const Project& project);
   ~World2D() override;
 
@@ -78,13 +78,13 @@ class World2D : public System {
   Collider* overlapPoint(Vec2 point, LayerMask mask = LayerMask::all());
 
   /// Global setting: a ray that starts inside a collider reports it (true) or ignores it.
-  bool raysStartInColliders = true;
+  bool raysStartInColliders = PhysicsSettings{}.raysStartInColliders;
   /// Whether rays and point queries see trigger volumes.
-  bool raysHitTriggers = true;
+  bool raysHitTriggers = PhysicsSettings{}.raysHitTriggers;
   /// World gravity in units per second squared; read before each step.
-  Vec2 gravity{0, -9.81f};
-  int velocityIterations = 8;
-  int positionIterations = 3;
+  Vec2 gravity = PhysicsSettings{}.gravity;
+  int velocityIterations = PhysicsSettings{}.velocityIterations;
+  int positionIterations = PhysicsSettings{}.positionIterations;
 
   /// Pushes transforms set by code to the world now (queries and steps do this themselves).
   void flush();

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "host/core/Log.h"
+#include "host/core/Registry.h"
 #include "host/input/Input.h"
 #include "host/render/GuiState.h"
 #include "host/render/RendererState.h"
@@ -21,15 +22,6 @@ namespace host {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int readInt(const Json& section, const char* key, int fallback, const std::string& file, int lo, int hi) {
-  if (!section.contains(key)) return fallback;
-  const Json& v = section[key];
-  if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi)
-    throw std::runtime_error(file + ": window." + key + ": expected a whole number from " + std::to_string(lo) +
-                             " to " + std::to_string(hi) + ", got " + v.dump());
-  return v.get<int>();
-}
 
 }  // namespace
 
@@ -68,30 +60,38 @@ void Renderer::State::createOffscreen(int w, int h) {
   if (!sdl) throw std::runtime_error("software renderer cannot start: " + sdlError());
 }
 
+/// "window" of project.json: the window, or the off-screen picture when headless.
+struct WindowSettings {
+  std::string title = "Skokan";
+  int width = 960;
+  int height = 540;
+  bool vsync = true;
+  int targetFrameRate = 60;
+  bool fullscreen = false;
+  static void describe(TypeBuilder<WindowSettings>& t) {
+    t.field("title", &WindowSettings::title, "the window's title");
+    t.field("width", &WindowSettings::width, "the window's width in pixels (the command line's wins)", Range{64, 8192});
+    t.field("height", &WindowSettings::height, "the window's height in pixels (the command line's wins)", Range{64, 8192});
+    t.field("vsync", &WindowSettings::vsync, "frames wait for the display's refresh");
+    t.field("targetFrameRate", &WindowSettings::targetFrameRate, "frames a second the game aims at; -1 or 0: no limit",
+            Range{-1, 10000});
+    t.field("fullscreen", &WindowSettings::fullscreen, "open on the whole screen");
+  }
+};
+HOST_PROJECT_SECTION(WindowSettings, "window", "the window and the frame rate");
+
 Renderer::Renderer(const Project& project, RendererOptions options) : s_(std::make_unique<State>()) {
   State& s = *s_;
   s.assets = project.assets;
   s.projectFile = (project.assets / "project.json").string();
   s.options = options;
-  const Json& w = project.section("window");
-  if (!w.is_object()) throw std::runtime_error(s.projectFile + ": window: expected an object");
-  int width = options.width > 0 ? options.width : readInt(w, "width", 960, s.projectFile, 64, 8192);
-  int height = options.height > 0 ? options.height : readInt(w, "height", 540, s.projectFile, 64, 8192);
-  s.targetFps = readInt(w, "targetFrameRate", 60, s.projectFile, -1, 10000);
-  if (w.contains("title")) {
-    if (!w["title"].is_string()) throw std::runtime_error(s.projectFile + ": window.title: expected a string");
-    s.title = w["title"].get<std::string>();
-  }
-  if (w.contains("vsync")) {
-    if (!w["vsync"].is_boolean()) throw std::runtime_error(s.projectFile + ": window.vsync: expected true or false");
-    s.vsync = w["vsync"].get<bool>();
-  }
-  bool fullscreen = options.fullscreen;
-  if (!fullscreen && w.contains("fullscreen")) {
-    if (!w["fullscreen"].is_boolean())
-      throw std::runtime_error(s.projectFile + ": window.fullscreen: expected true or false");
-    fullscreen = w["fullscreen"].get<bool>();
-  }
+  const WindowSettings w = readProjectSection<WindowSettings>(project, "window");
+  int width = options.width > 0 ? options.width : w.width;
+  int height = options.height > 0 ? options.height : w.height;
+  s.targetFps = w.targetFrameRate;
+  s.title = w.title;
+  s.vsync = w.vsync;
+  bool fullscreen = options.fullscreen || w.fullscreen;
 
   if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("text cannot start: ") + TTF_GetError());
   IMG_Init(IMG_INIT_PNG);

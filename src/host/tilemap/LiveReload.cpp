@@ -96,22 +96,23 @@ void SceneWatcher::show(const std::string& message) {
     return;
   }
   if (!band_) {
+    // Made in the running scene, after its widgets, so it draws over the HUD; the next scene that
+    // loads takes it away.
     Entity& band = game_.createEntity("Live Reload Refusal");
-    game_.keepAcrossLoads(band);
     auto& r = band.addComponent<LayoutRect>();
     r.anchorMin = {0, 0};
     r.anchorMax = {1, 0};
     r.offsetMax = {0, 96};
     band.addComponent<Image>().color = Color{0.45f, 0.05f, 0.08f, 0.9f};
     auto& text = band.addComponent<TextLabel>();
-    text.fontSize = 16;
+    text.fontSize = 14;
     text.color = Color::white();
     band_ = &band;
   }
   // Broken into lines at spaces, so a long path and message fit the band.
   std::string text = "Not reloaded: " + message;
-  for (size_t start = 0, cut; text.size() - start > 100; start = cut + 1) {
-    cut = text.rfind(' ', start + 100);
+  for (size_t start = 0, cut; text.size() - start > 110; start = cut + 1) {
+    cut = text.rfind(' ', start + 110);
     if (cut == std::string::npos || cut <= start) break;
     text[cut] = '\n';
   }

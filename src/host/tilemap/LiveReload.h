@@ -6,8 +6,8 @@
 // The player (the entity tagged "Player") keeps the place it stood at when it still fits there,
 // that is when no solid collider of the new scene covers its box; else it starts where the level
 // starts it. A file that does not load (saved half-written, or broken) leaves the running scene
-// as it was: the refusal goes to the log and onto a band across the top of the screen, until a
-// later save loads.
+// as it was: the refusal goes to the log and onto a band across the top of the screen, over the
+// HUD, until a later save loads.
 
 #include "host/core/Ref.h"
 

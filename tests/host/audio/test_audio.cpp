@@ -6,6 +6,7 @@
 #include "host/core/Fault.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -67,8 +68,8 @@ float channelRms(const std::vector<float>& mix, size_t channel) {
 class Sound : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::random_device rd;
-    dir = new fs::path(fs::temp_directory_path() / ("skokan-sound-" + std::to_string(rd())));
+    tmp = new testsupport::TempDir("sound");
+    dir = new fs::path(tmp->dir());
     fs::create_directories(*dir / "sounds");
     writeTone(*dir / "sounds" / "tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 441, 1.0f, 1.0f);
     writeTone(*dir / "sounds" / "blip.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 441, 1.0f, 0.1f);
@@ -76,8 +77,8 @@ class Sound : public ::testing::Test {
     std::ofstream(*dir / "sounds" / "broken.wav") << "RIFF but not really a wave file";
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*dir);
     delete dir;
+    delete tmp;
   }
   void SetUp() override {
     game = std::make_unique<Game>(host::Project::defaults(*dir));
@@ -107,11 +108,13 @@ class Sound : public ::testing::Test {
     return audio->captured();
   }
 
+  static testsupport::TempDir* tmp;
   static fs::path* dir;
   std::unique_ptr<Game> game;
   Audio* audio = nullptr;
   host::Listener* listener = nullptr;
 };
+testsupport::TempDir* Sound::tmp = nullptr;
 fs::path* Sound::dir = nullptr;
 
 }  // namespace

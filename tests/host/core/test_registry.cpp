@@ -74,6 +74,28 @@ TEST(Registry, FieldsCarryKindDefaultAndDescription) {
     }
 }
 
+TEST(Registry, ProjectSectionsAreListedWithTheirFields) {
+  const Json schema = Registry::schema();
+  auto section = [&](const char* name) -> const Json* {
+    for (const Json& s : schema["projectFile"])
+      if (s["section"] == name) return &s;
+    return nullptr;
+  };
+  for (const char* name : {"", "physics", "time"}) ASSERT_NE(section(name), nullptr) << name;
+  const Json* step = nullptr;
+  for (const Json& f : (*section("physics"))["fields"])
+    if (f["name"] == "step") step = &f;
+  ASSERT_NE(step, nullptr);
+  EXPECT_NEAR((*step)["default"].get<double>(), 1.0 / 60.0, 1e-6);
+  EXPECT_EQ((*step)["min"], 0.0001);
+  EXPECT_EQ((*step)["max"], 1.0);
+  EXPECT_FALSE((*step)["description"].get<std::string>().empty());
+  bool formatRequired = false;
+  for (const Json& f : (*section(""))["fields"])
+    if (f["name"] == "format") formatRequired = f.value("required", false);
+  EXPECT_TRUE(formatRequired);
+}
+
 TEST(Registry, AnUnknownFieldNamesTheRealOnes) {
   testing_core::TempAssets assets;
   assets.scene("A", R"([{"name": "x", "components": [{"type": "Described", "sped": 3}]}])");

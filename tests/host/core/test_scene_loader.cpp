@@ -151,6 +151,13 @@ TEST(SceneLoader, DamagedProjectFiles) {
       // So small (or a frame so long) that one frame would never finish its physics ticks.
       {R"({"format": 1, "physics": {"step": 1e-10}})", "physics.step"},
       {R"({"format": 1, "time": {"maxFrameDelta": 1e9}})", "time.maxFrameDelta"},
+      // Sections are described records: unknown keys, bounds and kinds are named with the place.
+      {R"({"format": 1, "time": {"maxFrameDelta": 0}})", "time.maxFrameDelta: expected a number above 0, at most 1, got 0"},
+      {R"({"format": 1, "physics": {"stepp": 0.02}})", "physics.stepp: unknown field 'stepp' of PhysicsSettings (its fields: step, gravity,"},
+      {R"({"format": 1, "physics": {"velocityIterations": 2.5}})", "physics.velocityIterations: expected a whole number from 1 to 100, got 2.5"},
+      {R"({"format": 1, "physics": [0.02]})", "physics: expected an object, got a list"},
+      {R"({"format": 1, "layers": ["Default", 3]})", "layers[1]: expected a string, got an integer"},
+      {R"([1])", "top level: expected an object"},
       {R"({"buildOrder": []})", "format"},
       {R"({"format": 1, "physics": {"step": 1e999}})", "line 1, column 35: not valid JSON (a number too large (1e999))"},
   };

@@ -3,6 +3,7 @@
 #include "host/core/Game.h"
 #include "host/core/Registry.h"
 #include "host/input/Input.h"
+#include "support/TempDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -140,7 +141,8 @@ TEST(Input, TapWithinOneFrameIsBothDownAndUp) {
 
 TEST(Input, ButtonUpWaitsForItsLastKey) {
   // A button mapped to two keys is let go only when neither is held.
-  auto dir = std::filesystem::temp_directory_path() / "skokan-input-two-keys";
+  testsupport::TempDir tmp("input-two-keys");
+  const std::filesystem::path dir = tmp.dir();
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "project.json") << R"({"format": 1, "buildOrder": [],
     "input": {"buttons": [{"name": "Jump", "keys": ["Space", "W"]}]}})";
@@ -159,7 +161,6 @@ TEST(Input, ButtonUpWaitsForItsLastKey) {
   EXPECT_TRUE(in.buttonUp("Jump"));
   // A file that maps no axes keeps the standard ones.
   EXPECT_EQ(in.axisRaw("Horizontal"), 0);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Input, UnknownNamesAreFaults) {
@@ -284,16 +285,20 @@ TEST(Input, BadMappingNamesTheFileAndPlace) {
     const char* input;
     const char* message;
   } cases[] = {
-      {R"({"axes": [{"name": "Horizontal", "negative": ["Lefty"]}]})", "input.axes[0]: negative: unknown key 'Lefty'"},
-      {R"({"axes": [{"name": "H"}, {"name": "H"}]})", "input.axes[1]: name: axis 'H' is mapped twice"},
-      {R"({"axes": [{"name": "H", "padAxis": "stick"}]})", "input.axes[0]: padAxis: unknown gamepad axis 'stick'"},
-      {R"({"axes": [{"name": "H", "gravity": -1}]})", "input.axes[0]: gravity: expected a number from 0 to"},
-      {R"({"axes": [{"negative": ["A"]}]})", "input.axes[0]: name: expected the axis name"},
-      {R"({"buttons": [{"name": "Jump", "pad": ["z"]}]})", "input.buttons[0]: pad: unknown gamepad button 'z'"},
-      {R"({"buttons": {"name": "Jump"}})", "input: buttons: expected an array"},
+      {R"({"axes": [{"name": "Horizontal", "negative": ["Lefty"]}]})", "input.axes[0].negative: unknown key 'Lefty'"},
+      {R"({"axes": [{"name": "H"}, {"name": "H"}]})", "input.axes[1].name: axis 'H' is mapped twice"},
+      {R"({"axes": [{"name": "H", "padAxis": "stick"}]})", "input.axes[0].padAxis: unknown gamepad axis 'stick'"},
+      {R"({"axes": [{"name": "H", "gravity": -1}]})", "input.axes[0].gravity: expected a number from 0 to 1e+06, got -1"},
+      {R"({"axes": [{"negative": ["A"]}]})", "input.axes[0].name: missing: the name game code reads the axis by"},
+      {R"({"axes": [{"name": ""}]})", "input.axes[0].name: expected the axis name"},
+      {R"({"axes": [{"name": "H", "snapp": true}]})", "input.axes[0].snapp: unknown field 'snapp' of AxisMapping (its fields: name,"},
+      {R"({"buttons": [{"name": "Jump", "pad": ["z"]}]})", "input.buttons[0].pad: unknown gamepad button 'z'"},
+      {R"({"buttons": {"name": "Jump"}})", "input.buttons: expected a list"},
+      {R"({"button": []})", "input.button: unknown field 'button' of InputSettings (its fields: axes, buttons)"},
       {R"([1])", "input: expected an object"},
   };
-  auto dir = std::filesystem::temp_directory_path() / "skokan-input-bad-mapping";
+  testsupport::TempDir tmp("input-bad-mapping");
+  const std::filesystem::path dir = tmp.dir();
   std::filesystem::create_directories(dir);
   for (const Case& c : cases) {
     std::ofstream(dir / "project.json") << R"({"format": 1, "buildOrder": [], "input": )" << c.input << "}";
@@ -305,5 +310,4 @@ TEST(Input, BadMappingNamesTheFileAndPlace) {
       EXPECT_NE(std::string(e.what()).find("project.json: " + std::string(c.message)), std::string::npos) << e.what();
     }
   }
-  std::filesystem::remove_all(dir);
 }

@@ -63,7 +63,7 @@ TEST(Runs, ReportOfARunWhoseSettingsPathIsNotUtf8) {
   std::ofstream(blocker) << "";
   const auto settings = blocker + "/\xff\xfe/settings.json";
   const auto script = scenario::tempPath("reset.txt");
-  std::ofstream(script) << "3 click Reset Button\n";
+  std::ofstream(script) << "3 click Reset Button\n4 click Reset Yes\n";  // the reset asks first
   auto r = scenario::run({"--headless", "--frames", "6", "--scene", "MainMenu", "--input", script, "--settings",
                           settings, "--report"});
   EXPECT_EQ(r.status, 0);

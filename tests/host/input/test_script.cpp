@@ -1,6 +1,7 @@
 // Input scripts (--input), recordings (--record), and replaying a recording exactly.
 #include "host/core/Game.h"
 #include "host/input/Input.h"
+#include "support/TempDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -148,7 +149,8 @@ std::string snapshot(const Input& in) {
 }  // namespace
 
 TEST(InputScript, RecordingReplaysTheSameFrames) {
-  const auto file = std::filesystem::temp_directory_path() / "skokan-recording-test.txt";
+  testsupport::TempDir tmp("recording");
+  const auto file = tmp / "recording.txt";
   std::vector<std::string> played, replayed;
   std::vector<float> playedTimes, replayedTimes;
   {
@@ -199,5 +201,4 @@ TEST(InputScript, RecordingReplaysTheSameFrames) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("\n7 click Pause\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\n3 dt 0.0329999998\n"), std::string::npos) << text;
-  std::filesystem::remove(file);
 }

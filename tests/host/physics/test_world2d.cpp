@@ -6,6 +6,7 @@
 #include "host/physics/Collider.h"
 #include "host/physics/FixedJoint.h"
 #include "host/physics/World2D.h"
+#include "support/TempDir.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -668,7 +669,8 @@ TEST(World2DSettings, ReadFromTheProjectFileWithClearErrors) {
 }
 
 TEST(World2DScene, CollidersAndBodiesFromSceneData) {
-  const std::string dir = "/tmp/skokan-physics-scene-" + std::to_string(::getpid());
+  testsupport::TempDir tmp("physics-scene");
+  const std::string dir = tmp.string();
   std::filesystem::create_directories(dir + "/scenes");
   std::ofstream(dir + "/project.json") << R"({"format": 1, "layers": ["Default", "", "", "", "", "", "", "", "Ground"]})";
   std::ofstream(dir + "/scenes/S.json") << R"({"format": 1, "entities": [
@@ -697,7 +699,6 @@ TEST(World2DScene, CollidersAndBodiesFromSceneData) {
   } catch (const LoadError& e) {
     EXPECT_NE(std::string(e.what()).find("floaty"), std::string::npos) << e.what();
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

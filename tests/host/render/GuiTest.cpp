@@ -8,6 +8,7 @@
 #include "host/core/Fault.h"
 #include "host/core/Registry.h"
 #include "host/render/Gui.h"
+#include "support/TempDir.h"
 
 using namespace host;
 using rendertest::RenderScene;
@@ -209,7 +210,8 @@ TEST_F(Gui, ScreenResizedDuringTheGuiPassTakesEffectNextFrame) {
 }
 
 TEST_F(Gui, DamagedFontIsReportedAndTheGuiFallsBack) {
-  auto dir = std::filesystem::temp_directory_path() / "skokan-render-badfont";
+  testsupport::TempDir tmp("render-badfont");
+  const std::filesystem::path dir = tmp.dir();
   std::filesystem::create_directories(dir / "fonts");
   for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
     std::ofstream(dir / "fonts" / name) << "not a font at all";

@@ -18,6 +18,7 @@
 #include "host/render/Light.h"
 #include "host/render/Shape.h"
 #include "host/render/Sprite.h"
+#include "support/TempDir.h"
 
 using namespace host;
 using rendertest::RenderScene;
@@ -222,7 +223,8 @@ bool writeRedGreenPicture(const std::filesystem::path& dir, const char* name) {
 
 
 TEST_F(SceneDraw, APictureClaimingAHugeSizeIsNeverDecodedAndShowsAPlaceholder) {
-  auto dir = std::filesystem::temp_directory_path() / "skokan-render-bomb";
+  testsupport::TempDir tmp("render-bomb");
+  const std::filesystem::path dir = tmp.dir();
   std::filesystem::create_directories(dir / "sprites");
   const auto bomb = rendertest::pngClaiming(60000, 60000);  // 14 GB once decoded
   std::ofstream(dir / "sprites" / "bomb.png", std::ios::binary)
@@ -246,12 +248,12 @@ TEST_F(SceneDraw, APictureClaimingAHugeSizeIsNeverDecodedAndShowsAPlaceholder) {
   const int grey = count({30, 30, 40, 40}, [](Color c) { return std::abs(c.r - 0.25f) < 0.05f && c.g == c.r; });
   EXPECT_GT(magenta, 400);
   EXPECT_GT(grey, 400);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SceneDraw, SpriteSheetFramesAndMissingImages) {
   // A 2x1 sheet written for the test: frame 0 red, frame 1 green.
-  auto dir = std::filesystem::temp_directory_path() / "skokan-render-sheet";
+  testsupport::TempDir tmp("render-sheet");
+  const std::filesystem::path dir = tmp.dir();
   ASSERT_TRUE(writeRedGreenPicture(dir, "sheet.png"));
 
   open(100, 100, dir);
@@ -286,7 +288,8 @@ TEST_F(SceneDraw, SpriteSheetFramesAndMissingImages) {
 
 TEST_F(SceneDraw, SideViewPicturesMirrorWhenTheyFaceLeft) {
   // A picture red on its left half and green on its right: a figure facing +x.
-  auto dir = std::filesystem::temp_directory_path() / "skokan-render-facing";
+  testsupport::TempDir tmp("render-facing");
+  const std::filesystem::path dir = tmp.dir();
   ASSERT_TRUE(writeRedGreenPicture(dir, "facing.png"));
 
   open(100, 100, dir);
@@ -306,7 +309,8 @@ TEST_F(SceneDraw, SideViewPicturesMirrorWhenTheyFaceLeft) {
 TEST_F(SceneDraw, PicturesFarLargerThanTheScreenStayInPlace) {
   // A backdrop 200 x 100 units (2,000 x 1,000 pixels here) seen through a 100 x 100 screen: only
   // the part on screen is drawn, and its red/green seam stays where the whole picture puts it.
-  auto dir = std::filesystem::temp_directory_path() / "skokan-render-backdrop";
+  testsupport::TempDir tmp("render-backdrop");
+  const std::filesystem::path dir = tmp.dir();
   ASSERT_TRUE(writeRedGreenPicture(dir, "backdrop.png"));
   open(100, 100, dir);
   camera({0, 0, -10});  // 10 pixels per unit
@@ -331,7 +335,8 @@ TEST_F(SceneDraw, ScreenshotWritesTheLastFrame) {
   camera({0, 0, -10});
   sprite({0, 0, 0}, Color::red()).size = {4, 4};
   frame();
-  auto path = std::filesystem::temp_directory_path() / "skokan-render-shot.png";
+  testsupport::TempDir tmp("render-shot");
+  auto path = tmp / "shot.png";
   std::filesystem::remove(path);
   ASSERT_TRUE(renderer->saveScreenshot(path.string()));
   SDL_Surface* img = IMG_Load(path.string().c_str());

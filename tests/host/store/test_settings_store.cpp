@@ -1,6 +1,7 @@
 // The settings store: values across restarts, damaged files, and writes cut short by a kill.
 #include "host/core/Log.h"
 #include "host/store/SettingsStore.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,22 +27,22 @@ namespace {
 class Store : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir = fs::temp_directory_path() / ("skokan-store-" + std::to_string(rd()));
-    fs::create_directories(dir);
+    tmp = std::make_unique<testsupport::TempDir>("store");
+    dir = tmp->dir();
     file = dir / "settings.json";
     host::Log::clear();
     host::Log::setQuiet(true);
   }
   void TearDown() override {
     host::Log::setQuiet(false);
-    fs::remove_all(dir);
+    tmp.reset();
   }
   void write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
   static std::string read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
+  std::unique_ptr<testsupport::TempDir> tmp;
   fs::path dir, file;
 };
 

@@ -8,23 +8,26 @@
 #include "host/render/TextLabel.h"
 #include "host/render/TileMap.h"
 #include "host/tilemap/LiveReload.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
+#include <memory>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct Watched : ::testing::Test {
+  std::unique_ptr<testsupport::TempDir> tmp;
   fs::path assets;
   std::unique_ptr<host::Game> game;
   host::Json map;
 
   void SetUp() override {
-    assets = fs::temp_directory_path() / ("skokan-watch-" + std::to_string(std::random_device{}()));
+    tmp = std::make_unique<testsupport::TempDir>("watch");
+    assets = tmp->dir();
     fs::copy(fs::path(SKOKAN_TEST_DATA_DIR) / "data" / "assets", assets, fs::copy_options::recursive);
     map = host::readJsonFile(assets / "maps" / "Basic.tmj");
     // A runner (tagged Player) stands on the floor.
@@ -37,7 +40,7 @@ struct Watched : ::testing::Test {
   }
   void TearDown() override {
     game.reset();
-    fs::remove_all(assets);
+    tmp.reset();
   }
   void save(const std::string& text, const char* file = "maps/Basic.tmj") {
     std::ofstream(assets / file, std::ios::trunc) << text;
@@ -69,7 +72,7 @@ TEST_F(Watched, ASavedMapLoadsAgainAndABrokenOneKeepsTheRunningScene) {
   save(map.dump());
   EXPECT_TRUE(watcher.poll(true));
   EXPECT_EQ(watcher.refusal(), "");
-  EXPECT_FALSE(band->activeSelf());
+  EXPECT_EQ(game->findByName("Live Reload Refusal"), nullptr);  // gone with the scene it was shown over
 }
 
 TEST_F(Watched, AChangedTemplateLoadsTheSceneAgainWithIt) {

@@ -1,0 +1,93 @@
+// The frame (docs/host.md): input, the physics ticks at the fixed step, the frame and late
+// ticks, due calls and routines, the GUI pass, drawing; then destroys and the scene load asked
+// for. Each pass walks the components in tick order, skipping types that leave its hook empty.
+
+#include "host/core/DebugDraw.h"
+#include "host/core/Game.h"
+#include "host/core/GameParts.h"
+
+#include <algorithm>
+
+namespace host {
+
+using gameparts::kTimeEpsilon;
+
+void Game::admitNewcomers() {
+  // Outside any tick pass, so nobody is walking components_ while it grows.
+  if (newcomers_.empty()) return;
+  auto byOrder = [](const Component* a, const Component* b) { return a->type().tickOrder < b->type().tickOrder; };
+  const auto oldSize = static_cast<std::ptrdiff_t>(components_.size());
+  for (Component* c : newcomers_)
+    if (!c->destroyed_) components_.push_back(c);
+  newcomers_.clear();
+  // Both parts are sorted by tick order and stable, so equal orders keep creation order.
+  std::stable_sort(components_.begin() + oldSize, components_.end(), byOrder);
+  std::inplace_merge(components_.begin(), components_.begin() + oldSize, components_.end(), byOrder);
+}
+
+void Game::runStarts() {
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    if (c->destroyed_ || c->started_ || !c->enabledHookOn_) continue;
+    c->started_ = true;
+    callHook(*c, "on-start", [&] { c->onStart(); });
+  }
+  startQueue_.clear();
+}
+
+template <class F>
+void Game::tickAll(const char* hook, unsigned tickHook, F&& fn) {
+  admitNewcomers();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->enabledHookOn_) continue;
+    if (!(c->type().tickHooks & tickHook)) continue;  // the type leaves this hook empty
+    callHook(*c, hook, [&] { fn(*c); });
+  }
+}
+
+void Game::frame(float dt) {
+  ++time_.frame;
+  time_.unscaledDeltaTime = dt;
+  const float delta = std::min(dt, time_.maxFrameDelta) * time_.timeScale;
+  time_.time += delta;
+  time_.deltaTime = delta;
+
+  for (auto& s : systems_) s->beginFrame(*this);
+  runStarts();
+
+  const float step = time_.fixedStep;
+  accumulator_ += delta;
+  time_.inPhysicsTick = true;
+  while (step > 0 && accumulator_ + kTimeEpsilon >= step) {
+    accumulator_ -= step;
+    time_.deltaTime = step;
+    runStarts();
+    tickAll("physics tick", TickHook::Physics, [](Component& c) { c.physicsTick(); });
+    for (auto& s : systems_) s->physicsStep(*this, step);
+  }
+  if (accumulator_ < 0) accumulator_ = 0;
+  time_.inPhysicsTick = false;
+  time_.deltaTime = delta;
+
+  runStarts();
+  tickAll("frame tick", TickHook::Frame, [](Component& c) { c.frameTick(); });
+  runDue();
+  runStarts();
+  tickAll("late tick", TickHook::Late, [](Component& c) { c.lateTick(); });
+
+  for (auto& s : systems_) s->beginGui(*this);
+  tickAll("GUI pass", TickHook::Gui, [](Component& c) { c.guiPass(); });
+  for (auto& s : systems_) s->endGui(*this);
+  if (DebugDraw::enabled()) tickAll("debug-draw pass", TickHook::DebugDraw, [](Component& c) { c.debugDrawPass(); });
+  for (auto& s : systems_) s->endFrame(*this);
+
+  flushDestroys();
+  applyPendingLoad();
+}
+
+void Game::runFrames(int count, float dt) {
+  for (int i = 0; i < count; ++i) frame(dt);
+}
+
+}  // namespace host

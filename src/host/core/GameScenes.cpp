@@ -1,0 +1,91 @@
+// Scenes: loading one now or at the end of the frame, by name or build index, replacing the
+// active one; template documents (read once).
+
+#include "host/core/Game.h"
+#include "host/core/Log.h"
+#include "host/core/Scene.h"
+
+namespace host {
+
+const Json& Game::templateDocument(const std::string& name) {
+  if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
+    throw LoadError("template name '" + name + "' is not a plain name");
+  auto path = project_.templatePath(name);
+  if (!std::filesystem::exists(path)) throw LoadError("no template '" + name + "' (" + path.string() + ")");
+  Json doc = readJsonFile(path);
+  return templates_.emplace(name, std::move(doc)).first->second;
+}
+
+void Game::loadSceneNow(const std::string& name) {
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
+    throw LoadError("scene name '" + name + "' is not a plain name");
+  // NAME.json under scenes, or a file of another registered format (a tile map under maps).
+  auto path = project_.scenePath(name);
+  const SceneFormat* format = nullptr;
+  std::filesystem::path other;
+  for (const SceneFormat& f : sceneFormats()) {
+    auto p = project_.assets / f.folder / (name + f.extension);
+    if (!std::filesystem::exists(p)) continue;
+    if (std::filesystem::exists(path) || format)
+      throw LoadError("scene '" + name + "' is both " + (format ? other : path).string() + " and " + p.string() +
+                      "; keep one");
+    format = &f;
+    other = p;
+  }
+  SceneDocument read;
+  if (format) {
+    read = format->read(*this, other);
+    path = other;
+  } else {
+    if (!std::filesystem::exists(path)) throw LoadError("no scene '" + name + "' (" + path.string() + ")");
+    read.doc = readJsonFile(path);
+    read.inputs = {path};
+  }
+  auto next = std::make_unique<Scene>();
+  next->name = name;
+  next->buildIndex = project_.buildIndexOf(name);
+  next->inputs = read.inputs;
+  SceneLoader loader(*this, path.string());
+  loader.loadScene(read.doc, *next, read.labels.empty() ? nullptr : &read.labels);
+  replaceActiveScene(std::move(next));
+}
+
+void Game::loadScene(const std::string& name) { pendingLoad_ = name; }
+
+void Game::loadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(project_.buildOrder.size()))
+    fault("no scene with build index " + std::to_string(buildIndex) + " (the build order has " +
+          std::to_string(project_.buildOrder.size()) + ")");
+  pendingLoad_ = project_.buildOrder[buildIndex];
+}
+
+void Game::applyPendingLoad() {
+  if (!pendingLoad_) return;
+  std::string name = *pendingLoad_;
+  pendingLoad_.reset();
+  try {
+    loadSceneNow(name);
+  } catch (const std::exception& e) {
+    // Whatever went wrong in reading it, the game goes on in the scene it has.
+    ++faultCount_;
+    Log::error(std::string("scene '") + name + "' did not load; staying in '" + active_->name + "': " + e.what());
+  }
+}
+
+void Game::replaceActiveScene(std::unique_ptr<Scene> next) {
+  for (auto& s : systems_) s->sceneUnloading(*this);
+  // Unload: every entity of the old scene gets its hooks, then goes.
+  unloadingScene_ = true;
+  for (auto& e : active_->entities)
+    if (!e->parent_ && !e->destroyed_) destroyNow(*e);
+  flushDestroys();
+  unloadingScene_ = false;
+  std::vector<Entity*> fresh;
+  for (auto& e : next->entities) fresh.push_back(e.get());
+  active_ = std::move(next);
+  bringToLife(fresh);
+  for (auto& s : systems_) s->sceneLoaded(*this);
+}
+
+}  // namespace host

@@ -1,0 +1,37 @@
+#pragma once
+// Marks an on-screen control of a level (an arrow, the jump button): the player's options
+// grow or shrink it toward the corner of the screen it sits in and make it more or less
+// see-through. The authored rectangle and colour are kept, so each new look is taken from
+// them, never from the last one.
+
+#include "host/core/Codec.h"
+#include "host/core/Component.h"
+#include "host/core/Math.h"
+#include "host/core/Registry.h"
+
+namespace host {
+class Game;
+}
+
+class OnScreenControl : public host::Component {
+ public:
+  static void describe(host::TypeBuilder<OnScreenControl>& t);
+
+  void onCreate() override;
+  /// Size in percent of the authored size (the control stays inside its parent), opacity in
+  /// percent of the authored opacity.
+  void setLook(int sizePercent, int opacityPercent);
+
+  /// Every control of the game. The controls of one layout grow together only as far as
+  /// they fit side by side: none is drawn over another (a narrow screen has room for less).
+  static void setLookOfAll(host::Game& game, int sizePercent, int opacityPercent);
+
+ private:
+  void keepAuthored();
+  /// The rectangle at this scale, in anchor fractions of the parent.
+  host::Rect rectAt(float scale) const;
+  bool kept_ = false;
+  host::Vec2 min_{0, 0}, max_{1, 1};
+  host::Color color_;
+  float scale_ = 1;
+};
