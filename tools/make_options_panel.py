@@ -4,8 +4,10 @@
 The panel is shared by the main menu (tools/make_menu_scenes.py places it) and the pause panel
 of every level: this script adds it under the kit's "Pause Menu" and points PauseMenu.options
 at it. It also marks the kit's arrows and jump buttons as on-screen controls (their size and
-opacity follow the options) and lets every caption of the kit grow with the screen. Running it
-again changes nothing more.
+opacity follow the options), lets every caption of the kit grow with the screen, adds the
+"Feedback" entity (the blink and shake of a hit, the level-complete summary, the view held
+still once the run is over) and the summary's
+label on both level-complete panels. Running it again changes nothing more.
 Run: python3 tools/make_options_panel.py
 """
 
@@ -161,6 +163,27 @@ def fit_level_kit():
             e = find(root, control + layout_name)
             if not any(c["type"] == "OnScreenControl" for c in e["components"]):
                 e["components"].append({"type": "OnScreenControl"})
+    feedback = find(root, "Feedback")
+    if not feedback:
+        feedback = ent("Feedback", [
+            {"type": "HitFeedback", "player": "player", "lens": "lens"},
+            {"type": "LevelSummary", "player": "player", "labels": ["summaryA", "summaryB"]},
+        ], id="feedback")
+        root["children"].append(feedback)
+    if not any(c["type"] == "GameOverView" for c in feedback["components"]):
+        feedback["components"].append({"type": "GameOverView", "manager": "manager", "camera": "cam"})
+    for layout_name in ("A", "B"):
+        done = find(root, "Level Complete" + layout_name)
+        frame = find(done, "Level Complete Frame")
+        star = find(frame, "Star")
+        for c in star["components"]:
+            if c["type"] == "LayoutRect":
+                c["anchorMin"], c["anchorMax"] = [0.1, 0.42], [0.26, 0.62]
+        if not find(frame, "Summary"):
+            frame["children"].append(ent("Summary", [
+                rect(0.3, 0.4, 0.95, 0.64),
+                dict(label("Score 0\nCherries 0", 22, INK, True, "left"), referenceSize=REFERENCE)],
+                id="summary" + layout_name))
     scale_captions(root)
     with open(path, "w") as f:
         json.dump(kit, f, indent=2)

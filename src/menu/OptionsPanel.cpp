@@ -125,9 +125,14 @@ void OptionsPanel::showLayout() {
 void OptionsPanel::frameTick() {
   if (!open_) return;
   showLayout();
-  if (listenAction_.empty()) return;
   host::Input* in = game().findSystem<host::Input>();
   if (!in) return;
+  if (listenAction_.empty()) {
+    // Escape or back closes the panel; in a level the pause panel sees to that (one step back).
+    const bool back = in->keyDown(host::Key::Escape) || in->keyDown(kPadBack) || in->keyDown(host::Key::Back);
+    if (back && listenEndedFrame_ != time().frame && !game().findService<PauseMenu>()) Close();
+    return;
+  }
   auto code = in->firstKeyDown();
   if (!code) return;
   if (*code == host::Key::Escape || *code == kPadBack) {

@@ -9,6 +9,7 @@
 #include "menu/OptionsPanel.h"
 #include "menu/PauseMenu.h"
 #include "movement/Player.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,9 @@ TEST_P(OptionsLayouts, OpenFromTheMainMenuAndThePausePanelAndCloseBackToWhereThe
   EXPECT_EQ(label(s, "Music Value" + b), "90%");
   EXPECT_EQ(label(s, "Ledge Grace Switch" + b + " Caption"), "On");
   click(s, "Options Done" + b);
+  EXPECT_FALSE(s.entity(l.panel).activeInHierarchy());
+  click(s, "Settings Button" + b);
+  tap(s, host::Key::Escape);  // backs out of the panel as well
   EXPECT_FALSE(s.entity(l.panel).activeInHierarchy());
   EXPECT_EQ(s.store->getInt("options.musicVolume", -1), 90);
   EXPECT_EQ(s.store->getInt("options.coyoteGrace", -1), 1);
@@ -224,8 +228,8 @@ TEST(OptionsPanel, AKeyTakenFromAnotherActionLeavesThatOneAKey) {
 }
 
 TEST(OptionsPanel, ChoicesSurviveARestartAndADamagedValueShowsItsDefault) {
-  auto file = std::filesystem::temp_directory_path() / ("skokan-options-panel-" + std::to_string(::getpid()) + ".json");
-  std::filesystem::remove(file);
+  testsupport::TempDir tmp("options-panel");
+  auto file = tmp / "options.json";
   {
     menu_test::Session s(960, 540, false, file);
     s.start("MainMenu");
@@ -268,7 +272,6 @@ TEST(OptionsPanel, ChoicesSurviveARestartAndADamagedValueShowsItsDefault) {
     EXPECT_EQ(label(s, "Size Value"), "110%") << "a good value next to a damaged one stays";
     EXPECT_EQ(s.game->faultCount(), 0);
   }
-  std::filesystem::remove(file);
 }
 
 TEST(OptionsPanel, OnScreenControlsTakeTheSizeAndOpacityAndNeverCoverEachOther) {

@@ -10,12 +10,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 namespace host {
 
 class Game;
 struct Scene;
+
+/// The id of a registered component type (TypeInfo::id), or -1 for a class never registered.
+int registeredTypeId(std::type_index type);
+/// True when c's type is the registered type with that id or derives from it.
+bool isInstanceOf(const Component& c, int typeId);
 
 enum class Space { Self, World };
 
@@ -90,8 +97,15 @@ class Entity : public Object {
 
   // --- components -----------------------------------------------------------------------
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Registered types are matched by their type id; other classes (interfaces a component may
+  /// implement) by a cast.
   template <class T>
   T* findComponent() const {
+    if (const int id = typeIdOf<T>(); id >= 0) {
+      for (auto& c : components_)
+        if (!c->destroyed_ && isInstanceOf(*c, id)) return static_cast<T*>(c.get());
+      return nullptr;
+    }
     for (auto& c : components_)
       if (!c->destroyed_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -100,10 +114,32 @@ class Entity : public Object {
   template <class T>
   std::vector<T*> findComponents() const {
     std::vector<T*> out;
+    const int id = typeIdOf<T>();
     for (auto& c : components_)
-      if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (!c->destroyed_) {
+        if (id >= 0) {
+          if (isInstanceOf(*c, id)) out.push_back(static_cast<T*>(c.get()));
+        } else if (auto* t = dynamic_cast<T*>(c.get())) {
+          out.push_back(t);
+        }
+      }
     return out;
+  }
+  /// c as a T, or nullptr when it is not one (by type id where T is registered).
+  template <class T>
+  static T* as(Component& c) {
+    if (const int id = typeIdOf<T>(); id >= 0) return isInstanceOf(c, id) ? static_cast<T*>(&c) : nullptr;
+    return dynamic_cast<T*>(&c);
+  }
+  /// The type id of T when it is a registered component type, else -1.
+  template <class T>
+  static int typeIdOf() {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      static const int id = registeredTypeId(typeid(T));
+      return id;
+    } else {
+      return -1;
+    }
   }
   /// Searches this entity, then its descendants depth first.
   template <class T>

@@ -92,6 +92,19 @@ const TypeInfo* Registry::findOf(std::type_index type) {
   return it == t.nameOf.end() ? nullptr : find(it->second);
 }
 
+int registeredTypeId(std::type_index type) {
+  const TypeInfo* info = Registry::findOf(type);
+  return info ? info->id : -1;
+}
+
+bool isInstanceOf(const Component& c, int typeId) {
+  const TypeInfo& t = c.type();
+  if (t.id == typeId) return true;
+  for (int id : t.lineage(c))
+    if (id == typeId) return true;
+  return false;
+}
+
 std::vector<std::string> Registry::names() {
   std::vector<std::string> out;
   for (auto& [n, e] : tables().byName) out.push_back(n);

@@ -10,9 +10,16 @@
 // Everything is sampled once, at the start of the frame: a key pressed since the previous frame
 // reads as down (and held) for the whole frame, so every physics tick of that frame sees it.
 // The axes and buttons are mapped in the "input" section of assets/project.json (docs/input.md).
+//
+// Its files: InputMapping.h/.cpp (key names, the mapping and its project.json section),
+// InputScript.h/.cpp (scripts, playing them, recording), InputDevices.cpp (making the service,
+// SDL events: keys, mouse, fingers, gamepads plugged in and out), Input.cpp (the frame: what
+// went down, is held, went up; the axes' smoothing).
 
 #include "host/core/Math.h"
 #include "host/core/System.h"
+#include "host/input/InputMapping.h"
+#include "host/input/InputScript.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -28,86 +35,6 @@
 union SDL_Event;
 
 namespace host {
-
-struct Project;
-template <class T>
-class TypeBuilder;
-
-/// Key codes as the game uses them (the same values as SDL key codes): printable keys are their
-/// lower-case character.
-struct Key {
-  static constexpr int Return = '\r';
-  static constexpr int Escape = 27;
-  static constexpr int Space = ' ';
-  static constexpr int A = 'a', D = 'd', E = 'e', S = 's', W = 'w';
-  static constexpr int Right = 0x4000004F, Left = 0x40000050, Down = 0x40000051, Up = 0x40000052;
-
-  /// The code for a key name as scripts and project.json write it ("Space", "Left", "E"), or
-  /// nullopt for a name no key has.
-  static std::optional<int> fromName(std::string_view name);
-  /// The name of a key code, as scripts write it.
-  static std::string name(int code);
-  /// Gamepad buttons travel through scripts as codes of their own ("Pad:a", "Pad:dpleft").
-  static constexpr int kPadBase = 0x20000000;
-  static constexpr int padButton(int sdlButton) { return kPadBase + sdlButton; }
-  static constexpr bool isPadButton(int code) { return code >= kPadBase && code < kPadBase + 64; }
-  /// The gamepad's start button ("Pad:start") and the back key of phones and browsers
-  /// ("AC Back").
-  static constexpr int PadStart = kPadBase + 6;
-  static constexpr int Back = 0x4000010E;
-};
-
-/// How one axis is fed. Keys give -1, 0 or +1; the stick gives its analog value.
-struct AxisMapping {
-  std::string name;
-  std::vector<int> negativeKeys, positiveKeys;
-  std::vector<int> negativePadButtons, positivePadButtons;  // SDL game controller buttons
-  int padAxis = -1;           // SDL game controller axis, -1 for none
-  bool invertPadAxis = false; // sticks report up as negative; "Vertical" flips it
-  float deadZone = 0.2f;      // stick values below this read as 0
-  float sensitivity = 3;      // units per second the smoothed value moves toward the raw one
-  float gravity = 3;          // units per second it falls back to 0 when nothing is pressed
-  bool snap = true;           // a reversal jumps to 0 first
-  /// As project.json's "input.axes" writes it (key and gamepad names).
-  static void describe(TypeBuilder<AxisMapping>& t);
-};
-
-struct ButtonMapping {
-  std::string name;
-  std::vector<int> keys;
-  std::vector<int> padButtons;
-  /// As project.json's "input.buttons" writes it.
-  static void describe(TypeBuilder<ButtonMapping>& t);
-};
-
-/// One line of an input script or recording.
-struct ScriptEvent {
-  enum class Kind { Press, Release, Click, Delta, PointerDown, PointerUp, PointerMove, PadAxis, TouchDown, TouchUp, TouchMove, ScreenSize, Text };
-  std::uint64_t frame = 0;
-  Kind kind = Kind::Press;
-  int key = 0;             // Press, Release (a key code or Key::padButton); PadAxis: the axis
-  std::string entity;      // Click: the entity; Text: what is typed
-  float value = 0;         // Delta: the frame's seconds; PadAxis: -1..1
-  Vec2 point{0, 0};        // Pointer*, Touch*: pixels from the top-left corner; ScreenSize: width, height
-  std::int64_t finger = 0; // Touch*: which finger
-};
-
-/// The frame times a script may give: shorter ones would all but stop time, longer ones skip it.
-inline constexpr float kMinFrameTime = 0.0001f, kMaxFrameTime = 1.0f;
-
-/// A parsed input script (`--input FILE`); see docs/input.md for the format.
-struct InputScript {
-  /// Scripts larger than this are refused (a day of play by hand records far less).
-  static constexpr long long kMaxScriptBytes = 64ll << 20;
-
-  std::vector<ScriptEvent> events;  // sorted by frame, file order kept within a frame
-
-  /// Reads a script; LoadError names the file and the line of the first bad line, or says it is
-  /// not a plain file or larger than kMaxScriptBytes.
-  static InputScript load(const std::filesystem::path& file);
-  /// Parses script text; `source` names it in messages.
-  static InputScript parse(std::string_view text, const std::string& source);
-};
 
 class Input : public System {
  public:

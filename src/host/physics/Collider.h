@@ -67,7 +67,9 @@ class Collider : public Component {
   World2D* physics_ = nullptr;
   Body2D* body_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
-  b2Body* ownBody_ = nullptr;      // the static body of a collider without a Body2D
+  b2Body* ownBody_ = nullptr;      // the static body of a collider without a Body2D that moved
+  int staticHost_ = -1;            // else the shared static body it is on (World2D::Impl::staticHosts)
+  bool movedAlone_ = false;        // moved without a body once: keeps a static body of its own
   std::uint64_t serial_ = 0;       // order of joining the world: fixes the order of hooks
   std::size_t index_ = 0;          // place in the world's list
   glm::mat3 shapeKey_{0.0f};       // local-to-body placement the fixtures were built for

@@ -99,6 +99,14 @@ void World2D::flush() {
         continue;
       }
       Affine2 a = affineOf(c->entity());
+      if (c->staticHost_ >= 0) {
+        // On a shared static body the shapes sit in world space: any move means new shapes,
+        // on a body of the collider's own from now on, which later moves just carry.
+        if (sameKey(shapeKeyOf(a, m.staticHosts[c->staticHost_].body->GetTransform()), c->shapeKey_)) continue;
+        c->movedAlone_ = true;
+        attach(*c, want);
+        continue;
+      }
       b2Body* target = c->ownBody_ ? c->ownBody_ : c->body_->b2_;
       if (c->ownBody_) {
         b2Vec2 p;

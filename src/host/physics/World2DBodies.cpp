@@ -1,4 +1,5 @@
-// Colliders become Box2D fixtures (on their body's Box2D body, or on a static one of their own),
+// Colliders become Box2D fixtures (on their body's Box2D body, or on a shared static one, or on
+// a static one of their own once they moved without a body),
 // bodies Box2D bodies; fixed joints weld two bodies.
 
 #include "host/physics/World2DImpl.h"
@@ -10,7 +11,7 @@ namespace world2d {
 Body2D* nearestBody(const Collider& c) {
   for (const Entity* e = &c.entity(); e; e = e->parent())
     for (auto& comp : e->components())
-      if (auto* b = dynamic_cast<Body2D*>(comp.get()))
+      if (auto* b = Entity::as<Body2D>(*comp))
         if (b->inWorld()) return b;
   return nullptr;
 }
@@ -204,6 +205,9 @@ void World2D::attach(Collider& c, Body2D* body) {
   if (body) {
     target = body->b2_;
     body->attached_.push_back(&c);
+  } else if (!c.movedAlone_) {
+    c.staticHost_ = static_cast<int>(m.takeStaticHost());
+    target = m.staticHosts[c.staticHost_].body;
   } else {
     b2BodyDef def;
     def.type = b2_staticBody;
@@ -227,6 +231,10 @@ void World2D::detach(Collider& c) {
   if (c.ownBody_) {
     m.world.DestroyBody(c.ownBody_);
     c.ownBody_ = nullptr;
+  }
+  if (c.staticHost_ >= 0) {
+    m.releaseStaticHost(static_cast<std::size_t>(c.staticHost_));
+    c.staticHost_ = -1;
   }
   if (Body2D* b = c.body_) {
     std::erase(b->attached_, &c);
@@ -303,7 +311,7 @@ void World2D::addBody(Body2D& b) {
     Entity* e = stack.back();
     stack.pop_back();
     for (auto& comp : e->components())
-      if (auto* c = dynamic_cast<Collider*>(comp.get()))
+      if (auto* c = Entity::as<Collider>(*comp))
         if (c->physics_ == this && c->body_ != &b && nearestBody(*c) == &b) attach(*c, &b);
     for (Entity* ch : e->children()) stack.push_back(ch);
   }

@@ -114,7 +114,7 @@ inline bool sameKey(const glm::mat3& a, const glm::mat3& b) {
 template <class T>
 T* componentOn(const Entity& e) {
   for (auto& c : e.components())
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = Entity::as<T>(*c)) return t;
   return nullptr;
 }
 
@@ -143,6 +143,36 @@ struct World2D::Impl {
   std::vector<FixedJoint*> joints;
   std::uint64_t nextSerial = 1;
   Body2D* writer = nullptr;  // the body writing its pose back (its own moves are not news)
+
+  /// Colliders without a body that stay where they were placed (ground, walls, pickups) share
+  /// static Box2D bodies at the origin, their shapes placed in world space: Box2D visits every
+  /// body each step, so one body per collider made static things cost per step. A host body
+  /// takes at most kCollidersPerHost colliders (Box2D finds a fixture to remove by walking the
+  /// body's list). A collider that moves gets a static body of its own (see World2D::flush).
+  struct StaticHost {
+    b2Body* body = nullptr;
+    int colliders = 0;
+  };
+  static constexpr int kCollidersPerHost = 64;
+  std::vector<StaticHost> staticHosts;
+  std::size_t hostWithRoom = 0;  // no host before this one has room
+
+  /// A shared static body with room for one more collider; its place in staticHosts.
+  std::size_t takeStaticHost() {
+    while (hostWithRoom < staticHosts.size() && staticHosts[hostWithRoom].colliders >= kCollidersPerHost)
+      ++hostWithRoom;
+    if (hostWithRoom == staticHosts.size()) {
+      b2BodyDef def;
+      def.type = b2_staticBody;
+      staticHosts.push_back({world.CreateBody(&def), 0});
+    }
+    ++staticHosts[hostWithRoom].colliders;
+    return hostWithRoom;
+  }
+  void releaseStaticHost(std::size_t i) {
+    --staticHosts[i].colliders;
+    hostWithRoom = std::min(hostWithRoom, i);
+  }
 
   /// Removes an element from an unordered list that keeps each element's place in index_.
   template <class T>

@@ -294,7 +294,7 @@ TEST(Input, BadMappingNamesTheFileAndPlace) {
       {R"({"axes": [{"name": "H", "snapp": true}]})", "input.axes[0].snapp: unknown field 'snapp' of AxisMapping (its fields: name,"},
       {R"({"buttons": [{"name": "Jump", "pad": ["z"]}]})", "input.buttons[0].pad: unknown gamepad button 'z'"},
       {R"({"buttons": {"name": "Jump"}})", "input.buttons: expected a list"},
-      {R"({"button": []})", "input.button: unknown field 'button' of InputSettings (its fields: axes, buttons)"},
+      {R"({"button": []})", "input.button: unknown field 'button' of InputMapping (its fields: axes, buttons)"},
       {R"([1])", "input: expected an object"},
   };
   testsupport::TempDir tmp("input-bad-mapping");

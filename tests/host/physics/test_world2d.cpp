@@ -514,6 +514,63 @@ TEST_F(World2DTest, StaticTriggerAndStaticColliderMakeNoPair) {
   EXPECT_TRUE(log.empty());
 }
 
+// Ground made of many body-less colliders, as a tile map makes it: they share static bodies
+// (Box2D visits every body each step), and rays, triggers, resting, removal and moves behave as
+// they would with a body each.
+TEST_F(World2DTest, ManyStaticCollidersBehaveAsOnesWithABodyEach) {
+  constexpr int kTiles = 150;
+  std::vector<Entity*> tiles;
+  for (int i = 0; i < kTiles; ++i) tiles.push_back(&box("tile " + std::to_string(i), {i + 0.5f, -0.5f}, {1, 1}, 8));
+  make("zone", {10.5f, 1}, [](Entity& e) {
+    auto& c = e.addComponent<BoxCollider>();
+    c.size = {1, 2};
+    c.isTrigger = true;
+    e.addComponent<HookLog>();
+  });
+  int bodies = 0;
+  for (b2Body* b = physics->world().GetBodyList(); b; b = b->GetNext()) ++bodies;
+  EXPECT_LT(bodies, 10);
+  auto groundAt = [&](float x) { return physics->raycast({x, 10}, {0, -1}, 100, LayerMask::of(8)); };
+  for (int i = 0; i < kTiles; ++i) {
+    RayHit hit = groundAt(i + 0.5f);
+    ASSERT_TRUE(hit) << i;
+    EXPECT_EQ(hit.entity, tiles[i]);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f) << i;
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f) << i;
+  }
+  Entity& crate = make("crate", {120.5f, 3}, [](Entity& e) {
+    e.addComponent<BoxCollider>().size = {0.8f, 0.8f};
+    e.addComponent<Body2D>();
+    e.addComponent<HookLog>();
+  });
+  Entity& player = bodyBox("player", {5.5f, 1}, {0.8f, 0.8f}, BodyType::Kinematic);
+  for (int i = 0; i < 120; ++i) {
+    player.setPosition({5.5f + 0.1f * float(i + 1), 1, 0});
+    game.frame(kStep);
+  }
+  EXPECT_NEAR(crate.position().y, 0.4f, 0.02f);
+  EXPECT_EQ(count("contact:crate:tile 120"), 1);
+  EXPECT_EQ(count("enter:zone:player"), 1);
+  EXPECT_EQ(count("exit:zone:player"), 1);
+  // Tiles taken away: the crate falls through the hole, rays find nothing there.
+  for (int i = 115; i <= 125; ++i) tiles[i]->setActive(false);
+  game.runFrames(60, kStep);
+  EXPECT_LT(crate.position().y, -2.0f);
+  EXPECT_FALSE(groundAt(120.5f));
+  tiles[120]->setActive(true);
+  EXPECT_EQ(groundAt(120.5f).entity, tiles[120]);
+  // A tile moved by code is found where it went, and again after a second move.
+  tiles[3]->setPosition({3.5f, 4.5f, 0});
+  EXPECT_NEAR(groundAt(3.5f).point.y, 5.0f, 1e-4f);
+  tiles[3]->setPosition({30.5f, 2.5f, 0});
+  EXPECT_FALSE(groundAt(3.5f)) << "nothing is left where it was";
+  EXPECT_EQ(groundAt(30.5f).entity, tiles[3]);
+  EXPECT_NEAR(groundAt(30.5f).point.y, 3.0f, 1e-4f);
+  // The ones around it stay.
+  EXPECT_EQ(groundAt(2.5f).entity, tiles[2]);
+  EXPECT_EQ(groundAt(4.5f).entity, tiles[4]);
+}
+
 TEST_F(World2DTest, DisabledComponentsHearHooksInactiveEntitiesDoNot) {
   Entity& zone = make("zone", {0, 0}, [](Entity& e) {
     auto& c = e.addComponent<BoxCollider>();
