@@ -151,6 +151,8 @@ START_X = -8.0
 def hopper():
     p = kit_template("Hopper")
     p["position"] = [START_X, 0.7, Z]
+    # The shared hopper carries its grab switched off; the room switches it on.
+    p["components"] = [c for c in p["components"] if c.get("type") != "playerpush"]
     p["components"].append({"type": "playerpush", "distance": 1, "boxMask": ["Ground"]})
     return p
 

@@ -44,8 +44,12 @@ void addServices(host::Game& game, const Options& options) {
       host::Audio::Config{game.project().assets / "sounds", options.headless ? Output::Loopback : Output::Device}));
 #ifdef __EMSCRIPTEN__
   // In a browser the store lives in the page's persistent storage, copied there after each write.
-  game.addSystem(std::make_unique<host::SettingsStore>(
-      options.settings ? std::filesystem::path(*options.settings) : std::filesystem::path(web::kSettingsFile)));
+  // The page has no threads: each change is written within the call that made it, and the copy
+  // starts once that write is in the file.
+  const std::filesystem::path settings = options.settings ? *options.settings : web::kSettingsFile;
+  auto& store = game.addSystem(std::make_unique<host::SettingsStore>(
+      std::make_shared<host::DiskSettingsFile>(settings), settings, host::SettingsStore::Writing::Inline));
+  store.setOnWritten(web::persistSettings);
 #else
   game.addSystem(std::make_unique<host::SettingsStore>(
       options.settings ? std::filesystem::path(*options.settings) : host::SettingsStore::defaultPath()));

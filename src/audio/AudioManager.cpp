@@ -51,4 +51,16 @@ void AudioManager::PlayOnBank(host::Game& game, const std::string& _name, bool& 
   host::Log::warning("sound '" + _name + "' skipped: no sound bank is on (sounds are skipped while it is off)");
 }
 
+void AudioManager::SetClip(const std::string& _name, const std::string& _clip) {
+  for (Sound& s : sound) {
+    if (s.ClipName != _name) continue;
+    s.clip = _clip;
+    if (host::SoundSource* source = s.boundSource(); source && source->clip != _clip) {
+      const bool playing = source->isPlaying();
+      source->clip = _clip;
+      if (playing) source->play();
+    }
+  }
+}
+
 HOST_COMPONENT(AudioManager);

@@ -31,6 +31,8 @@ class AudioManager : public host::Component {
   /// scene has no bank) nothing plays, the caller goes on, and the first time `told` is false a
   /// warning says so and sets it.
   static void PlayOnBank(host::Game& game, const std::string& _name, bool& told);
+  /// Gives every sound named _name another clip; one already playing starts over with it.
+  void SetClip(const std::string& _name, const std::string& _clip);
 
   const std::vector<Sound>& sounds() const { return sound; }
 

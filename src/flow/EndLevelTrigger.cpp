@@ -26,6 +26,9 @@ void EndLevelTrigger::onTriggerEnter(host::Collider& other) {
 
   ManagerNummers& counters = game().require<ManagerNummers>();
   counters.xPos = ManagerNummers::kStartX;
+  // The finished level's checkpoint counts no more: the next level starts at its start with the
+  // whole score (with the checkpoint's score it would drop the cherries taken since).
+  counters.CheckPointScore = 0;
 
   AudioManager->setActive(false);
   AudioWinner->setActive(true);

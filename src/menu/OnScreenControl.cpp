@@ -71,7 +71,9 @@ void OnScreenControl::setLookOfAll(host::Game& game, int sizePercent, int opacit
     layouts[control->entity().parent()].push_back(control);
   }
   const float asked = static_cast<float>(std::clamp(sizePercent, 10, 400)) / 100.0f;
-  for (auto& [parent, controls] : layouts) {
+  // (Not a structured binding: the browser build's clang cannot capture one in a lambda.)
+  for (auto& layout : layouts) {
+    const std::vector<OnScreenControl*>& controls = layout.second;
     auto clear = [&](float k) {
       for (size_t i = 0; i < controls.size(); ++i)
         for (size_t j = i + 1; j < controls.size(); ++j)

@@ -42,7 +42,7 @@ class Player_Move : public host::Component {
  private:
   host::Ref<host::SpriteAnimation> animator;
   host::Ref<host::CharacterMover> characterController;  // nothing sets or reads it
-  int startHealth = 0;                                  // nothing reads it
+  [[maybe_unused]] int startHealth = 0;                 // nothing reads it
   bool isGrounded = false;
   int y = 0;  // facing: 0 towards +x, 180 towards -x (degrees about y)
   std::string horizontalInput = "Horizontal";

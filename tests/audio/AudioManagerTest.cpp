@@ -232,6 +232,27 @@ TEST_F(SoundBank, ASecondBankRemovesItselfAndTheNextSceneRegistersAgain) {
   EXPECT_TRUE(source("Sound0_Theme").isPlaying());
 }
 
+TEST_F(SoundBank, ALevelsMusicReplacesTheThemeBeforeAndAfterTheBankStarts) {
+  // The level kit switches its bank on a moment after the level loads: the level's music
+  // entity has given the bank its clip by then. A bank already playing starts the new tune.
+  for (bool bankOn : {false, true}) {
+    std::ofstream(dir_ / "scenes" / "A.json")
+        << R"({"format":1,"entities":[{"name":"Bank","active":)" << (bankOn ? "true" : "false")
+        << R"(,"components":[{"type":"AudioManager","sound":[{"ClipName":"Theme","clip":"tone","pitch":1,"loop":true},
+                                                             {"ClipName":"Jump","clip":"tone","pitch":1}]}]},
+              {"name":"Tune","active":false,"components":[{"type":"LevelMusic","clip":"blip"}]}]})";
+    load("A");
+    game().findByName("Tune")->setActive(true);
+    game().runFrames(1, kDt);
+    game().findByName("Bank")->setActive(true);
+    game().runFrames(1, kDt);
+    host::SoundSource& theme = source("Sound0_Theme");
+    EXPECT_EQ(theme.clip, "blip") << (bankOn ? "bank playing" : "bank off");
+    EXPECT_TRUE(theme.isPlaying());
+    EXPECT_EQ(source("Sound1_Jump").clip, "tone") << "other sounds keep their clips";
+  }
+}
+
 TEST_F(SoundBank, PlayingBeforeTheSourcesExistIsAFault) {
   Sound unbound;
   unbound.ClipName = "Theme";

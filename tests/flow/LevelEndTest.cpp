@@ -40,7 +40,9 @@ TEST_F(LevelEnd, DeathZoneEndsTheRunWhateverTheLives) {
 
 TEST_F(LevelEnd, SavesTheProgressAndShowsTheCompletePanels) {
   store().setString(progress::kScoreName, "old");
+  counters().CheckPointScore = 30;  // a checkpoint of this level, passed earlier
   moveTo("Runner", 80, 30);
+  EXPECT_EQ(counters().CheckPointScore, 0) << "the next level starts at its start with the whole score";
   EXPECT_EQ(store().getInt(progress::kLevelReached, 0), 4);
   EXPECT_EQ(store().getInt(progress::kPlayerScore, 0), 45);
   EXPECT_EQ(store().getString(progress::kScoreName, ""), "RunCounters");

@@ -17,9 +17,9 @@ struct LevelCase {
 };
 
 const LevelCase kLevels[] = {
-    {"Level02", 4, 1110, 3},
-    {"Level03", 5, 1080, 4},
-    {"Level04", 6, 1090, 5},
+    {"Level02", 4, 3830, 3},
+    {"Level03", 5, 2620, 4},
+    {"Level04", 6, 2980, 5},
 };
 
 class LevelRun : public ::testing::TestWithParam<LevelCase> {};

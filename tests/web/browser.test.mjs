@@ -1,9 +1,13 @@
 // The web build in a real browser: headless Chromium with a phone's portrait, touch-screen viewport
 // plays the page in build-web/ as a player would. Run by `scripts/web.sh --test` (node --test).
 //
-// It checks that the first frame is drawn, the title card gives way to the menu, taps on the
-// menu's buttons start Level01, holding the on-screen right arrow moves the player right, sound
-// waits for the first touch, and that progress saved in one browser session is there in the next.
+// It checks that the first frame is drawn, the title card gives way to the menu, the page fills
+// the screen and does not scroll, the first tap starts the sound and asks for full screen, taps on
+// the menu's buttons start Level01, holding the on-screen right arrow with a second finger on the
+// jump button runs the level to its goal, the controls are a thumb wide, and that the progress
+// saved then is there in the next browser session on the same profile, where the phone is turned
+// to landscape and back (the layout follows, and its own controls steer) to play the level the
+// progress unlocked.
 // It prints the download size, the time to the first frame and the frame rate, and saves
 // screenshots in build-web/test-shots/.
 import { chromium } from 'playwright-core';
@@ -21,6 +25,9 @@ const here = dirname(fileURLToPath(import.meta.url));
 const site = resolve(process.env.SKOKAN_WEB_DIR || join(here, '../../build-web'));
 const shots = join(site, 'test-shots');
 const phone = { width: 390, height: 844 };  // CSS pixels of a common phone, held upright
+const turned = { width: phone.height, height: phone.width };  // the same phone on its side
+// A thumb's tip is about 9 mm across: 34 CSS pixels (96 to the inch) whatever the pixel density.
+const thumb = (9 / 25.4) * 96;
 
 // The browser: SKOKAN_CHROMIUM, or chromium found on PATH.
 function findChromium() {
@@ -83,7 +90,8 @@ async function widgetCentre(page, name) {
   }, name);
 }
 
-// Touches the screen with the given fingers ({id, x, y}), or lifts every finger with [].
+// Puts the given fingers ({id, x, y}) on the screen (touchStart), or lifts them (touchEnd; every
+// finger with []).
 async function touch(cdp, type, points) {
   await cdp.send('Input.dispatchTouchEvent', {
     type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 8, radiusY: 8, force: 1 })),
@@ -100,12 +108,25 @@ async function tap(page, cdp, name) {
   return at;
 }
 
-// Frames per second over a stretch of wall time, from the game's own frame counter.
+// Frames per second over a stretch of wall time, from the game's own frame counter, and the
+// milliseconds the game's own work took in a frame (median and slowest tenth; the browser's
+// drawing of the canvas comes after and is not in it).
 async function measureFps(page, ms) {
-  const a = await page.evaluate(() => [JSON.parse(Module.UTF8ToString(Module._skokan_report())).frame, performance.now()]);
+  const a = await page.evaluate(() => {
+    window.skokanWork = [];
+    let began = 0;
+    Module.preMainLoop = () => { began = performance.now(); };
+    Module.postMainLoop = () => { window.skokanWork.push(performance.now() - began); };
+    return [JSON.parse(Module.UTF8ToString(Module._skokan_report())).frame, performance.now()];
+  });
   await page.waitForTimeout(ms);
-  const b = await page.evaluate(() => [JSON.parse(Module.UTF8ToString(Module._skokan_report())).frame, performance.now()]);
-  return ((b[0] - a[0]) * 1000) / (b[1] - a[1]);
+  const b = await page.evaluate(() => {
+    Module.preMainLoop = Module.postMainLoop = undefined;
+    return [JSON.parse(Module.UTF8ToString(Module._skokan_report())).frame, performance.now(), window.skokanWork];
+  });
+  const work = b[2].sort((x, y) => x - y);
+  const at = (q) => Math.round(work[Math.min(work.length - 1, Math.floor(q * work.length))] * 10) / 10;
+  return { fps: Math.round((((b[0] - a[0]) * 1000) / (b[1] - a[1])) * 10) / 10, workMs: at(0.5), workMsP90: at(0.9) };
 }
 
 // How the test steers: the on-screen arrow and jump button when the level shows them (a finger
@@ -121,18 +142,23 @@ async function steering(page, cdp) {
   };
   const right = await shown(['Right ArrowB', 'Right ArrowA']);
   const jump = await shown(['Jump ButtonB', 'Jump ButtonA']);
+  const left = await shown(['Left ArrowB', 'Left ArrowA']);
+  if (right && jump && left) {
+    for (const [what, at] of [['left arrow', left], ['right arrow', right], ['jump button', jump]]) {
+      assert.ok(Math.min(at.width, at.height) >= thumb,
+                `the ${what} is at least a thumb wide (${at.width.toFixed(0)} x ${at.height.toFixed(0)} CSS px)`);
+    }
+  }
   if (right && jump && process.env.SKOKAN_STEER !== 'keyboard') {
-    const fingers = new Map();
-    const send = (type) => touch(cdp, type, [...fingers.values()]);
+    // Chromium's touch events add the fingers a start lists, and lift those an end lists (all of
+    // them when it lists none); the others stay down where they are.
+    const runner = { id: 7, ...right }, finger = { id: 8, ...jump };
     return {
       kind: 'the on-screen arrow and jump button',
-      holdRight: async () => { fingers.set(7, { id: 7, ...right }); await send('touchStart'); },
-      pressJump: async () => { fingers.set(8, { id: 8, ...jump }); await send('touchStart'); },
-      releaseJump: async () => {
-        fingers.delete(8);
-        await (fingers.size ? send('touchEnd') : touch(cdp, 'touchEnd', []));
-      },
-      releaseAll: async () => { fingers.clear(); await touch(cdp, 'touchEnd', []); },
+      holdRight: () => touch(cdp, 'touchStart', [runner]),
+      pressJump: () => touch(cdp, 'touchStart', [finger]),
+      releaseJump: () => touch(cdp, 'touchEnd', [finger]),
+      releaseAll: () => touch(cdp, 'touchEnd', []),
     };
   }
   return {
@@ -146,27 +172,60 @@ async function steering(page, cdp) {
 
 // Runs right to Level01's goal, jumping where a player must (the places are those of the
 // scripted desktop run, tests/menu/level01_to_goal.input). A missed jump costs a life and starts
-// again from the checkpoint; the loop goes on from there. Resolves to the seconds it took.
+// again from the checkpoint once its panel is gone; the loop goes on from there. Resolves to the
+// seconds it took and the lives it cost, once the level-complete panel shows.
 async function runToGoal(page, steer) {
   const jumps = [35.1, 50.9, 57.3];
   const started = Date.now();
+  const trace = (line) => process.env.SKOKAN_WEB_TRACE && console.log(line);
+  const complete = () => page.evaluate(() => ['Level CompleteB', 'Level CompleteA'].some(
+    (n) => JSON.parse(Module.UTF8ToString(Module.ccall('skokan_widget', 'number', ['string'], [n]))) !== null));
+  let falls = 0;
+  // SKOKAN_WEB_TRACE=1: the page notes every frame's player, printed if the run leaves the level.
+  if (process.env.SKOKAN_WEB_TRACE) await page.evaluate(() => {
+    window.skokanTrace = [];
+    const step = () => {
+      const r = JSON.parse(Module.UTF8ToString(Module._skokan_report()));
+      const p = r.player;
+      window.skokanTrace.push([r.frame, r.scene, p && p.position[0].toFixed(2), p && p.position[1].toFixed(2),
+                               p && p.enabled, r.counters && r.counters.live].join(' '));
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  });
   while (Date.now() - started < 90000) {
+    if (await complete()) return { seconds: Math.round((Date.now() - started) / 100) / 10, falls };
     const r = await report(page);
-    if (r.scene !== 'Level01' || !r.player || !r.player.enabled) return Math.round((Date.now() - started) / 100) / 10;
+    if (r.scene !== 'Level01' && process.env.SKOKAN_WEB_TRACE)
+      console.log((await page.evaluate(() => window.skokanTrace)).join('\n'));
+    assert.equal(r.scene, 'Level01', 'the run stays in Level01');
+    if (!r.player?.enabled) {
+      // Fallen, or the goal reached: the panel that follows tells which.
+      await page.waitForTimeout(100);
+      continue;
+    }
     const x = r.player.position[0];
     const next = jumps.find((j) => j > x - 0.05);
     if (next === undefined) {
       await page.waitForTimeout(100);
       continue;
     }
-    // Wait, frame by frame, until the player is at the take-off point (or gone past it: respawned
-    // behind it after a fall, the loop finds the next take-off again).
-    await page.waitForFunction((at) => {
+    // Frame by frame, until the player would pass the take-off point in the next frame (a touch
+    // reaches the game a frame after it is sent), or has lost a life on the way.
+    await page.evaluate(() => { window.skokanLastX = undefined; });
+    const now = await (await page.waitForFunction((j) => {
       const p = JSON.parse(Module.UTF8ToString(Module._skokan_report())).player;
-      return !p || p.position[0] >= at || p.position[0] < at - 12;
-    }, next, { polling: 'raf', timeout: 30000 });
-    const now = (await report(page)).player;
-    if (!now || now.position[0] < next - 12) continue;
+      if (!p || !p.enabled) return { fell: true };
+      const x = p.position[0], last = window.skokanLastX ?? x;
+      window.skokanLastX = x;
+      return x + Math.max(0, x - last) >= j ? { x } : false;
+    }, next, { polling: 'raf', timeout: 30000 })).jsonValue();
+    if (now.fell) {
+      falls++;
+      trace(`lost a life before the take-off at ${next}`);
+      continue;
+    }
+    trace(`take-off ${next}: player at ${now.x}`);
     await steer.pressJump();
     await page.waitForTimeout(530);  // a long press: the full jump
     await steer.releaseJump();
@@ -180,7 +239,10 @@ test('the game plays in a phone browser, and keeps its progress', { timeout: 240
   mkdirSync(shots, { recursive: true });
   const profile = mkdtempSync(join(tmpdir(), 'skokan-browser-'));
   const { server, url } = await serve(site);
-  t.after(() => {
+  const browsers = [];
+  t.after(async () => {
+    // A failed check leaves its browser open: closed here, or node would wait on it for ever.
+    for (const b of browsers) await b.context.close().catch(() => {});
     server.close();
     rmSync(profile, { recursive: true, force: true });
   });
@@ -193,7 +255,8 @@ test('the game plays in a phone browser, and keeps its progress', { timeout: 240
   const figures = { sizes };
 
   // --- First visit --------------------------------------------------------------------------
-  let phoneA = await openPhone(profile);
+  const phoneA = await openPhone(profile);
+  browsers.push(phoneA);
   let { page, cdp } = phoneA;
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.skokanFirstFrameAt > 0, null, { timeout: 60000 });
@@ -215,15 +278,25 @@ test('the game plays in a phone browser, and keeps its progress', { timeout: 240
   // not. The context is put back in the state a phone leaves it in, so the first touch must start it.
   figures.soundBeforeTouch = layout.sound.join(',');
   await page.evaluate(() => Promise.all(Module.skokanSoundContexts.map((c) => c.suspend())));
+  // Counts the page's requests for full screen (each still goes to the browser).
+  await page.evaluate(() => {
+    const el = document.documentElement, ask = el.requestFullscreen;
+    window.skokanFullscreenAsked = 0;
+    el.requestFullscreen = function (...args) {
+      window.skokanFullscreenAsked++;
+      return ask.apply(this, args);
+    };
+  });
 
   await waitForScene(page, 'MainMenu');
   await page.waitForTimeout(500);
   await page.screenshot({ path: join(shots, 'menu-portrait.png') });
-  figures.menuFps = Math.round(await measureFps(page, 2000) * 10) / 10;
+  figures.menu = await measureFps(page, 2000);
 
   // Taps through the portrait menu: Play, the first level, the name, play.
   const play = await tap(page, cdp, 'Play Button B');
-  assert.ok(play.height >= 34, `the Play button is at least a thumb high (${play.height.toFixed(0)} CSS px)`);
+  assert.ok(play.height >= thumb, `the Play button is at least a thumb high (${play.height.toFixed(0)} CSS px)`);
+  assert.equal(await page.evaluate(() => window.skokanFullscreenAsked), 1, 'the first tap asks for full screen');
   const sound = await page.evaluate(() => Module.skokanSoundContexts.map((c) => c.state));
   assert.ok(sound.every((s) => s === 'running'), `sound runs after the first touch (${sound})`);
   await tap(page, cdp, 'Level 1B');
@@ -247,8 +320,8 @@ test('the game plays in a phone browser, and keeps its progress', { timeout: 240
   await page.screenshot({ path: join(shots, 'level01-running.png') });
   figures.playerMoved = Math.round((during.player.position[0] - before.player.position[0]) * 100) / 100;
   assert.ok(figures.playerMoved > 1, `holding right (${steer.kind}) moves the player right (by ${figures.playerMoved})`);
-  figures.levelFps = Math.round(await measureFps(page, 2000) * 10) / 10;
-  figures.goal = await runToGoal(page, steer);
+  figures.level = await measureFps(page, 2000);
+  ({ seconds: figures.goal, falls: figures.falls } = await runToGoal(page, steer));
   await steer.releaseAll();
   await page.screenshot({ path: join(shots, 'level01-end.png') });
 
@@ -262,13 +335,14 @@ test('the game plays in a phone browser, and keeps its progress', { timeout: 240
       return false;
     }
   }, null, { timeout: 10000 });
-  await page.waitForTimeout(300);  // the copy that the last write asked for
+  await page.waitForFunction(() => Module.skokanPersistIdle(), null, { timeout: 10000 });
   const saved = await page.evaluate(() => new TextDecoder().decode(FS.readFile('/persist/settings.json')));
   assert.deepEqual(phoneA.problems, []);
   await phoneA.context.close();
 
   // --- The next day: a new browser session on the same profile --------------------------------
   const phoneB = await openPhone(profile);
+  browsers.push(phoneB);
   ({ page, cdp } = phoneB);
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.skokanFirstFrameAt > 0, null, { timeout: 60000 });
@@ -281,7 +355,70 @@ test('the game plays in a phone browser, and keeps its progress', { timeout: 240
   });
   assert.deepEqual(JSON.parse(kept).values, JSON.parse(saved).values, 'what was saved is there after the browser restarts');
   assert.ok(JSON.parse(kept).values.levelReached >= 2, 'the second level stays unlocked');
-  await page.screenshot({ path: join(shots, 'after-restart.png') });
+  await waitForScene(page, 'MainMenu');
+
+  // Turning the phone: the page follows it, and the game takes its landscape layout.
+  const turn = async (to) => {
+    await page.setViewportSize(to);
+    await page.waitForFunction((wide) => {
+      const r = JSON.parse(Module.UTF8ToString(Module._skokan_report()));
+      return r.screen && (r.screen.width > r.screen.height) === wide;
+    }, to.width > to.height, { timeout: 10000 });
+    await page.waitForTimeout(300);
+    const box = await page.evaluate(() => {
+      const b = Module.canvas.getBoundingClientRect();
+      return [b.width, b.height];
+    });
+    assert.deepEqual(box, [to.width, to.height], `the canvas fills the turned screen`);
+  };
+  await turn(turned);
+  assert.ok(await widgetCentre(page, 'Play Button'), 'the landscape menu is shown');
+  assert.equal(await widgetCentre(page, 'Play Button B'), null, 'the portrait menu is gone');
+  await page.screenshot({ path: join(shots, 'menu-landscape.png') });
+
+  // The progress kept shows in the game: the second level can be chosen and played.
+  await tap(page, cdp, 'Play Button');
+  await tap(page, cdp, 'Level 2');
+  await tap(page, cdp, 'OK 2');
+  await tap(page, cdp, 'Play 2');
+  await waitForScene(page, 'Level02');
+  await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._skokan_report())).player?.enabled === true,
+                             null, { timeout: 30000 });
+  // Run and jump together, a finger each, with the landscape controls.
+  const wide = await steering(page, cdp);
+  assert.ok(await widgetCentre(page, 'Right ArrowA'), 'the landscape arrows are shown');
+  const start = (await report(page)).player.position;
+  await wide.holdRight();
+  await page.waitForTimeout(500);
+  await wide.pressJump();
+  let top = start[1];
+  for (let i = 0; i < 8; i++) {
+    await page.waitForTimeout(60);
+    top = Math.max(top, (await report(page)).player.position[1]);
+  }
+  await page.screenshot({ path: join(shots, 'level02-landscape.png') });
+  await wide.releaseJump();
+  await page.waitForTimeout(600);
+  const moved = (await report(page)).player.position;
+  await wide.releaseAll();
+  figures.landscapeRun = Math.round((moved[0] - start[0]) * 100) / 100;
+  figures.landscapeJump = Math.round((top - start[1]) * 100) / 100;
+  assert.ok(figures.landscapeRun > 1, `holding the right arrow moves the player right in landscape (by ${figures.landscapeRun})`);
+  assert.ok(figures.landscapeJump > 0.5, `a second finger on the jump button jumps while running (up by ${figures.landscapeJump})`);
+
+  // Back upright in the middle of the level: the portrait controls take over and steer.
+  await turn(phone);
+  assert.equal(await widgetCentre(page, 'Right ArrowA'), null, 'the landscape arrows are gone');
+  const upright = await steering(page, cdp);
+  assert.ok(await widgetCentre(page, 'Right ArrowB'), 'the portrait arrows are shown');
+  const from = (await report(page)).player.position[0];
+  await upright.holdRight();
+  await page.waitForTimeout(800);
+  const to = (await report(page)).player.position[0];
+  await upright.releaseAll();
+  figures.portraitRunAfterTurn = Math.round((to - from) * 100) / 100;
+  assert.ok(to - from > 0.5, `after turning back, the portrait arrow moves the player right (by ${to - from})`);
+  await page.screenshot({ path: join(shots, 'level02-portrait.png') });
   assert.deepEqual(phoneB.problems, []);
   await phoneB.context.close();
 

@@ -13,7 +13,8 @@ Module.preRun.push(function () {
 });
 
 // One copy at a time; a write during a copy asks for one more after it. Module.skokanPersisted
-// counts finished copies, so a page (or a test) can wait until a save is safe.
+// counts finished copies, and Module.skokanPersistIdle() tells that no copy is under way or asked
+// for, so a page (or a test) can wait until a save is safe.
 Module.skokanPersisted = 0;
 (function () {
   var busy = false, again = false;
@@ -30,5 +31,8 @@ Module.skokanPersisted = 0;
   Module.skokanPersist = function () {
     if (busy) again = true;
     else copy();
+  };
+  Module.skokanPersistIdle = function () {
+    return !busy && !again;
   };
 })();

@@ -308,7 +308,7 @@ void Game::flushDestroys() {
   if (!compactNeeded_) return;
   compactNeeded_ = false;
   // Free what is gone.
-  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  for (auto& list : tickLists_) std::erase_if(list, [](Component* c) { return c->destroyed_; });
   std::erase_if(newcomers_, [](Component* c) { return c->destroyed_; });
   for (auto& list : byType_) std::erase_if(list, [](Component* c) { return c->destroyed_; });
   std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });

@@ -31,6 +31,7 @@
 #include "host/core/Time.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -193,6 +194,9 @@ class Game {
   /// Runs one frame that covers dt seconds.
   void frame(float dt);
   void runFrames(int count, float dt);
+  /// True when some component would run in the tick hook (a TickHook bit) now: a service
+  /// can leave out what only serves that hook (the GUI frame when nothing draws GUI).
+  bool hookInUse(unsigned tickHook) const;
   /// Asks the application to quit after this frame.
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -297,6 +301,7 @@ class Game {
   void runStarts();
   template <class F>
   void tickAll(const char* hook, unsigned tickHook, F&& fn);
+  static bool ticks(const Component& c) { return !c.destroyed_ && c.started_ && c.enabled_ && c.enabledHookOn_; }
   void runDue();
   void flushDestroys();
   void applyPendingLoad();
@@ -331,8 +336,10 @@ class Game {
   std::unique_ptr<Scene> kept_;
   std::unique_ptr<Scene> active_;
   std::optional<std::string> pendingLoad_;
-  std::vector<Component*> components_;  // every live component, by tick order, then creation order
-  std::vector<Component*> newcomers_;   // registered, not yet in components_
+  /// Per tick hook (bit index of TickHook): the live components whose type fills that hook, by
+  /// tick order, then creation order. A pass visits only its own list.
+  std::array<std::vector<Component*>, kTickHooks> tickLists_;
+  std::vector<Component*> newcomers_;  // registered, not yet in the tick lists
   std::vector<std::vector<Component*>> byType_;  // by type id: live components of that type
   std::vector<Ref<Object>> services_;            // by type slot
   mutable std::vector<System*> systemCache_;     // by type slot

@@ -1,28 +1,46 @@
 // The frame (docs/host.md): input, the physics ticks at the fixed step, the frame and late
 // ticks, due calls and routines, the GUI pass, drawing; then destroys and the scene load asked
-// for. Each pass walks the components in tick order, skipping types that leave its hook empty.
+// for. Each pass walks, in tick order, the components whose type fills its hook.
 
 #include "host/core/DebugDraw.h"
 #include "host/core/Game.h"
 #include "host/core/GameParts.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace host {
 
 using gameparts::kTimeEpsilon;
 
 void Game::admitNewcomers() {
-  // Outside any tick pass, so nobody is walking components_ while it grows.
+  // Outside any tick pass, so nobody is walking a tick list while it grows.
   if (newcomers_.empty()) return;
   auto byOrder = [](const Component* a, const Component* b) { return a->type().tickOrder < b->type().tickOrder; };
-  const auto oldSize = static_cast<std::ptrdiff_t>(components_.size());
-  for (Component* c : newcomers_)
-    if (!c->destroyed_) components_.push_back(c);
+  for (int k = 0; k < kTickHooks; ++k) {
+    std::vector<Component*>& list = tickLists_[k];
+    const auto oldSize = static_cast<std::ptrdiff_t>(list.size());
+    for (Component* c : newcomers_)
+      if (!c->destroyed_ && (c->type().tickHooks & (1u << k))) list.push_back(c);
+    if (static_cast<std::ptrdiff_t>(list.size()) == oldSize) continue;
+    // Both parts are sorted by tick order and stable, so equal orders keep creation order.
+    std::stable_sort(list.begin() + oldSize, list.end(), byOrder);
+    std::inplace_merge(list.begin(), list.begin() + oldSize, list.end(), byOrder);
+  }
   newcomers_.clear();
-  // Both parts are sorted by tick order and stable, so equal orders keep creation order.
-  std::stable_sort(components_.begin() + oldSize, components_.end(), byOrder);
-  std::inplace_merge(components_.begin(), components_.begin() + oldSize, components_.end(), byOrder);
+}
+
+namespace {
+int hookIndex(unsigned tickHook) { return std::countr_zero(tickHook); }
+}  // namespace
+
+bool Game::hookInUse(unsigned tickHook) const {
+  for (const Component* c : tickLists_[hookIndex(tickHook)])
+    if (ticks(*c)) return true;
+  // Newcomers join the lists at the next pass; they tick once started.
+  for (const Component* c : newcomers_)
+    if ((c->type().tickHooks & tickHook) && ticks(*c)) return true;
+  return false;
 }
 
 void Game::runStarts() {
@@ -38,10 +56,12 @@ void Game::runStarts() {
 template <class F>
 void Game::tickAll(const char* hook, unsigned tickHook, F&& fn) {
   admitNewcomers();
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->enabledHookOn_) continue;
-    if (!(c->type().tickHooks & tickHook)) continue;  // the type leaves this hook empty
+  // Spawns during the pass wait among the newcomers and destroys wait for the frame's end, so
+  // the list stays as it is while it is walked.
+  const std::vector<Component*>& list = tickLists_[hookIndex(tickHook)];
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!ticks(*c)) continue;
     callHook(*c, hook, [&] { fn(*c); });
   }
 }

@@ -61,6 +61,7 @@ struct TypeInfo;
 namespace TickHook {
 constexpr unsigned Physics = 1, Frame = 2, Late = 4, Gui = 8, DebugDraw = 16;
 }  // namespace TickHook
+constexpr int kTickHooks = 5;
 
 struct FieldInfo {
   std::string name;

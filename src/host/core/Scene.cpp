@@ -234,6 +234,7 @@ Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScop
   Json merged;
   const Json* desc = &input;
   IdScope* inner = &scope;
+  std::string templateOwnId;  // the id the template gives its root, if any
   if (input.contains("template")) {
     if (!input["template"].is_string())
       throw LoadError("entity under '" + parentPath + "': template: expected a template name");
@@ -241,6 +242,8 @@ Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScop
     const Json& tdoc = game_.templateDocument(name);
     if (!tdoc.is_object() || !tdoc.contains("entity") || !tdoc["entity"].is_object())
       throw LoadError("template '" + name + "': expected {\"format\": 1, \"entity\": {...}}");
+    if (tdoc["entity"].contains("id") && tdoc["entity"]["id"].is_string())
+      templateOwnId = tdoc["entity"]["id"].get<std::string>();
     merged = mergeTemplateInstance(tdoc["entity"], input);
     desc = &merged;
     scopes_.push_back(std::make_unique<IdScope>());
@@ -267,6 +270,9 @@ Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScop
       parent->children_.push_back(e);
     }
 
+    // A template's root may refer to itself by the id the template gives it; that id is known
+    // inside each copy first, so a file may hold several copies, each under its own id.
+    if (!templateOwnId.empty()) inner->ids[templateOwnId] = e;
     if (d.contains("id")) {
       if (!d["id"].is_string() || d["id"].get<std::string>().empty()) throw LoadError("id: expected a non-empty string");
       const std::string id = d["id"].get<std::string>();

@@ -174,7 +174,8 @@ void Renderer::queueClick(const std::string& entityName) { s_->clicks.push_back(
 
 void Renderer::handleEvent(const SDL_Event& e) {
   State& s = *s_;
-  if (s.imgui && s.window) {
+  // While nothing draws GUI no GUI frame opens to take the events (typed text would pile up).
+  if (s.imgui && s.window && s.guiRan) {
     ImGui::SetCurrentContext(s.imgui);
     ImGui_ImplSDL2_ProcessEvent(&e);
   }
@@ -246,7 +247,7 @@ void Renderer::beginFrame(Game& game) {
     s.pendingSize.reset();
   }
   bool guiWantsPointer = false;
-  if (s.imgui) {
+  if (s.imgui && s.guiRan) {
     ImGui::SetCurrentContext(s.imgui);
     guiWantsPointer = ImGui::GetIO().WantCaptureMouse;
   }

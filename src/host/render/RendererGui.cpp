@@ -7,6 +7,7 @@
 
 #include <cfloat>
 
+#include "host/core/Game.h"
 #include "host/core/Log.h"
 #include "host/render/GuiState.h"
 #include "host/render/AssetLimits.h"
@@ -57,7 +58,12 @@ void Renderer::State::drawGui() {
 
 void Renderer::beginGui(Game& game) {
   State& s = *s_;
-  if (!s.imgui) return;
+  // No GUI frame at all while no component draws GUI: nothing would show.
+  s.guiRan = s.imgui && game.hookInUse(TickHook::Gui);
+  if (!s.guiRan) {
+    s.guiReady = false;
+    return;
+  }
   ImGui::SetCurrentContext(s.imgui);
   ImGuiIO& io = ImGui::GetIO();
   ImGui_ImplSDLRenderer_NewFrame();

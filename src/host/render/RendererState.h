@@ -69,6 +69,13 @@ struct Texture {
 struct ScaledCopy {
   SDL_Texture* tex = nullptr;
   bool opaque = false;
+  /// Runs of rows that show something, top to bottom: fully opaque runs are copied without
+  /// blending, rows where every pixel is clear are left out (a hill's empty sky above it).
+  struct Rows {
+    int y0, y1;
+    bool opaque;
+  };
+  std::vector<Rows> rows;
   std::uint64_t lastUse = 0;
   std::size_t pixels = 0;
 };
@@ -180,6 +187,7 @@ struct Renderer::State {
 
   ImGuiContext* imgui = nullptr;
   bool guiReady = false;  // draw data of a finished GUI frame is available
+  bool guiRan = false;    // the last frame opened a GUI frame (some component draws GUI)
 
   struct PointerEvent {
     enum Kind { Move, Press, Release } kind;

@@ -95,6 +95,39 @@ void examine(SDL_Surface* argb, Texture& t) {
                    ((first >> 24) & 255) / 255.0f};
 }
 
+/// The runs of rows of a picture: clear ones left out, opaque ones apart from the rest. Runs of
+/// opaque rows too short to be worth a copy of their own go with their neighbours.
+std::vector<ScaledCopy::Rows> rowRuns(SDL_Surface* argb) {
+  enum Kind { Clear, Opaque, Mixed };
+  std::vector<ScaledCopy::Rows> runs;
+  std::vector<Kind> kinds;
+  const auto* row = static_cast<const Uint8*>(argb->pixels);
+  for (int y = 0; y < argb->h; ++y, row += argb->pitch) {
+    const auto* px = reinterpret_cast<const Uint32*>(row);
+    Uint32 all = 0xFFFFFFFFu, any = 0;
+    for (int x = 0; x < argb->w; ++x) {
+      all &= px[x];
+      any |= px[x];
+    }
+    kinds.push_back((any >> 24) == 0 ? Clear : (all >> 24) == 0xFF ? Opaque : Mixed);
+  }
+  constexpr int kShortest = 8;
+  for (int y = 0; y < argb->h;) {
+    int end = y;
+    while (end < argb->h && kinds[end] == kinds[y]) ++end;
+    const Kind k = kinds[y];
+    if (k != Clear) {
+      const bool opaque = k == Opaque && end - y >= kShortest;
+      if (!runs.empty() && runs.back().y1 == y && !runs.back().opaque && !opaque)
+        runs.back().y1 = end;
+      else
+        runs.push_back({y, end, opaque});
+    }
+    y = end;
+  }
+  return runs;
+}
+
 }  // namespace
 
 Texture* Renderer::State::texture(const std::string& name, const char* kind, const Entity& user) {
@@ -200,7 +233,10 @@ const ScaledCopy* Renderer::State::scaledCopy(Texture& t, const SDL_Rect& src, i
     Texture probe;
     if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(out, SDL_PIXELFORMAT_ARGB8888, 0)) {
       examine(argb, probe);
+      copy.rows = rowRuns(argb);
       SDL_FreeSurface(argb);
+    } else {
+      copy.rows = {{0, h, false}};  // not looked into: drawn whole, blended
     }
     copy.opaque = probe.opaque;
     copy.tex = SDL_CreateTextureFromSurface(sdl, out);
@@ -233,9 +269,22 @@ void Renderer::State::drawPicture(Texture& t, SDL_Rect src, SDL_FRect dst, int f
     const int iw = std::max(static_cast<int>(dst.w), 1), ih = std::max(static_cast<int>(dst.h), 1);
     if (iw != src.w || ih != src.h)
       if (const ScaledCopy* copy = scaledCopy(t, src, iw, ih, flip)) {
-        prepareTexture(copy->tex, copy->opaque, c, true);
-        SDL_FRect at{dst.x, dst.y, static_cast<float>(iw), static_cast<float>(ih)};
-        SDL_RenderCopyF(sdl, copy->tex, nullptr, &at);
+        if (copy->opaque || (copy->rows.size() == 1 && copy->rows[0].y0 == 0 && copy->rows[0].y1 == ih)) {
+          prepareTexture(copy->tex, copy->opaque, c, true);
+          SDL_FRect at{dst.x, dst.y, static_cast<float>(iw), static_cast<float>(ih)};
+          SDL_RenderCopyF(sdl, copy->tex, nullptr, &at);
+          return;
+        }
+        // Run by run, from the row the whole copy would start on (the renderer cuts a place to
+        // whole pixels towards zero), so every pixel lands where it did.
+        const int top = static_cast<int>(dst.y);
+        for (const ScaledCopy::Rows& run : copy->rows) {
+          if (top + run.y1 <= 0 || top + run.y0 >= height()) continue;
+          prepareTexture(copy->tex, run.opaque, c, true);
+          SDL_Rect part{0, run.y0, iw, run.y1 - run.y0};
+          SDL_FRect at{dst.x, static_cast<float>(top + run.y0), static_cast<float>(iw), static_cast<float>(part.h)};
+          SDL_RenderCopyF(sdl, copy->tex, &part, &at);
+        }
         return;
       }
   }

@@ -187,13 +187,19 @@ void Renderer::State::drawWorld(Game& game, const std::vector<Camera*>& cameras,
   bool first = true;
   for (Camera* cam : cameras) {
     View view{cam, cam->entity().position(), W, H};
-    if (cam->clearBackground || first) {
+    // The clear waits for the first thing drawn: an opaque picture over the whole screen (a
+    // backdrop) makes it needless.
+    bool clearPending = cam->clearBackground || first;
+    auto clear = [&] {
+      if (!clearPending) return;
+      clearPending = false;
       Color bg = cam->backgroundColor;
       SDL_SetRenderDrawColor(r, byte(bg.r), byte(bg.g), byte(bg.b), 255);
       SDL_RenderClear(r);
-    }
+    };
     first = false;
     for (DrawItem& item : drawList) {
+      if (clearPending && !item.sprite) clear();
       if (item.sprite) {
         Sprite* sp = item.sprite;
         const std::string& imageName = sp->sharedMaterial.image.empty() ? sp->image : sp->sharedMaterial.image;
@@ -242,6 +248,13 @@ void Renderer::State::drawWorld(Game& game, const std::vector<Camera*>& cameras,
         int flip = SDL_FLIP_NONE;
         if (mirrored != sp->flipX) flip |= SDL_FLIP_HORIZONTAL;
         if (sp->flipY) flip |= SDL_FLIP_VERTICAL;
+        if (clearPending) {
+          // A margin of a pixel, so no edge is left to how the renderer rounds the place.
+          const bool covers = tex && unturned && tex->opaque && c.a >= 1.0f && dst.x <= -1 && dst.y <= -1 &&
+                              dst.x + dst.w >= W + 1 && dst.y + dst.h >= H + 1;
+          if (!covers) clear();
+          clearPending = false;
+        }
         if (tex && unturned && tex->uniform) {
           // A picture of one colour is that colour over its rectangle.
           SDL_FRect on = dst;
@@ -276,6 +289,7 @@ void Renderer::State::drawWorld(Game& game, const std::vector<Camera*>& cameras,
         drawShape(r, view, *item.shape, item.z);
       }
     }
+    clear();  // nothing was drawn
     if (glow)
       for (Light* l : lights) {
         Vec2 at;

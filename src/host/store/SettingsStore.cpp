@@ -419,6 +419,7 @@ void SettingsStore::writeBatch(std::unique_lock<std::mutex>& hold) {
     hold.lock();
     writing_ = false;
     lastFailed_ = !error.empty();
+    if (!lastFailed_) written_ = true;
     if (lastFailed_) {
       // Kept for the next write; a key changed again since keeps its newer value.
       for (auto& [k, v] : batch) pending_.try_emplace(k, std::move(v));
@@ -451,11 +452,14 @@ std::string SettingsStore::write(const Changes& changes, const Json& whole) {
 
 void SettingsStore::passOnMessages() {
   std::vector<std::string> lines;
+  bool written = false;
   {
     std::lock_guard<std::mutex> hold(mutex_);
     lines.swap(messages_);
+    std::swap(written, written_);
   }
   for (const std::string& line : lines) Log::error(line);
+  if (written && onWritten_) onWritten_();
 }
 
 }  // namespace host

@@ -17,6 +17,7 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -121,6 +122,12 @@ class SettingsStore : public System {
   /// Where a damaged file was moved, if it was.
   const std::filesystem::path& keptAside() const { return keptAside_; }
 
+  /// Called on the game's thread once a write has reached the file: within the change itself
+  /// when writes are inline, else at the next frame, flush() or the store's end (several writes
+  /// finished since then make one call). A write that failed, or a change that changed nothing,
+  /// does not call it. The browser build copies the file into the page's persistent storage here.
+  void setOnWritten(std::function<void()> hook) { onWritten_ = std::move(hook); }
+
   /// The writer thread's messages reach the log here, on the game's thread.
   void beginFrame(Game&) override { passOnMessages(); }
 
@@ -150,6 +157,8 @@ class SettingsStore : public System {
   bool lastFailed_ = false;     // the next change goes out even if it changes nothing
   bool inline_ = false;         // Writing::Inline, or no thread could be started: written as they come
   std::vector<std::string> messages_;
+  bool written_ = false;        // a write reached the file since the hook was last called
+  std::function<void()> onWritten_;  // game's thread only
   std::thread writer_;
 };
 

@@ -533,11 +533,15 @@ class Reader {
         resolved_[id] = std::move(r);
       }
     }
+    std::map<std::string, int> ownCount;
+    for (auto& [id, obj] : resolved_)
+      if (std::string own = templateRootId(obj); !own.empty()) ownCount[own]++;
     for (auto& [id, obj] : resolved_) {
       const std::string name = obj.value("name", "");
       // The id others know the object by: the id its template gives its root (the hopper is
-      // "player" to the HUD's buttons), else its name when no other object has that name.
-      if (std::string own = templateRootId(obj); !own.empty()) {
+      // "player" to the HUD's buttons) when only this object places that template, else its
+      // name when no other object has that name. Several falling planks are known by name.
+      if (std::string own = templateRootId(obj); !own.empty() && ownCount[own] == 1) {
         objectIds_[id] = own;
         ownIds_.insert(id);
       } else {

@@ -64,6 +64,33 @@ TEST(SceneLoader, TemplateInstancesMergeOverTheirTemplate) {
   EXPECT_NE(all[0]->entity().findChild("Glow"), nullptr) << "ids inside a template are scoped per copy";
 }
 
+TEST(SceneLoader, CopiesOfATemplateWhoseRootNamesItselfEachFindTheirOwnRoot) {
+  TempAssets assets;
+  assets.templ("Loop", R"({"id": "loop", "name": "Loop", "components": [{"type": "Recorder", "other": "loop"}]})");
+  assets.scene("A", R"([
+    {"template": "Loop", "id": "first", "name": "First"},
+    {"template": "Loop", "id": "second", "name": "Second"},
+    {"name": "Watcher", "components": [{"type": "Recorder", "other": "second"}]}
+  ])");
+  Game game(assets.project());
+  game.loadSceneNow("A");
+  for (const char* name : {"First", "Second"}) {
+    Entity* e = game.findByName(name);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->findComponent<Recorder>()->other.get(), e) << name << " refers to its own root";
+  }
+  EXPECT_EQ(game.findByName("Watcher")->findComponent<Recorder>()->other.get(), game.findByName("Second"));
+
+  // Two copies that keep the template's id are two entities under one id: refused, by name.
+  assets.scene("B", R"([{"template": "Loop"}, {"template": "Loop"}])");
+  try {
+    game.loadSceneNow("B");
+    ADD_FAILURE() << "two entities under one id loaded";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("id 'loop' is used twice"), std::string::npos) << e.what();
+  }
+}
+
 namespace {
 struct Damaged {
   const char* name;

@@ -234,4 +234,26 @@ TEST_F(Gui, CallsOutsideTheGuiPassDoNothing) {
   SUCCEED();
 }
 
+// The GUI frame is left out while no component draws GUI: what the last one drew goes with it,
+// and it comes back with the next component that draws.
+TEST_F(Gui, WithNothingDrawingGuiNoGuiIsLeftOnScreen) {
+  open(200, 100);
+  GuiProbe& p = probe([] { gui::label(Rect{0, 0, 200, 100}, "<color=red>MMM</color>", big()); });
+  frame();
+  EXPECT_TRUE(game->hookInUse(TickHook::Gui));
+  EXPECT_GT(where(rendertest::reddish).width, 5);
+  p.setEnabled(false);
+  frame();
+  EXPECT_FALSE(game->hookInUse(TickHook::Gui));
+  EXPECT_EQ(where(rendertest::reddish).width, 0) << "the switched-off label is not drawn again";
+  p.setEnabled(true);
+  frame();
+  EXPECT_GT(where(rendertest::reddish).width, 5);
+  game->destroy(p.entity());
+  frame();
+  frame();
+  EXPECT_FALSE(game->hookInUse(TickHook::Gui));
+  EXPECT_EQ(where(rendertest::reddish).width, 0);
+}
+
 }  // namespace

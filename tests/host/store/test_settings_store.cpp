@@ -219,6 +219,42 @@ TEST_F(Store, FailedWriteIsReportedAndLeavesTheOldFile) {
   EXPECT_EQ(SettingsStore(file).getInt("levelReached", 1), 3);
 }
 
+TEST_F(Store, WrittenHookRunsOnceTheValuesAreInTheFile) {
+  // The browser build copies the file into the page's persistent storage from this hook, so each
+  // call must find the new values already in the file; a write that failed or a change that changed
+  // nothing makes no call. Inline (the browser's way) it runs within the change that wrote.
+  for (auto writing : {SettingsStore::Writing::Inline, SettingsStore::Writing::Background}) {
+    const bool inlined = writing == SettingsStore::Writing::Inline;
+    SCOPED_TRACE(inlined ? "inline" : "background");
+    fs::remove(file);
+    host::Log::clear();
+    SettingsStore s(std::make_shared<host::DiskSettingsFile>(file), file, writing);
+    std::vector<int> seen;
+    s.setOnWritten([&] { seen.push_back(SettingsStore(file).getInt("levelReached", 0)); });
+    auto settle = [&] {
+      if (!inlined) s.flush();
+    };
+    s.setInt("levelReached", 2);
+    settle();
+    EXPECT_EQ(seen, std::vector<int>{2});
+    s.setInt("levelReached", 2);  // nothing new: no write
+    s.remove("HightScoreName");   // not there: no write
+    settle();
+    EXPECT_EQ(seen.size(), 1u);
+
+    const fs::path blocker = fs::path(file) += ".tmp-" + std::to_string(getpid());
+    fs::create_directory(blocker);
+    s.setInt("levelReached", 3);
+    settle();
+    EXPECT_TRUE(host::Log::contains("cannot write"));
+    EXPECT_EQ(seen.size(), 1u);
+    fs::remove(blocker);
+    s.setInt("levelReached", 3);  // the retry that reaches the file
+    settle();
+    EXPECT_EQ(seen, (std::vector<int>{2, 3}));
+  }
+}
+
 TEST_F(Store, KilledWriterLeavesAReadableStore) {
   // A child writes as fast as it can; it is killed at a different moment each round. What is
   // on disk afterwards is always a whole store holding one of the values written.

@@ -100,6 +100,18 @@ TEST_F(MapGame, ObjectsBecomeTemplateInstancesWithTheirPropertiesAndReferences) 
   EXPECT_EQ(hinge.findComponent<host::FixedJoint>()->connectedBody.get(), crate.findComponent<host::Body2D>());
 }
 
+TEST_F(MapGame, SeveralObjectsOfATemplateWhoseRootNamesItselfEachKeepTheirOwnReferences) {
+  // The latch's joint names the latch's own root by the template's id; two latches in one map
+  // are known by their names, and each joint still finds its own body.
+  game.loadSceneNow("Latches");
+  for (const char* name : {"left", "right"}) {
+    host::Entity& latch = named(name);
+    EXPECT_EQ(latch.findComponent<host::FixedJoint>()->connectedBody.get(), latch.findComponent<host::Body2D>()) << name;
+  }
+  EXPECT_EQ(named("Hinge").findComponent<host::FixedJoint>()->connectedBody.get(),
+            named("right").findComponent<host::Body2D>());
+}
+
 TEST_F(MapGame, CsvAndBase64DataPlainZlibAndGzipGiveTheSameCellsWithTheirFlips) {
   game.loadSceneNow("Encodings");
   const auto& csv = *named("Csv").findComponent<host::TileMap>();

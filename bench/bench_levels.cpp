@@ -1,0 +1,118 @@
+// What each of the first four levels costs, played by its own scripted run to the goal as the
+// game runs it headless (tests/menu/level01_to_goal.input, tests/levels/LevelNN.input).
+//
+// BM_LevelLogicFrame/N: one frame of LevelN's logic (input, physics, the components, sound, the
+// renderer's pointer and GUI frame), nothing drawn. BM_LevelDrawnFrame/N: the same frame drawn
+// off-screen at 960x540. Each iteration is one frame of the run; when the script nears its goal the
+// run starts again from a fresh game (outside the timing). Counters: the entities and colliders of
+// the level once loaded and started, and the most of each seen during the run (bombs, barrels,
+// dust and broken planks come and go).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "host/audio/Audio.h"
+#include "host/core/Game.h"
+#include "host/core/Project.h"
+#include "host/input/Input.h"
+#include "host/physics/World2D.h"
+#include "host/physics/World3D.h"
+#include "host/render/Renderer.h"
+#include "host/store/SettingsStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LevelCase {
+  const char* scene;
+  const char* script;  // under tests/
+  int frames;          // frames of the run before its goal
+};
+
+const LevelCase kCases[] = {
+    {"Level01", "menu/level01_to_goal.input", 900},
+    {"Level02", "levels/Level02.input", 3700},
+    {"Level03", "levels/Level03.input", 2520},
+    {"Level04", "levels/Level04.input", 2900},
+};
+
+class QuietRenderer : public host::Renderer {
+ public:
+  using host::Renderer::Renderer;
+  void endFrame(host::Game&) override {}
+};
+
+struct Run {
+  std::unique_ptr<host::Game> game;
+  host::World2D* world = nullptr;
+  int frames = 0;
+  fs::path settings = fs::temp_directory_path() / "skokan-bench-levels-settings.json";
+
+  Run(const LevelCase& c, bool draw) {
+    std::error_code ec;
+    fs::remove(settings, ec);
+    game = std::make_unique<host::Game>(host::Project::load(SKOKAN_ASSETS_DIR));
+    auto& input = game->addSystem(std::make_unique<host::Input>(game->project(), false));
+    input.setScript(host::InputScript::load(fs::path(SKOKAN_ASSETS_DIR) / ".." / "tests" / c.script));
+    world = &game->addSystem(std::make_unique<host::World2D>(game->project()));
+    game->addSystem(std::make_unique<host::World3D>());
+    game->addSystem(std::make_unique<host::Audio>(
+        host::Audio::Config{game->project().assets / "sounds", host::Audio::Output::Loopback}));
+    game->addSystem(std::make_unique<host::SettingsStore>(settings));
+    host::RendererOptions view;
+    view.width = 960;
+    view.height = 540;
+    if (draw)
+      game->addSystem(std::make_unique<host::Renderer>(game->project(), view));
+    else
+      game->addSystem(std::make_unique<QuietRenderer>(game->project(), view));
+    game->loadSceneNow(c.scene);
+  }
+  int entities() const {
+    int n = 0;
+    game->forEachEntity([&](host::Entity&) { ++n; });
+    return n;
+  }
+};
+
+void playLevel(benchmark::State& state, bool draw) {
+  const LevelCase& c = kCases[state.range(0) - 1];
+  auto run = std::make_unique<Run>(c, draw);
+  run->game->frame(1.0f / 60.0f);
+  ++run->frames;
+  state.counters["entities"] = run->entities();
+  state.counters["colliders"] = static_cast<double>(run->world->colliderCount());
+  int mostEntities = 0;
+  int mostColliders = 0;
+  for (auto _ : state) {
+    if (run->frames == c.frames) {
+      state.PauseTiming();
+      run = std::make_unique<Run>(c, draw);
+      state.ResumeTiming();
+    }
+    run->game->frame(1.0f / 60.0f);
+    ++run->frames;
+    if (run->frames % 30 == 0) {
+      state.PauseTiming();
+      mostEntities = std::max(mostEntities, run->entities());
+      mostColliders = std::max(mostColliders, static_cast<int>(run->world->colliderCount()));
+      state.ResumeTiming();
+    }
+  }
+  state.counters["mostEntities"] = mostEntities;
+  state.counters["mostColliders"] = mostColliders;
+  if (run->game->faultCount() > 0) state.SkipWithError("the scripted run faulted");
+}
+
+void BM_LevelLogicFrame(benchmark::State& state) { playLevel(state, false); }
+BENCHMARK(BM_LevelLogicFrame)->ArgName("level")->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelDrawnFrame(benchmark::State& state) { playLevel(state, true); }
+BENCHMARK(BM_LevelDrawnFrame)->ArgName("level")->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
