@@ -218,7 +218,7 @@ const ScaledCopy* Renderer::State::scaledCopy(Texture& t, const SDL_Rect& src, i
   // Pictures far larger than the screen (a backdrop) stay as they are: SDL scales the part shown.
   const std::size_t area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   const std::size_t screenArea = static_cast<std::size_t>(std::max(width(), 1)) * std::max(height(), 1);
-  if (2 * area > 3 * screenArea || scaledPixels + area > 4 * screenArea) return nullptr;
+  if (2 * area > 3 * screenArea || scaledPixels + area > 6 * screenArea) return nullptr;
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, t.pixels->format->format);
   if (!out) return nullptr;
   SDL_BlendMode was;
