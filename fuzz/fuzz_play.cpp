@@ -33,6 +33,7 @@ const fs::path& assets() {
   static const fs::path dir = [] {
     fs::path d = fs::temp_directory_path() / ("skokan-fuzz-play-" + std::to_string(getpid()));
     fs::remove_all(d);
+    fs::create_directories(d);
     const fs::path shipped = SKOKAN_ASSETS_DIR, mapData = SKOKAN_MAP_DATA_DIR;
     fs::copy_file(shipped / "project.json", d / "project.json");
     for (const char* sub : {"sounds", "fonts"}) fs::create_directory_symlink(shipped / sub, d / sub);

@@ -5,7 +5,9 @@
 #   scripts/test.sh --sanitize       the suite under AddressSanitizer and UndefinedBehaviorSanitizer,
 #                                    built in build-sanitize/; any finding fails its test
 #   scripts/test.sh --sanitize host  the same for the host's tests alone (loaders, store, input,
-#                                    physics, drawing, sound), as CI runs it
+#                                    physics, drawing, sound)
+# SKOKAN_JOBS=N bounds the compile and test jobs (default: one per core). CI runs the first form;
+# the sanitized suite is a second whole build, run by hand (see README.md, "Checking").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -19,8 +21,8 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   export SKOKAN_SOAK_FRAMES="${SKOKAN_SOAK_FRAMES:-21600}"
   SKOKAN_BUILD_DIR=build-sanitize SKOKAN_CMAKE_ARGS="-DSKOKAN_WERROR=ON -DSKOKAN_SANITIZE=ON -DSKOKAN_BENCH=OFF -DSKOKAN_TEST_DIRS=$dirs" \
     scripts/build.sh
-  cd build-sanitize && ctest --output-on-failure -j "$(nproc)"
+  cd build-sanitize && ctest --output-on-failure -j "${SKOKAN_JOBS:-$(nproc)}"
   exit
 fi
 SKOKAN_CMAKE_ARGS="-DSKOKAN_WERROR=ON" scripts/build.sh
-cd build && ctest --output-on-failure -j "$(nproc)"
+cd build && ctest --output-on-failure -j "${SKOKAN_JOBS:-$(nproc)}"

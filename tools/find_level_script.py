@@ -203,4 +203,6 @@ with open(OUT, "w") as f:
     f.write(f"# {SCENE} from its start to the goal, found by tools/find_level_script.py; done by frame {end + 10}.\n")
     for fr, ev in sorted(events, key=lambda e: e[0]):
         f.write(f"{fr} {ev}\n")
+    # A headless run of the script ends by itself a little after the goal.
+    f.write(f"{end + 45} quit\n")
 print(end + 10)

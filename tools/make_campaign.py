@@ -82,6 +82,8 @@ def read_level(path):
             if not m:
                 raise ScriptError(f"{path}:{number}: expected 'FRAME action', got {line!r}")
             frame, action = int(m.group(1)), m.group(2)
+            if action == "quit":
+                continue  # ends a run of the level alone; the campaign goes on to the next level
             if events and frame < events[-1][0]:
                 raise ScriptError(f"{path}:{number}: frame {frame} comes before frame {events[-1][0]}")
             k = KEY.match(action)
@@ -132,6 +134,7 @@ def build():
     out.append(f"#@ {menu_click - 1} Winner")
     out.append(f"{menu_click} click Menu Button")
     out.append(f"#@ {menu_click + LOAD_DELAY + MENU_SHOWN} MainMenu")
+    out.append(f"{menu_click + LOAD_DELAY + MENU_SHOWN + 1} quit")
     return "\n".join(out) + "\n"
 
 

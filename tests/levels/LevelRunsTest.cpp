@@ -12,7 +12,7 @@ namespace {
 struct LevelCase {
   const char* scene;
   int buildIndex;   // its place in the build order (the next-level button goes one further)
-  int frames;
+  int frames;       // the script's quit line
   int unlocks;      // "levelReached" once it is done
 };
 
@@ -28,10 +28,13 @@ TEST_P(LevelRun, TheScriptReachesTheGoalAndOpensTheNextLevel) {
   const LevelCase& c = GetParam();
   const std::string script = std::string(SKOKAN_TEST_DATA_DIR) + "/" + c.scene + ".input";
   const std::string settings = scenario::tempPath("settings.json");
-  auto r = scenario::run({"--headless", "--scene", c.scene, "--frames", std::to_string(c.frames), "--input", script,
-                          "--report", "--window", "320x180", "--settings", settings});
+  // The script ends the run itself (its last line is a quit); --frames only keeps a broken
+  // script from running on for ever.
+  auto r = scenario::run({"--headless", "--scene", c.scene, "--input", script, "--report", "--window", "320x180",
+                          "--settings", settings, "--frames", std::to_string(c.frames + 600)});
   ASSERT_EQ(r.status, 0) << r.out;
   ASSERT_TRUE(r.report.is_object()) << r.out;
+  EXPECT_EQ(r.report["frame"], c.frames) << "the script's last line should end the run";
   EXPECT_EQ(r.report["faults"], 0) << r.report.dump(2);
   EXPECT_TRUE(r.report["errors"].empty()) << r.report.dump(2);
   EXPECT_EQ(r.report["scene"], c.scene);

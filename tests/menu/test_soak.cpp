@@ -8,19 +8,45 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SKOKAN_SOAK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKOKAN_SOAK_UNDER_ASAN 1
+#endif
+#endif
+
+#ifdef SKOKAN_SOAK_UNDER_ASAN
+// The address checker's count of the bytes the program holds on the heap.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
-long residentKilobytes() {
+// What the process holds: its resident memory, or under the address checker, which keeps freed
+// blocks back (a quarantine of up to 256 MB) to catch their use, the heap bytes still in use.
+long memoryKilobytes() {
+#ifdef SKOKAN_SOAK_UNDER_ASAN
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
   statm >> pages >> resident;
   return resident * 4;  // 4 KB pages
+#endif
 }
+
+#ifdef SKOKAN_SOAK_UNDER_ASAN
+constexpr const char* kMemoryKind = "in use on the heap";
+#else
+constexpr const char* kMemoryKind = "resident";
+#endif
 
 int entityCount(host::Game& game) {
   int n = 0;
@@ -82,9 +108,9 @@ TEST(Soak, AnHourOfLevel01KeepsItsEntitiesAndItsMemory) {
     }
     ++turnsTaken;
     // The first round fills the caches (pictures, sounds, texts): memory is measured from there.
-    if (turnsTaken == 3) memoryAtStart = residentKilobytes();
+    if (turnsTaken == 3) memoryAtStart = memoryKilobytes();
   }
-  const long memoryAtEnd = residentKilobytes();
+  const long memoryAtEnd = memoryKilobytes();
   host::Log::setQuiet(false);
 
   const int rounds = turnsTaken / 3;
@@ -95,11 +121,11 @@ TEST(Soak, AnHourOfLevel01KeepsItsEntitiesAndItsMemory) {
   EXPECT_EQ(game.faultCount(), 0);
   ASSERT_GT(entitiesAtStart, 100);
   EXPECT_EQ(entitiesAtEnd, entitiesAtStart);
-  EXPECT_LT(memoryAtEnd - memoryAtStart, 4 * 1024) << "kilobytes: from " << memoryAtStart << " to " << memoryAtEnd;
+  EXPECT_LT(memoryAtEnd - memoryAtStart, 4 * 1024) << "kilobytes " << kMemoryKind << ": from " << memoryAtStart << " to " << memoryAtEnd;
   RecordProperty("frames", std::to_string(played));
   RecordProperty("entities", std::to_string(entitiesAtStart));
   RecordProperty("memory_start_kb", std::to_string(memoryAtStart));
   RecordProperty("memory_end_kb", std::to_string(memoryAtEnd));
-  std::printf("soak: %ld frames, %d rounds, %d entities at the start and %d at the end, %ld KB -> %ld KB resident\n",
-              played, rounds, entitiesAtStart, entitiesAtEnd, memoryAtStart, memoryAtEnd);
+  std::printf("soak: %ld frames, %d rounds, %d entities at the start and %d at the end, %ld KB -> %ld KB %s\n",
+              played, rounds, entitiesAtStart, entitiesAtEnd, memoryAtStart, memoryAtEnd, kMemoryKind);
 }

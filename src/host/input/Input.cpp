@@ -130,6 +130,7 @@ void Input::apply(const ScriptEvent& e) {
       break;
     case ScriptEvent::Kind::Click: clicks_.push_back(e.entity); break;
     case ScriptEvent::Kind::Text: typed_.push_back(e.entity); break;
+    case ScriptEvent::Kind::Quit: scriptQuit_ = true; return;
     case ScriptEvent::Kind::Delta: return;  // the application reads it through scriptedDelta
     case ScriptEvent::Kind::ScreenSize: return;  // and this through scriptedScreenSize
     case ScriptEvent::Kind::PointerDown:
@@ -222,6 +223,7 @@ void Input::beginFrame(Game& game) {
   std::vector<ScriptEvent> events;
   events.swap(pending_);
   for (const ScriptEvent& e : events) apply(e);
+  if (scriptQuit_) game.quit();  // the frame still runs; the application stops after it
 
   for (size_t i = 0; i < axes_.size(); ++i) {
     const AxisMapping& a = axes_[i];

@@ -169,6 +169,7 @@ class Input : public System {
 
   InputScript script_;
   size_t scriptNext_ = 0;
+  bool scriptQuit_ = false;  // a script's `quit` line was reached
   std::map<std::uint64_t, float> scriptedDeltas_;
   std::map<std::uint64_t, std::pair<int, int>> scriptedSizes_;
   std::unique_ptr<std::ofstream> recording_;

@@ -85,7 +85,7 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
     auto [p, ec] = std::from_chars(frame.data(), frame.data() + frame.size(), e.frame);
     if (ec != std::errc() || p != frame.data() + frame.size())
       throw bad("expected a frame number first");
-    if (rest.empty()) throw bad("expected +KEY, -KEY, click ENTITY, type TEXT or dt SECONDS after the frame");
+    if (rest.empty()) throw bad("expected +KEY, -KEY, click ENTITY, type TEXT, dt SECONDS or quit after the frame");
 
     auto point = [&](std::string_view args) {
       std::string_view x = firstWord(args), y = firstWord(args);
@@ -123,6 +123,10 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
         if (rest.empty()) throw bad("type needs the text to type");
         e.kind = ScriptEvent::Kind::Text;
         e.entity = std::string(rest);
+      } else if (word == "quit") {
+        // The run ends after this frame, as the window's close button ends it.
+        if (!rest.empty()) throw bad("quit takes nothing after it");
+        e.kind = ScriptEvent::Kind::Quit;
       } else if (word == "dt") {
         if (!parseFloat(rest, e.value) || !(e.value >= kMinFrameTime && e.value <= kMaxFrameTime))
           throw bad("dt needs seconds from 0.0001 to 1");
@@ -153,7 +157,7 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
         e.kind = ScriptEvent::Kind::PadAxis;
         e.key = a;
       } else {
-        throw bad("expected +KEY, -KEY, click ENTITY, type TEXT or dt SECONDS after the frame");
+        throw bad("expected +KEY, -KEY, click ENTITY, type TEXT, dt SECONDS or quit after the frame");
       }
     }
     script.events.push_back(std::move(e));
@@ -204,6 +208,7 @@ InputScript InputScript::load(const fs::path& file) {
 void Input::setScript(InputScript script) {
   script_ = std::move(script);
   scriptNext_ = 0;
+  scriptQuit_ = false;
   scriptedDeltas_.clear();
   for (const ScriptEvent& e : script_.events)
     if (e.kind == ScriptEvent::Kind::Delta)
@@ -258,6 +263,7 @@ void Input::record(const ScriptEvent& e) {
     case ScriptEvent::Kind::Click: line += "click " + e.entity; break;
     case ScriptEvent::Kind::Text: line += "type " + e.entity; break;
     case ScriptEvent::Kind::Delta: line += "dt " + formatFloat(e.value); break;
+    case ScriptEvent::Kind::Quit: line += "quit"; break;
     case ScriptEvent::Kind::ScreenSize:
       line += "size " + std::to_string(static_cast<int>(e.point.x)) + "x" + std::to_string(static_cast<int>(e.point.y));
       break;

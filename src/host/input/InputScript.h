@@ -14,7 +14,7 @@ namespace host {
 
 /// One line of an input script or recording.
 struct ScriptEvent {
-  enum class Kind { Press, Release, Click, Delta, PointerDown, PointerUp, PointerMove, PadAxis, TouchDown, TouchUp, TouchMove, ScreenSize, Text };
+  enum class Kind { Press, Release, Click, Delta, PointerDown, PointerUp, PointerMove, PadAxis, TouchDown, TouchUp, TouchMove, ScreenSize, Text, Quit };
   std::uint64_t frame = 0;
   Kind kind = Kind::Press;
   int key = 0;             // Press, Release (a key code or Key::padButton); PadAxis: the axis

@@ -48,6 +48,20 @@ TEST(Runs, RecordedRunReplaysWithItsFrameTimes) {
   EXPECT_EQ(replayed.report["time"], played.report["time"]);
 }
 
+TEST(Runs, AQuitLineEndsTheRunAfterItsFrameWithTheReport) {
+  const auto script = scenario::tempPath("quit.txt");
+  std::ofstream(script) << "2 +Right\n12 quit\n20 -Right\n";
+  const auto settings = scenario::tempPath("settings.json");
+  // No --frames: the script's quit ends the headless run.
+  auto r = scenario::run({"--headless", "--input", script, "--settings", settings, "--report"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.report["frame"], 12);
+  // --frames ends it first when it comes first.
+  auto early = scenario::run({"--headless", "--frames", "5", "--input", script, "--settings", settings, "--report"});
+  ASSERT_EQ(early.status, 0);
+  EXPECT_EQ(early.report["frame"], 5);
+}
+
 TEST(Runs, DamagedSettingsFileIsKeptAsideAndTheGameRuns) {
   const auto settings = scenario::tempPath("settings.json");
   std::ofstream(settings) << "{\"format\": 1, \"values\": {";
