@@ -152,7 +152,8 @@ def build_winner():
     menu_click = next_click + LOAD_DELAY + WINNER_MENU
     out += [f"#@ {next_click - 1} {scene}", f"{next_click} click Next LevelA",
             f"#@ {menu_click - 1} Winner", f"{menu_click} click Menu Button",
-            f"#@ {menu_click + LOAD_DELAY + MENU_SHOWN} MainMenu"]
+            f"#@ {menu_click + LOAD_DELAY + MENU_SHOWN} MainMenu",
+            f"{menu_click + LOAD_DELAY + MENU_SHOWN + 1} quit"]
     return "\n".join(out) + "\n"
 
 
