@@ -50,11 +50,11 @@ LOOKS = {
 }
 
 
-def tiles(look, spec):
+def tiles(look, style):
     """The meadow's atlas in this look's colours: assets/sprites/tiles_LOOK.png."""
-    saved = {k: getattr(spr, k) for k in spec["ground"]}
+    saved = {k: getattr(spr, k) for k in style["ground"]}
     save = spr.save
-    for k, v in spec["ground"].items():
+    for k, v in style["ground"].items():
         setattr(spr, k, hexcolor(v))
     spr.save = lambda c, name: save(c, "tiles_" + look) if name == "tiles" else None
     try:
@@ -72,24 +72,24 @@ def tiles(look, spec):
         f.write("\n")
 
 
-def sky(look, spec, w=960, h=540):
+def sky(look, style, w=960, h=540):
     c = Canvas(w, h)
-    c.gradient(hexcolor(spec["sky"][0]), hexcolor(spec["sky"][1]))
+    c.gradient(hexcolor(style["sky"][0]), hexcolor(style["sky"][1]))
     rnd = 12345
-    for _ in range(spec["stars"]):
+    for _ in range(style["stars"]):
         rnd = (rnd * 1103515245 + 12345) & 0x7FFFFFFF
         x = rnd % w
         rnd = (rnd * 1103515245 + 12345) & 0x7FFFFFFF
         y = rnd % int(h * 0.6)
         c.circle(x, y, 0.6 + (rnd % 7) / 7, hexcolor("fff8e0", 0.5 + (rnd % 5) / 10))
-    sx, sy = (0.78, 0.2) if spec["moon"] else (0.72, 0.55 if look == "autumn" else 0.18)
-    r = min(w, h) * (0.07 if spec["moon"] else 0.1)
-    c.circle(w * sx, h * sy, r * 1.5, hexcolor(spec["sun"], 0.25))
-    c.circle(w * sx, h * sy, r, hexcolor(spec["sun"]))
-    if spec["moon"]:  # a crescent: the sky's own colour bites the disc
-        c.circle(w * sx + r * 0.45, h * sy - r * 0.25, r * 0.85, hexcolor(spec["sky"][0]))
+    sx, sy = (0.78, 0.2) if style["moon"] else (0.72, 0.55 if look == "autumn" else 0.18)
+    r = min(w, h) * (0.07 if style["moon"] else 0.1)
+    c.circle(w * sx, h * sy, r * 1.5, hexcolor(style["sun"], 0.25))
+    c.circle(w * sx, h * sy, r, hexcolor(style["sun"]))
+    if style["moon"]:  # a crescent: the sky's own colour bites the disc
+        c.circle(w * sx + r * 0.45, h * sy - r * 0.25, r * 0.85, hexcolor(style["sky"][0]))
     s = min(w, h) / 270.0
-    far, near = (hexcolor(spec["cloud"][0]), hexcolor(spec["cloud"][1]))
+    far, near = (hexcolor(style["cloud"][0]), hexcolor(style["cloud"][1]))
     for fx, fy, k in ((0.12, 0.22, 1.0), (0.42, 0.14, 0.8), (0.6, 0.36, 1.1), (0.28, 0.45, 0.7), (0.92, 0.48, 0.9)):
         for dx, dy, rr in ((0, 0, 16), (18, 4, 13), (-18, 5, 12), (8, -10, 13), (-8, -6, 11)):
             c.circle(w * fx + dx * s * k, h * fy + (6 + dy) * s * k, rr * s * k, far)
@@ -114,9 +114,9 @@ def ridge(kind, x, w, h, base, amp, freq, phase):
     return h * base - amp * h * (step * (0.85 + 0.15 * (1 - abs(f - 0.5) * 2)))
 
 
-def hills(look, spec, w=960, h=270):
+def hills(look, style, w=960, h=270):
     c = Canvas(w, h)
-    for n, (col, base, amp, freq, phase, kind) in enumerate(spec["hills"]):
+    for n, (col, base, amp, freq, phase, kind) in enumerate(style["hills"]):
         colour = hexcolor(col)
         c.shade((0, 0, w, h), lambda x, y, k=kind, b=base, a=amp, f=freq, p=phase: ridge(k, x, w, h, b, a, f, p) - y,
                 colour)
@@ -125,7 +125,7 @@ def hills(look, spec, w=960, h=270):
             c.shade((0, 0, w, h), lambda x, y: max(ridge(kind, x, w, h, base, amp, freq, phase) - y,
                                                    y - (h * base - amp * h * 0.62)), snow)
         if n == 0:
-            trunk, crown = (hexcolor(spec["trees"][0]), hexcolor(spec["trees"][1]))
+            trunk, crown = (hexcolor(style["trees"][0]), hexcolor(style["trees"][1]))
             for i in range(9):
                 x = w * (0.06 + i * 0.11)
                 top = ridge(kind, x, w, h, base, amp, freq, phase)
@@ -182,10 +182,10 @@ def music():
 def main():
     which = sys.argv[1:] or ["art", "music"]
     if "art" in which:
-        for look, spec in LOOKS.items():
-            tiles(look, spec)
-            sky(look, spec)
-            hills(look, spec)
+        for look, style in LOOKS.items():
+            tiles(look, style)
+            sky(look, style)
+            hills(look, style)
     if "music" in which:
         music()
 
