@@ -23,14 +23,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-/// A headless renderer that draws nothing: the layout switch and widgets still have their
-/// screen, the drawing is left out of the figures.
-class QuietRenderer : public host::Renderer {
- public:
-  using host::Renderer::Renderer;
-  void endFrame(host::Game&) override {}
-};
-
 struct LabGame {
   LabGame() : game(host::Project::load(SKOKAN_ASSETS_DIR)) {
     game.addSystem(std::make_unique<host::Input>(game.project()));
@@ -39,7 +31,10 @@ struct LabGame {
     game.addSystem(std::make_unique<host::Audio>(
         host::Audio::Config{game.project().assets / "sounds", host::Audio::Output::Loopback}));
     game.addSystem(std::make_unique<host::SettingsStore>(store));
-    game.addSystem(std::make_unique<QuietRenderer>(game.project(), host::RendererOptions{true, 960, 540}));
+    // The layout switch and widgets have their screen; nothing is drawn (no frame is asked for).
+    host::RendererOptions view{true, 960, 540};
+    view.drawOnRequest = true;
+    game.addSystem(std::make_unique<host::Renderer>(game.project(), view));
     game.loadSceneNow("EnemyLab");
     game.runFrames(200, kDt);  // past the start sequence
   }

@@ -139,14 +139,6 @@ fs::path grownAssets(int copies) {
   return dir;
 }
 
-/// The renderer of a headless run that draws nothing: the pointer, the widgets' input and the GUI
-/// frame still run, the drawing is left out.
-class QuietRenderer : public host::Renderer {
- public:
-  using host::Renderer::Renderer;
-  void endFrame(host::Game&) override {}
-};
-
 struct Run {
   std::unique_ptr<host::Game> game;
   int frames = 0;
@@ -168,10 +160,8 @@ struct Run {
     host::RendererOptions view;
     view.width = width > 0 ? width : 960;
     view.height = width > 0 ? height : 540;
-    if (width > 0)
-      game->addSystem(std::make_unique<host::Renderer>(game->project(), view));
-    else
-      game->addSystem(std::make_unique<QuietRenderer>(game->project(), view));
+    view.drawOnRequest = width == 0;  // the pointer, widgets and GUI frame run; nothing is drawn
+    game->addSystem(std::make_unique<host::Renderer>(game->project(), view));
     game->loadSceneNow("Level01");
   }
 };

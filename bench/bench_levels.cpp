@@ -41,12 +41,6 @@ const LevelCase kCases[] = {
     {"Level04", "levels/Level04.input", 2900},
 };
 
-class QuietRenderer : public host::Renderer {
- public:
-  using host::Renderer::Renderer;
-  void endFrame(host::Game&) override {}
-};
-
 struct Run {
   std::unique_ptr<host::Game> game;
   host::World2D* world = nullptr;
@@ -67,10 +61,8 @@ struct Run {
     host::RendererOptions view;
     view.width = 960;
     view.height = 540;
-    if (draw)
-      game->addSystem(std::make_unique<host::Renderer>(game->project(), view));
-    else
-      game->addSystem(std::make_unique<QuietRenderer>(game->project(), view));
+    view.drawOnRequest = !draw;  // the pointer, widgets and GUI frame run; nothing is drawn
+    game->addSystem(std::make_unique<host::Renderer>(game->project(), view));
     game->loadSceneNow(c.scene);
   }
   int entities() const {
