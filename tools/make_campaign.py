@@ -47,12 +47,9 @@ MENU = [(200, "click Play Button"), (230, "click Level 1"), (260, "click OK 1"),
 PLAY = 290
 LOAD_DELAY = 60      # the Next button opens the next scene one second later
 GOAL_MARGIN = 120    # frames after a script's last line by which its goal is reached
-# Frames after a script's goal before Next is clicked. Deep into a run a long level can play out
-# a little differently from the level alone (a plank's wait, counted in game time, may end a frame
-# earlier or later); the hopper keeps running right until the click (a script's closing "-Right"
-# is moved to just before it), so a run that drifts still reaches the goal in that time.
+# Frames after a script's goal before Next is clicked. A level plays the same deep into a run as
+# alone (its waits are kept in double game time), so this only lets the complete panel come up.
 NEXT_AFTER_GOAL = 60
-LONGER_AFTER_GOAL = {"Level05": 900, "Level06": 900, "Level07": 900}
 WINNER_MENU = 60     # frames on the winner screen before its Menu button
 MENU_SHOWN = 60      # frames of the main menu at the end of the run
 
@@ -121,7 +118,7 @@ def build():
     for scene, path in LEVELS:
         events, done = read_level(path)
         out.append(f"# {scene} ({path}) opens at {start}")
-        next_click = start + done + LONGER_AFTER_GOAL.get(scene, NEXT_AFTER_GOAL)
+        next_click = start + done + NEXT_AFTER_GOAL
         closing = events[-1][1] == "-Right"
         for frame, action in events[:-1] if closing else events:
             out.append(f"{start + max(frame, 1)} {action}")

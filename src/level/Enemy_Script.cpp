@@ -17,9 +17,9 @@ void Enemy_Script::onStart() { Smer = 1; }
 
 void Enemy_Script::frameTick() {
   entity().translate({0, 0, movementSpeed * time().deltaTime}, host::Space::Self);
-  if (time().time > FlipChance) {
+  if (time().reached(FlipChance)) {
     flipFacing();
-    FlipChance = static_cast<float>(time().time) + flipTime;
+    FlipChance = time().time + flipTime;
   }
 }
 

@@ -20,7 +20,7 @@ class Enemy_Script : public host::Component {
   float flipTime = 5.0f;  // seconds between two turns
 
  private:
-  float FlipChance = 0;  // game time at which the next turn is due
+  double FlipChance = 0;  // game time at which the next turn is due
   int Smer = 0;          // facing state: 1 from on-start until the first flip, then -1
 
  public:

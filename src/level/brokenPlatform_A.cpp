@@ -16,13 +16,13 @@ void brokenPlatform_A::describe(host::TypeBuilder<brokenPlatform_A>& t) {
 void brokenPlatform_A::onTriggerEnter(host::Collider& other) {
   if (!other.entity().compareTag("Player")) return;
   destroying = true;
-  a = static_cast<float>(time().time) + flipTime;
+  a = time().time + flipTime;
 }
 
 void brokenPlatform_A::frameTick() {
   if (!destroying) return;
-  FlipChance = a - static_cast<float>(time().time);
-  if (FlipChance >= 0) return;
+  FlipChance = static_cast<float>(a - time().time);
+  if (!time().passed(a)) return;
   // Without its broken pieces the plank stays whole; the test repeats next frame.
   host::Entity* pieces = BroksPlatform.get();
   if (!pieces) return;

@@ -23,7 +23,7 @@ class brokenPlatform_A : public host::Component {
   host::Ref<host::Entity> BroksPlatform;   // the broken pieces, inactive until the break
 
  private:
-  float a = 0.0f;  // game time of the break
+  double a = 0.0;  // game time of the break
 
  public:
   static void describe(host::TypeBuilder<brokenPlatform_A>& t);

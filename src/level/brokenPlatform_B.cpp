@@ -15,13 +15,13 @@ void brokenPlatform_B::describe(host::TypeBuilder<brokenPlatform_B>& t) {
 void brokenPlatform_B::onTriggerEnter(host::Collider& other) {
   if (!other.entity().compareTag("Player")) return;
   destroying = true;
-  a = static_cast<float>(time().time) + flipTime;
+  a = time().time + flipTime;
 }
 
 void brokenPlatform_B::frameTick() {
   if (!destroying) return;
-  FlipChance = a - static_cast<float>(time().time);
-  if (FlipChance >= 0) return;
+  FlipChance = static_cast<float>(a - time().time);
+  if (!time().passed(a)) return;
   releasePlayerFrom(entity());
   game().destroy(entity());
 }

@@ -19,7 +19,7 @@ class brokenPlatform_B : public host::Component {
   float flipTime = 1.0f;  // seconds from the touch to the disappearance
 
  private:
-  float a = 0.0f;  // game time of the disappearance
+  double a = 0.0;  // game time of the disappearance
 
  public:
   static void describe(host::TypeBuilder<brokenPlatform_B>& t);

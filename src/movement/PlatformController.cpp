@@ -68,7 +68,7 @@ float PlatformController::Ease(float x) const {
 }
 
 host::Vec3 PlatformController::CalculatePlatformMovement() {
-  if (static_cast<float>(time().time) < nextMoveTime) return {0, 0, 0};
+  if (!time().reached(nextMoveTime)) return {0, 0, 0};
   // A path needs two waypoints to go anywhere; with fewer the platform stands where it is.
   const int n = static_cast<int>(globalWaypoints.size());
   if (n < 2) return {0, 0, 0};
@@ -94,7 +94,7 @@ host::Vec3 PlatformController::CalculatePlatformMovement() {
       fromWaypointIndex = 0;
       std::reverse(globalWaypoints.begin(), globalWaypoints.end());
     }
-    nextMoveTime = static_cast<float>(time().time) + waitTime;
+    nextMoveTime = time().time + waitTime;
   }
   return newPos - entity().position();
 }

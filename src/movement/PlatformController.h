@@ -78,7 +78,7 @@ class PlatformController : public RaycastController {
   std::vector<host::Vec3> globalWaypoints;  // the path in world coordinates, built at start
   int fromWaypointIndex = 0;                 // the waypoint the current segment starts at
   float percentBetweenWaypoints = 0;         // progress along the segment, 0 to 1, before easing
-  float nextMoveTime = 0;                    // game time before which the platform stands still
+  double nextMoveTime = 0;                    // game time before which the platform stands still
   std::vector<PassengerMovement> passengerMovement;  // this step's planned passenger moves
   std::unordered_map<const host::Lifeline*, CachedPassenger> passengerDictionary;
   std::vector<const host::Lifeline*> planned_;  // passengers already planned this step

@@ -139,6 +139,36 @@ TEST(PlatformPath, WaitsAtEveryWaypointIncludingBothEnds) {
   for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(stills[i], 60, 1) << "wait " << i;
 }
 
+TEST(PlatformPath, AWaitLastsItsFramesAtAnyGameTime) {
+  // A campaign reaches its last levels after many minutes of game time; a wait must end on the
+  // same frame there as at the start of a game, every time, or a level plays differently.
+  for (float wait : {0.6f, 1.0f, 1.5f}) {
+    // The frame of arrival still moves; then wait * 60 - 1 frames stand still.
+    const int expected = static_cast<int>(std::lround(wait * 60)) - 1;
+    for (int idleFrames : {0, 4001, 30002}) {  // 0 s, 400 s, 50 min of game time before
+      MoverWorld w;
+      w.game.runFrames(idleFrames, 0.1f);
+      PlatformController& p = platform(w, {0, 0}, {{{0, 0, 0}, {1, 0, 0}}, 1, false, wait});
+      std::vector<int> stills;
+      int still = 0;
+      Vec2 last = at(p);
+      for (int i = 0; i < 60 * 14; ++i) {
+        w.run(1);
+        const Vec2 now = at(p);
+        if (now == last) {
+          ++still;
+        } else {
+          if (still > 0) stills.push_back(still);
+          still = 0;
+        }
+        last = now;
+      }
+      ASSERT_GE(stills.size(), 5u) << "wait " << wait << ", idle frames " << idleFrames;
+      for (int n : stills) EXPECT_EQ(n, expected) << "wait " << wait << ", idle frames " << idleFrames;
+    }
+  }
+}
+
 TEST(PlatformPath, AWholeCycleEndsWhereItStartedInBothRunModes) {
   // Segments of length 1 at 1 unit a second: each takes 60 steps. Cyclic: a square loop
   // A-B-C-D-A; back and forth: A-B-C, then C-B-A.

@@ -6,7 +6,6 @@
 //   GameScenes.cpp  loading and changing scenes, templates
 
 #include "host/core/Game.h"
-#include "host/core/GameParts.h"
 
 #include "host/core/Log.h"
 
@@ -14,7 +13,6 @@
 
 namespace host {
 
-using gameparts::kTimeEpsilon;
 
 namespace {
 Game* gCurrent = nullptr;

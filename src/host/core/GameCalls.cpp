@@ -1,13 +1,11 @@
 // Delayed calls (invoke) and stepped routines: kept per game, run after the frame ticks when due.
 
 #include "host/core/Game.h"
-#include "host/core/GameParts.h"
 
 #include <algorithm>
 
 namespace host {
 
-using gameparts::kTimeEpsilon;
 
 void Game::invoke(Component& c, std::string_view method, float delay) {
   const MethodInfo* m = c.type().findMethod(method);

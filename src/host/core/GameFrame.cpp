@@ -4,14 +4,12 @@
 
 #include "host/core/DebugDraw.h"
 #include "host/core/Game.h"
-#include "host/core/GameParts.h"
 
 #include <algorithm>
 #include <bit>
 
 namespace host {
 
-using gameparts::kTimeEpsilon;
 
 void Game::admitNewcomers() {
   // Outside any tick pass, so nobody is walking a tick list while it grows.

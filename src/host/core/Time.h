@@ -3,6 +3,11 @@
 
 namespace host {
 
+/// Times this close count as reached: a tick, a delayed call, a routine's wake-up or a
+/// component's own deadline due at a time the frame's float sums just miss still comes in
+/// that frame.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 /// The clock of a running game. Read it through Component::time() or Game::time().
 struct Time {
   /// Seconds covered by the current tick: the fixed step inside a physics tick, otherwise the
@@ -22,6 +27,13 @@ struct Time {
   std::uint64_t frame = 0;
   /// True while physics ticks and their trigger and contact hooks run.
   bool inPhysicsTick = false;
+
+  /// Whether game time has come to `due`, a moment kept as `time + seconds` (in double, as
+  /// `time` is: a float moment loses whole frames' worth of precision late in a long game).
+  /// A wait of n frames ends on its n-th frame however late in the game it starts.
+  bool reached(double due) const { return time + kTimeEpsilon >= due; }
+  /// Whether game time is past `moment`: the first frame after it, not the frame of it.
+  bool passed(double moment) const { return time > moment + kTimeEpsilon; }
 };
 
 }  // namespace host
