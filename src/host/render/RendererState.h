@@ -234,6 +234,15 @@ struct Renderer::State {
   /// Draws part `src` of a picture (mirrored by `flip`) over dst: from a scaled copy when there
   /// can be one, else as SDL scales it. `c` tints it.
   void drawPicture(Texture& t, SDL_Rect src, SDL_FRect dst, int flip, Color c);
+  /// A rectangle of one colour, blended with the renderer's draw blend mode.
+  void fill(const SDL_FRect& rect, Color c);
+  /// The off-screen surface, for drawing on it straight (host/render/SoftwarePixels.h) with
+  /// what SDL was handed before already on it; nullptr where drawing goes through SDL alone:
+  /// a window, the plain drawing, a clip rectangle, a viewport or scale of SDL's own set.
+  SDL_Surface* ownPixels();
+  /// Draws part `part` of an opaque picture enlarged or shrunk over `on` straight on the
+  /// off-screen surface, the pixels SDL would draw; false where it is left to SDL.
+  bool stretchOpaque(const Texture& t, const SDL_Rect& part, const SDL_FRect& on, Color c);
   /// Learns the renderer's kind and pixel format (after it is made).
   void learnRenderer();
   TTF_Font* font(int size, bool bold);

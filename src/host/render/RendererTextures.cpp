@@ -7,6 +7,7 @@
 #include "host/core/Log.h"
 #include "host/render/AssetLimits.h"
 #include "host/render/RendererState.h"
+#include "host/render/SoftwarePixels.h"
 
 namespace host {
 
@@ -303,10 +304,51 @@ void Renderer::State::drawPicture(Texture& t, SDL_Rect src, SDL_FRect dst, int f
   SDL_Rect part = src;
   SDL_FRect on = dst;
   if (!clipToScreen(part, on, flip, W, H)) return;
+  if (flip == SDL_FLIP_NONE && tex == t.tex && t.pixels && stretchOpaque(t, part, on, c)) return;
   if (flip == SDL_FLIP_NONE)
     SDL_RenderCopyF(sdl, tex, &part, &on);
   else
     SDL_RenderCopyExF(sdl, tex, &part, &on, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+SDL_Surface* Renderer::State::ownPixels() {
+  if (!software || !surface || options.plainDrawing || SDL_RenderIsClipEnabled(sdl)) return nullptr;
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(sdl, &viewport);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(sdl, &sx, &sy);
+  if (viewport.x != 0 || viewport.y != 0 || viewport.w != surface->w || viewport.h != surface->h || sx != 1 || sy != 1)
+    return nullptr;
+  SDL_RenderFlush(sdl);  // whatever SDL holds back goes on first
+  return surface;
+}
+
+bool Renderer::State::stretchOpaque(const Texture& t, const SDL_Rect& part, const SDL_FRect& on, Color c) {
+  // Only what SDL would draw by nearest scaling without blending or tinting: an opaque picture,
+  // untinted, enlarged or shrunk; and only on the screen's own pixel format.
+  if (!t.opaque || byte(c.a) != 255 || byte(c.r) != 255 || byte(c.g) != 255 || byte(c.b) != 255) return false;
+  const SDL_Rect at = pixels::placeOf(on);
+  if (at.w == part.w && at.h == part.h) return false;  // a plain copy: SDL's is as quick
+  const SDL_FRect screen{0, 0, static_cast<float>(width()), static_cast<float>(height())};
+  if (!SDL_HasIntersectionF(&on, &screen)) return true;  // SDL would draw nothing either
+  Uint32 format = 0;
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  if (SDL_QueryTexture(t.tex, &format, nullptr, nullptr, nullptr) != 0 || SDL_GetTextureScaleMode(t.tex, &mode) != 0 ||
+      mode != SDL_ScaleModeNearest || format != t.pixels->format->format)
+    return false;
+  SDL_Surface* target = ownPixels();
+  return target && pixels::stretchCopy(*t.pixels, part, *target, at);
+}
+
+void Renderer::State::fill(const SDL_FRect& rect, Color c) {
+  setDrawColor(sdl, c);
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawBlendMode(sdl, &mode);
+  if (mode == SDL_BLENDMODE_BLEND)
+    if (SDL_Surface* target = ownPixels()) {
+      if (pixels::blendFill(*target, pixels::fillPlaceOf(rect), byte(c.r), byte(c.g), byte(c.b), byte(c.a))) return;
+    }
+  SDL_RenderFillRectF(sdl, &rect);
 }
 
 SDL_Texture* Renderer::State::mirroredTexture(Texture& t, int flip) {

@@ -44,18 +44,18 @@ void Renderer::State::drawWidgets(Game& game) {
         if (part.w > 0 && part.h > 0) {
           if (tex && tex->uniform) {
             // A picture of one colour (a shade over the screen) is that colour over its rectangle.
-            if (src.w > 0 && src.h > 0) fillRect(r, part, times(tex->colour, c));
+            if (src.w > 0 && src.h > 0) fill(part, times(tex->colour, c));
           } else if (tex) {
             if (src.w > 0 && src.h > 0) {
               drawPicture(*tex, src, part, SDL_FLIP_NONE, c);
             }
           } else {
-            fillRect(r, part, c);
+            fill(part, c);
           }
         }
       }
     } else if (button) {
-      fillRect(r, dst, tint);
+      fill(dst, tint);
     }
     auto drawText = [&](const std::string& shown, int size, bool bold, Color c, HAlign ha, VAlign va, float pad,
                         Vec2 shift = {0, 0}) {
@@ -88,7 +88,7 @@ void Renderer::State::drawWidgets(Game& game) {
       SDL_RenderSetClipRect(r, nullptr);
     };
     if (TextField* tf = e.findComponent<TextField>(); tf && tf->enabled()) {
-      fillRect(r, dst, tf->backgroundColor);
+      fill(dst, tf->backgroundColor);
       bool empty = tf->text.empty();
       std::string shown = empty ? tf->placeholder : tf->text;
       if (tf->editing() && (drawCount / 30) % 2 == 0) shown += "|";

@@ -1,0 +1,138 @@
+// The off-screen renderer's own pixel loops against SDL's software renderer drawing the same
+// thing: every byte of the surface must come out the same.
+#include "host/render/SoftwarePixels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using host::pixels::blendFill;
+using host::pixels::fillPlaceOf;
+using host::pixels::placeOf;
+using host::pixels::stretchCopy;
+
+/// An ARGB8888 surface of made-up pixels, each unlike its neighbours (so a pixel sampled from
+/// the wrong place shows), alpha 255 when `opaque`, else any.
+SDL_Surface* noise(int w, int h, std::uint32_t seed, bool opaque) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  std::uint32_t v = seed;
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < w; ++x) {
+      v = v * 1664525u + 1013904223u;
+      row[x] = opaque ? (v >> 8) | 0xFF000000u : v;
+    }
+  }
+  return s;
+}
+
+std::vector<std::uint8_t> bytesOf(const SDL_Surface* s) {
+  std::vector<std::uint8_t> out;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+    out.insert(out.end(), row, row + s->w * 4);
+  }
+  return out;
+}
+
+/// The first differing pixel, for the failure message.
+std::string firstDifference(const SDL_Surface* a, const SDL_Surface* b) {
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x) {
+      std::uint32_t pa, pb;
+      std::memcpy(&pa, static_cast<const std::uint8_t*>(a->pixels) + y * a->pitch + x * 4, 4);
+      std::memcpy(&pb, static_cast<const std::uint8_t*>(b->pixels) + y * b->pitch + x * 4, 4);
+      if (pa != pb) return "at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(pa) + " vs " + std::to_string(pb);
+    }
+  return "none";
+}
+
+struct Screens {
+  SDL_Surface* bySdl;
+  SDL_Surface* ours;
+  SDL_Renderer* sdl;
+  Screens(int w, int h) : bySdl(noise(w, h, 7, false)), ours(noise(w, h, 7, false)), sdl(SDL_CreateSoftwareRenderer(bySdl)) {}
+  ~Screens() {
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(bySdl);
+    SDL_FreeSurface(ours);
+  }
+};
+
+}  // namespace
+
+TEST(SoftwarePixels, AStretchedOpaquePictureIsTheOneSdlDraws) {
+  // A backdrop enlarged past the screen on every side, and the other ways a picture is scaled.
+  struct Case {
+    SDL_Rect src;
+    SDL_FRect dst;
+  } cases[] = {
+      {{0, 0, 48, 27}, {0, 0, 160, 90}},                // whole screen, an odd factor
+      {{10, 4, 30, 18}, {-7.6f, -5.9f, 180.4f, 108.3f}}, // past every edge (SDL scales a copy first)
+      {{0, 0, 48, 27}, {-300, -200, 800, 500}},         // far larger than the screen
+      {{3, 3, 1, 1}, {20.5f, 10.2f, 33.9f, 17.0f}},     // one pixel made a block
+      {{0, 0, 48, 27}, {12, 9, 23, 11}},                // shrunk
+      {{5, 2, 40, 20}, {100, 50, 120, 70}},             // past the right and bottom edges
+      {{0, 0, 48, 27}, {0, 0, 48, 270}},                // taller only
+      {{7, 1, 13, 25}, {-40, 30, 96.99f, 13}},          // wider, shorter
+  };
+  SDL_Surface* picture = noise(48, 27, 99, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dst.x) + "," + std::to_string(c.dst.y) + " " + std::to_string(c.dst.w) + "x" +
+                 std::to_string(c.dst.h));
+    Screens screens(160, 90);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(screens.sdl, picture);
+    ASSERT_NE(tex, nullptr);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    ASSERT_EQ(SDL_RenderCopyF(screens.sdl, tex, &c.src, &c.dst), 0);
+    SDL_RenderFlush(screens.sdl);
+    ASSERT_TRUE(stretchCopy(*picture, c.src, *screens.ours, placeOf(c.dst)));
+    EXPECT_TRUE(bytesOf(screens.bySdl) == bytesOf(screens.ours)) << firstDifference(screens.bySdl, screens.ours);
+    SDL_DestroyTexture(tex);
+  }
+  // What it does not handle it leaves alone: another pixel format, an empty place.
+  Screens screens(16, 16);
+  SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ABGR8888);
+  const auto before = bytesOf(screens.ours);
+  EXPECT_FALSE(stretchCopy(*other, SDL_Rect{0, 0, 4, 4}, *screens.ours, SDL_Rect{0, 0, 8, 8}));
+  EXPECT_FALSE(stretchCopy(*picture, SDL_Rect{0, 0, 4, 4}, *screens.ours, SDL_Rect{0, 0, 0, 8}));
+  EXPECT_TRUE(bytesOf(screens.ours) == before);
+  SDL_FreeSurface(other);
+  SDL_FreeSurface(picture);
+}
+
+TEST(SoftwarePixels, ABlendedFillIsTheOneSdlDraws) {
+  struct Case {
+    SDL_Color colour;
+    SDL_FRect rect;
+  } cases[] = {
+      {{20, 30, 60, 140}, {0, 0, 160, 90}},         // the shade over a card
+      {{255, 255, 255, 1}, {-10.5f, 3.7f, 50, 50}},  // barely there, past the left edge
+      {{0, 0, 0, 128}, {150.2f, 80.9f, 40, 40}},     // past the right and bottom
+      {{255, 0, 128, 254}, {5, 5, 0.4f, 0.2f}},      // a sliver still covers a pixel
+      {{90, 200, 10, 255}, {30, 20, 61.8f, 33.3f}},  // opaque
+      {{90, 200, 10, 0}, {0, 0, 160, 90}},           // clear: nothing changes
+      {{1, 2, 3, 77}, {-5, -5, 2, 2}},               // off the surface
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.colour.a) + " at " + std::to_string(c.rect.x) + "," + std::to_string(c.rect.y));
+    Screens screens(160, 90);
+    SDL_SetRenderDrawBlendMode(screens.sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(screens.sdl, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+    ASSERT_EQ(SDL_RenderFillRectF(screens.sdl, &c.rect), 0);
+    SDL_RenderFlush(screens.sdl);
+    // A clip rectangle SDL left on the surface from an earlier draw does not cut the fill.
+    SDL_Rect stale{40, 40, 8, 8};
+    SDL_SetClipRect(screens.ours, &stale);
+    ASSERT_TRUE(blendFill(*screens.ours, fillPlaceOf(c.rect), c.colour.r, c.colour.g, c.colour.b, c.colour.a));
+    EXPECT_TRUE(bytesOf(screens.bySdl) == bytesOf(screens.ours)) << firstDifference(screens.bySdl, screens.ours);
+  }
+  SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888);
+  EXPECT_FALSE(blendFill(*other, SDL_Rect{0, 0, 8, 8}, 1, 2, 3, 4));
+  SDL_FreeSurface(other);
+}
