@@ -351,7 +351,8 @@ bool Renderer::State::textureScaledAsSurface(SDL_Texture* tex, const SDL_Surface
 }
 
 SDL_Surface* Renderer::State::ownPixels() {
-  if (!software || !surface || options.plainDrawing || SDL_RenderIsClipEnabled(sdl)) return nullptr;
+  if (!software || !surface || options.plainDrawing || !options.ownPixelLoops || SDL_RenderIsClipEnabled(sdl))
+    return nullptr;
   SDL_Rect viewport;
   SDL_RenderGetViewport(sdl, &viewport);
   float sx = 1, sy = 1;
