@@ -54,12 +54,20 @@ struct Coverage {
 enum class BlendRule { Unknown, PairedChannels, WideLanes };
 BlendRule learnBlendRule();
 
+/// A draw's tint: colour and opacity multiplied in, 255 each for none.
+struct Tint {
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+};
+
 /// Blends part `src` of `from` (ARGB8888, its coverage `cover`) onto `to` (ARGB8888) scaled to
 /// `at` as SDL does it for a picture one for one or for a scaled picture that reaches past the
-/// surface (nearest sampling into a picture of `at`'s size, then blended on by `rule`): clear
-/// pixels stay, opaque ones are copied. False (nothing written) when the draw is not one this
-/// handles (see stretchCopy) or `rule` is unknown and the picture has translucent pixels.
+/// surface (nearest sampling into a picture of `at`'s size, then blended on): clear pixels stay;
+/// untinted, opaque ones are copied and translucent ones blended by `rule`; tinted in colour,
+/// each is tinted and blended with SDL's arithmetic for that (the same on every machine). Only
+/// the part within `clip` (when given) is drawn, as SDL's clip rectangle cuts a copy. False
+/// (nothing written) when the draw is not one this handles (see stretchCopy; faded but not
+/// tinted in colour; `rule` unknown where it is needed).
 bool stretchBlend(const SDL_Surface& from, const Coverage& cover, const SDL_Rect& src, SDL_Surface& to,
-                  const SDL_Rect& at, BlendRule rule);
+                  const SDL_Rect& at, BlendRule rule, Tint tint = {}, const SDL_Rect* clip = nullptr);
 
 }  // namespace host::pixels

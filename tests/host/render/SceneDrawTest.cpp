@@ -18,6 +18,7 @@
 #include "host/render/Light.h"
 #include "host/render/Shape.h"
 #include "host/render/Sprite.h"
+#include "host/render/TextLabel.h"
 #include "support/TempDir.h"
 
 using namespace host;
@@ -403,7 +404,7 @@ namespace {
 
 // A level-like picture: an opaque backdrop far larger than the screen, mirrored and plain
 // translucent hills, opaque tiles, a sheet frame, a tinted and a turned sprite, and a shade of
-// one colour over the whole screen. Drawn once as SDL is handed each picture (plainDrawing) and
+// one colour over the whole screen, and an outlined counter. Drawn once as SDL is handed each picture (plainDrawing) and
 // once the usual way (converted, mirrored and scaled copies, no blending where opaque, the shade
 // as a rectangle).
 std::vector<Color> drawLevelLike(bool plain, int w, int h, bool ownLoops = true) {
@@ -444,6 +445,20 @@ std::vector<Color> drawLevelLike(bool plain, int w, int h, bool ownLoops = true)
   Entity& shade = game.createEntity("Shade");
   shade.addComponent<LayoutRect>();
   shade.addComponent<Image>().image = "shade.png";
+  // A counter as the HUD draws it: shadow, outline ring and the text, cut by its rectangle (the
+  // ring on the left, the last line at the bottom).
+  Entity& counter = game.createEntity("Counter");
+  auto& at = counter.addComponent<LayoutRect>();
+  at.anchorMax = {0.5f, 0.22f};
+  at.offsetMin = {6, 4};
+  auto& label = counter.addComponent<TextLabel>();
+  label.text = "Score 120\nLives 3\nlast";
+  label.fontSize = 14;
+  label.bold = true;
+  label.color = Color{1, 1, 1, 1};
+  label.outlineColor = Color{0.2f, 0.1f, 0.3f, 1};
+  label.outlineWidth = 1.5f;
+  label.shadowColor = Color{0, 0, 0, 0.5f};
   game.frame(1.0f / 60.0f);
   std::vector<Color> px;
   for (int y = 0; y < h; ++y)
