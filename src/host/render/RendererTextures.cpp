@@ -18,6 +18,7 @@ void Renderer::State::learnRenderer() {
   if (surface) screenFormat = surface->format->format;
   else if (software && window) screenFormat = SDL_GetWindowPixelFormat(window);
   if (screenFormat == SDL_PIXELFORMAT_UNKNOWN || SDL_BYTESPERPIXEL(screenFormat) != 4) screenFormat = SDL_PIXELFORMAT_ARGB8888;
+  blendRule = surface ? pixels::learnBlendRule() : pixels::BlendRule::Unknown;
 }
 
 void Renderer::State::releaseTextures() {
@@ -25,11 +26,16 @@ void Renderer::State::releaseTextures() {
     if (t.tex) SDL_DestroyTexture(t.tex);
     for (SDL_Texture* m : t.mirrored)
       if (m) SDL_DestroyTexture(m);
+    for (SDL_Surface* m : t.mirroredPixels)
+      if (m) SDL_FreeSurface(m);
     if (t.pixels) SDL_FreeSurface(t.pixels);
   }
   textures.clear();
   ++textureGeneration;
-  for (auto& [key, copy] : scaled) SDL_DestroyTexture(copy.tex);
+  for (auto& [key, copy] : scaled) {
+    if (copy.tex) SDL_DestroyTexture(copy.tex);
+    if (copy.pixels) SDL_FreeSurface(copy.pixels);
+  }
   scaled.clear();
   scaledPixels = 0;
   badImages.clear();
@@ -186,8 +192,12 @@ Texture* Renderer::State::texture(const std::string& name, const char* kind, con
     Log::error(who() + ": image " + path.string() + " cannot be used (" + sdlError() + ")");
     return nullptr;
   }
-  if (software) t.pixels = screen;  // kept for mirrored copies
-  else SDL_FreeSurface(screen);
+  if (software) {
+    t.pixels = screen;  // kept for its copies
+    if (!t.opaque && screenFormat == SDL_PIXELFORMAT_ARGB8888) t.cover = pixels::Coverage::of(*screen);
+  } else {
+    SDL_FreeSurface(screen);
+  }
   SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
   return &textures.emplace(name, t).first->second;
 }
@@ -208,7 +218,7 @@ void mirror(SDL_Surface* s, int flip) {
 
 }  // namespace
 
-const ScaledCopy* Renderer::State::scaledCopy(Texture& t, const SDL_Rect& src, int w, int h, int flip) {
+ScaledCopy* Renderer::State::scaledCopy(Texture& t, const SDL_Rect& src, int w, int h, int flip) {
   if (!t.pixels || w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0 || SDL_BYTESPERPIXEL(t.pixels->format->format) != 4)
     return nullptr;
   auto key = std::make_tuple(static_cast<const Texture*>(&t), src.x, src.y, src.w, src.h, w, h, flip);
@@ -229,7 +239,11 @@ const ScaledCopy* Renderer::State::scaledCopy(Texture& t, const SDL_Rect& src, i
   const bool ok = SDL_BlitScaled(t.pixels, &from, out, nullptr) == 0;
   SDL_SetSurfaceBlendMode(t.pixels, was);
   ScaledCopy copy;
-  if (ok) {
+  if (!ok) {
+    SDL_FreeSurface(out);
+    return nullptr;
+  }
+  {
     mirror(out, flip);
     Texture probe;
     if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(out, SDL_PIXELFORMAT_ARGB8888, 0)) {
@@ -240,12 +254,18 @@ const ScaledCopy* Renderer::State::scaledCopy(Texture& t, const SDL_Rect& src, i
       copy.rows = {{0, h, false}};  // not looked into: drawn whole, blended
     }
     copy.opaque = probe.opaque;
-    copy.tex = SDL_CreateTextureFromSurface(sdl, out);
+    if (!copy.opaque && SDL_BYTESPERPIXEL(out->format->format) == 4 && out->format->format == SDL_PIXELFORMAT_ARGB8888)
+      copy.cover = pixels::Coverage::of(*out);
   }
-  SDL_FreeSurface(out);
-  if (!copy.tex) return nullptr;
+  if (surface) {
+    copy.pixels = out;  // the off-screen surface draws it itself; SDL gets a texture of it if it must
+  } else {
+    copy.tex = SDL_CreateTextureFromSurface(sdl, out);
+    SDL_FreeSurface(out);
+    if (!copy.tex) return nullptr;
+  }
   copy.lastUse = drawCount;
-  copy.pixels = area;
+  copy.area = area;
   scaledPixels += area;
   return &scaled.emplace(key, copy).first->second;
 }
@@ -254,8 +274,9 @@ void Renderer::State::dropUnusedScaledCopies() {
   // Copies not drawn for a second (a sprite that changed size, a scene left) are let go.
   for (auto it = scaled.begin(); it != scaled.end();) {
     if (drawCount - it->second.lastUse > 60) {
-      scaledPixels -= it->second.pixels;
-      SDL_DestroyTexture(it->second.tex);
+      scaledPixels -= it->second.area;
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
       it = scaled.erase(it);
     } else {
       ++it;
@@ -269,11 +290,15 @@ void Renderer::State::drawPicture(Texture& t, SDL_Rect src, SDL_FRect dst, int f
     // The software renderer places a picture on whole pixels, cutting its size down.
     const int iw = std::max(static_cast<int>(dst.w), 1), ih = std::max(static_cast<int>(dst.h), 1);
     if (iw != src.w || ih != src.h)
-      if (const ScaledCopy* copy = scaledCopy(t, src, iw, ih, flip)) {
+      if (ScaledCopy* copy = scaledCopy(t, src, iw, ih, flip)) {
+        const SDL_FRect whole{dst.x, dst.y, static_cast<float>(iw), static_cast<float>(ih)};
+        if (copy->pixels && drawOwn(*copy->pixels, copy->cover, copy->opaque, SDL_Rect{0, 0, iw, ih}, whole, c, true))
+          return;
+        if (!copy->tex && copy->pixels) copy->tex = SDL_CreateTextureFromSurface(sdl, copy->pixels);
+        if (!copy->tex) return;
         if (copy->opaque || (copy->rows.size() == 1 && copy->rows[0].y0 == 0 && copy->rows[0].y1 == ih)) {
           prepareTexture(copy->tex, copy->opaque, c, true);
-          SDL_FRect at{dst.x, dst.y, static_cast<float>(iw), static_cast<float>(ih)};
-          SDL_RenderCopyF(sdl, copy->tex, nullptr, &at);
+          SDL_RenderCopyF(sdl, copy->tex, nullptr, &whole);
           return;
         }
         // Run by run, from the row the whole copy would start on (the renderer cuts a place to
@@ -290,10 +315,14 @@ void Renderer::State::drawPicture(Texture& t, SDL_Rect src, SDL_FRect dst, int f
       }
   }
   SDL_Texture* tex = t.tex;
+  const SDL_Surface* from = t.pixels;
+  const pixels::Coverage* cover = &t.cover;
   if (flip != SDL_FLIP_NONE && software)
     if (SDL_Texture* m = mirroredTexture(t, flip)) {
       // From the mirrored copy: the renderer copies rows instead of turning a picture.
       tex = m;
+      from = t.mirroredPixels[flip - 1];
+      cover = &t.mirroredCover[flip - 1];
       if (flip & SDL_FLIP_HORIZONTAL) src.x = t.w - src.x - src.w;
       if (flip & SDL_FLIP_VERTICAL) src.y = t.h - src.y - src.h;
       flip = SDL_FLIP_NONE;
@@ -304,11 +333,21 @@ void Renderer::State::drawPicture(Texture& t, SDL_Rect src, SDL_FRect dst, int f
   SDL_Rect part = src;
   SDL_FRect on = dst;
   if (!clipToScreen(part, on, flip, W, H)) return;
-  if (flip == SDL_FLIP_NONE && tex == t.tex && t.pixels && stretchOpaque(t, part, on, c)) return;
+  if (flip == SDL_FLIP_NONE && from && textureScaledAsSurface(tex, *from) && drawOwn(*from, *cover, t.opaque, part, on, c, false))
+    return;
   if (flip == SDL_FLIP_NONE)
     SDL_RenderCopyF(sdl, tex, &part, &on);
   else
     SDL_RenderCopyExF(sdl, tex, &part, &on, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool Renderer::State::textureScaledAsSurface(SDL_Texture* tex, const SDL_Surface& pixels) const {
+  // SDL samples the texture's own copy of the pixels: the same ones only in the same format,
+  // and by nearest sampling only where nobody asked for smoothing.
+  Uint32 format = 0;
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  return SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) == 0 && SDL_GetTextureScaleMode(tex, &mode) == 0 &&
+         mode == SDL_ScaleModeNearest && format == pixels.format->format;
 }
 
 SDL_Surface* Renderer::State::ownPixels() {
@@ -323,21 +362,23 @@ SDL_Surface* Renderer::State::ownPixels() {
   return surface;
 }
 
-bool Renderer::State::stretchOpaque(const Texture& t, const SDL_Rect& part, const SDL_FRect& on, Color c) {
-  // Only what SDL would draw by nearest scaling without blending or tinting: an opaque picture,
-  // untinted, enlarged or shrunk; and only on the screen's own pixel format.
-  if (!t.opaque || byte(c.a) != 255 || byte(c.r) != 255 || byte(c.g) != 255 || byte(c.b) != 255) return false;
+bool Renderer::State::drawOwn(const SDL_Surface& from, const pixels::Coverage& cover, bool opaque, const SDL_Rect& part,
+                              const SDL_FRect& on, Color c, bool oneForOneToo) {
+  // Only what SDL draws without tinting: untinted, fully there; and on the screen's own format.
+  if (byte(c.a) != 255 || byte(c.r) != 255 || byte(c.g) != 255 || byte(c.b) != 255) return false;
   const SDL_Rect at = pixels::placeOf(on);
-  if (at.w == part.w && at.h == part.h) return false;  // a plain copy: SDL's is as quick
+  const bool oneForOne = at.w == part.w && at.h == part.h;
+  if (oneForOne && !oneForOneToo) return false;  // SDL copies it one for one, as quickly
   const SDL_FRect screen{0, 0, static_cast<float>(width()), static_cast<float>(height())};
   if (!SDL_HasIntersectionF(&on, &screen)) return true;  // SDL would draw nothing either
-  Uint32 format = 0;
-  SDL_ScaleMode mode = SDL_ScaleModeLinear;
-  if (SDL_QueryTexture(t.tex, &format, nullptr, nullptr, nullptr) != 0 || SDL_GetTextureScaleMode(t.tex, &mode) != 0 ||
-      mode != SDL_ScaleModeNearest || format != t.pixels->format->format)
-    return false;
+  // A translucent picture scaled within the screen SDL blends as it samples, in another way of
+  // its own: that one is left to it.
+  const bool pastEdges = at.x < 0 || at.y < 0 || at.x + at.w > width() || at.y + at.h > height();
+  if (!opaque && !oneForOne && !pastEdges) return false;
   SDL_Surface* target = ownPixels();
-  return target && pixels::stretchCopy(*t.pixels, part, *target, at);
+  if (!target) return false;
+  return opaque ? pixels::stretchCopy(from, part, *target, at)
+                : pixels::stretchBlend(from, cover, part, *target, at, blendRule);
 }
 
 void Renderer::State::fill(const SDL_FRect& rect, Color c) {
@@ -366,7 +407,12 @@ SDL_Texture* Renderer::State::mirroredTexture(Texture& t, int flip) {
     for (int x = 0; x < src->w; ++x) out[x] = in[(flip & SDL_FLIP_HORIZONTAL) ? src->w - 1 - x : x];
   }
   slot = SDL_CreateTextureFromSurface(sdl, m);
-  SDL_FreeSurface(m);
+  if (slot && surface) {
+    t.mirroredPixels[flip - 1] = m;  // the off-screen surface draws from it itself
+    if (!t.opaque && m->format->format == SDL_PIXELFORMAT_ARGB8888) t.mirroredCover[flip - 1] = pixels::Coverage::of(*m);
+  } else {
+    SDL_FreeSurface(m);
+  }
   return slot;
 }
 

@@ -1,11 +1,16 @@
 #pragma once
-// The off-screen software renderer's own loops for the two draws that cost it most: a backdrop
-// enlarged over the whole screen, and a translucent one-colour shade. Each writes the very pixels
-// SDL's software renderer writes for the same draw (same sampling, same arithmetic), only with
-// less work: a source row is sampled once and repeated rows are copied, a blend looks its
-// results up in tables instead of multiplying every channel of every pixel.
+// The off-screen software renderer's own loops for the draws that cost it most: pictures scaled
+// (a backdrop enlarged over the whole screen, hills), translucent pictures and a translucent
+// one-colour shade. Each writes the very pixels SDL's software renderer writes for the same draw
+// (same sampling, same arithmetic), only with less work: a source row is sampled once and
+// repeated rows are copied; of a translucent picture only the pixels that show are visited,
+// opaque runs copied whole and only the few in between blended; a shade's blend is looked up in
+// tables instead of multiplying every channel of every pixel.
 
 #include <SDL.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace host::pixels {
 
@@ -28,5 +33,33 @@ bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src, SDL_Surface& to, 
 /// c * (255 - a) / 255 + colour * a / 255, alpha alike, every division rounding down. False
 /// (nothing written) for other formats.
 bool blendFill(SDL_Surface& to, const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+
+/// Which pixels of a picture show, row by row: runs of opaque pixels and runs of translucent
+/// ones; the clear pixels between them are left out.
+struct Coverage {
+  struct Run {
+    int x0, x1;
+    bool opaque;
+  };
+  std::vector<Run> runs;            // row by row, left to right
+  std::vector<std::uint32_t> rows;  // row y's runs are runs[rows[y]] .. runs[rows[y + 1]]
+  bool translucent = false;         // some pixel is neither clear nor opaque
+  /// Of an ARGB8888 picture.
+  static Coverage of(const SDL_Surface& argb);
+};
+
+/// How SDL blends a translucent ARGB8888 pixel over another when it copies a picture one for one
+/// (which of its blitters it picked for this machine), learnt once by letting it blend samples:
+/// `Unknown` when it is neither known way.
+enum class BlendRule { Unknown, PairedChannels, WideLanes };
+BlendRule learnBlendRule();
+
+/// Blends part `src` of `from` (ARGB8888, its coverage `cover`) onto `to` (ARGB8888) scaled to
+/// `at` as SDL does it for a picture one for one or for a scaled picture that reaches past the
+/// surface (nearest sampling into a picture of `at`'s size, then blended on by `rule`): clear
+/// pixels stay, opaque ones are copied. False (nothing written) when the draw is not one this
+/// handles (see stretchCopy) or `rule` is unknown and the picture has translucent pixels.
+bool stretchBlend(const SDL_Surface& from, const Coverage& cover, const SDL_Rect& src, SDL_Surface& to,
+                  const SDL_Rect& at, BlendRule rule);
 
 }  // namespace host::pixels

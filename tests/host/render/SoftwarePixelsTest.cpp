@@ -11,7 +11,11 @@
 
 namespace {
 
+using host::pixels::BlendRule;
 using host::pixels::blendFill;
+using host::pixels::Coverage;
+using host::pixels::learnBlendRule;
+using host::pixels::stretchBlend;
 using host::pixels::fillPlaceOf;
 using host::pixels::placeOf;
 using host::pixels::stretchCopy;
@@ -103,6 +107,63 @@ TEST(SoftwarePixels, AStretchedOpaquePictureIsTheOneSdlDraws) {
   EXPECT_FALSE(stretchCopy(*picture, SDL_Rect{0, 0, 4, 4}, *screens.ours, SDL_Rect{0, 0, 0, 8}));
   EXPECT_TRUE(bytesOf(screens.ours) == before);
   SDL_FreeSurface(other);
+  SDL_FreeSurface(picture);
+}
+
+/// A picture like a hill: clear above a wavy edge, opaque below it, with a seam of translucent
+/// pixels along the edge and a few scattered.
+SDL_Surface* hill(int w, int h) {
+  SDL_Surface* s = noise(w, h, 5, false);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < w; ++x) {
+      const int edge = h / 3 + (x * 7 % 11) - 5;
+      const std::uint32_t colour = row[x] & 0xFFFFFFu;
+      if (y < edge - 1) row[x] = (x + y) % 13 == 0 ? colour | 0x30000000u : 0;
+      else if (y <= edge) row[x] = colour | (static_cast<std::uint32_t>(40 + (x * 37) % 200) << 24);
+      else row[x] = colour | 0xFF000000u;
+    }
+  }
+  return s;
+}
+
+TEST(SoftwarePixels, ABlendedPictureIsTheOneSdlDraws) {
+  // SDL blends a picture copied one for one, and a scaled one that reaches past the surface
+  // (scaled into a picture of its place, then blended on), by one of its blitters: the one it
+  // picked on this machine is learnt, and each such draw must come out as SDL's.
+  const BlendRule rule = learnBlendRule();
+  ASSERT_NE(rule, BlendRule::Unknown) << "SDL blends in a way not known here";
+  struct Case {
+    SDL_Rect src;
+    SDL_FRect dst;
+  } cases[] = {
+      {{0, 0, 60, 30}, {10, 20, 60, 30}},               // one for one, inside
+      {{0, 0, 60, 30}, {-15.5f, 70.2f, 60, 30}},        // one for one, past the left and bottom
+      {{0, 0, 60, 30}, {-20, -10, 210, 105}},           // enlarged past every edge
+      {{4, 2, 50, 26}, {-3.3f, 40.7f, 170.2f, 60.9f}},  // a part, enlarged past the left and bottom
+      {{0, 0, 60, 30}, {100, -20, 70, 200}},            // stretched tall past the top and right
+      {{0, 0, 60, 30}, {-10, 5, 41, 22}},               // shrunk, past the left
+  };
+  SDL_Surface* picture = hill(60, 30);
+  Coverage cover = Coverage::of(*picture);
+  EXPECT_TRUE(cover.translucent);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dst.x) + "," + std::to_string(c.dst.y) + " " + std::to_string(c.dst.w) + "x" +
+                 std::to_string(c.dst.h));
+    Screens screens(160, 90);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(screens.sdl, picture);
+    ASSERT_NE(tex, nullptr);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    ASSERT_EQ(SDL_RenderCopyF(screens.sdl, tex, &c.src, &c.dst), 0);
+    SDL_RenderFlush(screens.sdl);
+    ASSERT_TRUE(stretchBlend(*picture, cover, c.src, *screens.ours, placeOf(c.dst), rule));
+    EXPECT_TRUE(bytesOf(screens.bySdl) == bytesOf(screens.ours)) << firstDifference(screens.bySdl, screens.ours);
+    SDL_DestroyTexture(tex);
+  }
+  // A way of blending it does not know leaves a translucent picture to SDL.
+  Screens screens(16, 16);
+  EXPECT_FALSE(stretchBlend(*picture, cover, SDL_Rect{0, 0, 60, 30}, *screens.ours, SDL_Rect{0, 0, 60, 30},
+                            BlendRule::Unknown));
   SDL_FreeSurface(picture);
 }
 
