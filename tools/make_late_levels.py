@@ -275,7 +275,7 @@ def level05():
 # --- Level06: crates and cannons ----------------------------------------------------------------
 
 def level06():
-    L = Level("Level06", 7, "Level06_Scenery", 358)
+    L = Level("Level06", 7, "Level06_Scenery", 400)
     L.solid(-14, 30)
     L.cherries(-2, 2, 2)
     # A crate to grab (E) and push under a plank that is too high to jump to from the floor:
@@ -367,13 +367,24 @@ def level06():
     L.spike_pit(302, 310)
     L.obj("Plank_Cross", 304, -0.25, name="Shuttle")
     L.cherries(305, 2, 2, 1.6)
-    # The last stretch: a beetle under a bomb cannon, then the goal.
-    L.solid(310, 334)
-    L.obj("Enemy_Patrol", 317, 0, name="Beetle 3")
-    L.obj("Enemy_BombLauncher", 326, 0, name="Cannon 2")
-    L.cherries(313, 3, 1.5)
-    L.end_x = 334
-    L.write(331, hopper_props={"playerpush.enabled": ("bool", True)}, grab_buttons=True)
+    L.solid(310, 318)
+    L.cherries(312, 2, 1.5)
+    # A lift out of a spike pit up to a high ledge, a cannon firing along the ledge.
+    L.spike_pit(318, 323)
+    L.ferry(320.5, -0.25, 0, 5.25, speed=2.0, wait=1.0, name="Lift")
+    L.solid(323, 346, 5)
+    L.cherries(325, 3, 1.2, 5.6)
+    L.obj("Enemy_BombLauncher", 344, 5, name="Cannon 2")
+    L.cherries(333, 4, 2, 5.6)
+    L.ramp(346, 5, -5)
+    # The last stretch: a beetle and a saw before the goal.
+    L.solid(351, 376)
+    L.obj("Enemy_Patrol", 357, 0, name="Beetle 3")
+    L.obj("Trap_SpinningSaw", 365, 0.15, name="Saw 3")
+    L.cherries(354, 3, 1.5)
+    L.cherries(367, 3, 1.2)
+    L.end_x = 376
+    L.write(373, hopper_props={"playerpush.enabled": ("bool", True)}, grab_buttons=True)
 
 
 # --- Level07: the demo tour ---------------------------------------------------------------------
@@ -480,7 +491,7 @@ if __name__ == "__main__":
         scenery("Level05_Scenery", "#FFE8C8", "#B8C890", 180)
         level05()
     if not only or "Level06" in only:
-        scenery("Level06_Scenery", "#E0D0F0", "#A0A8C8", 340)
+        scenery("Level06_Scenery", "#E0D0F0", "#A0A8C8", 380)
         level06()
     if not only or "Level07" in only:
         walker_pen()
