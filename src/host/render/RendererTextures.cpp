@@ -369,20 +369,20 @@ SDL_Surface* Renderer::State::ownPixels() {
 bool Renderer::State::drawOwn(const SDL_Surface& from, const pixels::Coverage& cover, bool opaque, const SDL_Rect& part,
                               const SDL_FRect& on, Color c, bool oneForOneToo) {
   const pixels::Tint tint{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-  // An opaque picture SDL copies without blending only untinted and fully there.
-  if (opaque && (tint.a != 255 || (tint.r & tint.g & tint.b) != 255)) return false;
+  const bool tinted = (tint.r & tint.g & tint.b) != 255;
+  if (opaque && tint.a != 255) return false;  // SDL blends a faded opaque picture, another way
   const SDL_Rect at = pixels::placeOf(on);
   const bool oneForOne = at.w == part.w && at.h == part.h;
   if (oneForOne && !oneForOneToo) return false;  // SDL copies it one for one, as quickly
   const SDL_FRect screen{0, 0, static_cast<float>(width()), static_cast<float>(height())};
   if (!SDL_HasIntersectionF(&on, &screen)) return true;  // SDL would draw nothing either
-  // A translucent picture scaled within the screen SDL blends as it samples, in another way of
-  // its own: that one is left to it.
+  // A translucent or tinted picture scaled within the screen SDL tints or blends as it samples,
+  // in another way of its own: that one is left to it.
   const bool pastEdges = at.x < 0 || at.y < 0 || at.x + at.w > width() || at.y + at.h > height();
-  if (!opaque && !oneForOne && !pastEdges) return false;
+  if ((!opaque || tinted) && !oneForOne && !pastEdges) return false;
   SDL_Surface* target = ownPixels();
   if (!target) return false;
-  return opaque ? pixels::stretchCopy(from, part, *target, at)
+  return opaque ? pixels::stretchCopy(from, part, *target, at, tint)
                 : pixels::stretchBlend(from, cover, part, *target, at, blendRule, tint);
 }
 

@@ -98,7 +98,9 @@ Uint32 tintedPixel(Uint32 s, Uint32 d, const Tint& t) {
 
 }  // namespace
 
-bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src, SDL_Surface& to, const SDL_Rect& at) {
+bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src, SDL_Surface& to, const SDL_Rect& at, Tint tint) {
+  const bool tinted = (tint.r & tint.g & tint.b) != 255;
+  if (tinted && from.format && from.format->format != SDL_PIXELFORMAT_ARGB8888) return false;
   Stretch p;
   bool empty = false;
   if (!plan(from, src, to, at, p, empty)) return false;
@@ -113,6 +115,13 @@ bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src, SDL_Surface& to, 
     auto* out = reinterpret_cast<Uint32*>(target + (at.y + ty) * to.pitch) + (at.x + p.tx0);
     if (previous && row == previousRow) {
       std::memcpy(out, previous, n * 4);  // an enlarged picture repeats its rows
+    } else if (tinted) {
+      const auto* in = reinterpret_cast<const Uint32*>(base + static_cast<int>(row) * from.pitch);
+      for (std::size_t i = 0; i < n; ++i) {
+        const Uint32 s = in[p.column[i]];
+        out[i] = (s & 0xff000000u) | (((((s >> 16) & 255) * tint.r) / 255) << 16) |
+                 (((((s >> 8) & 255) * tint.g) / 255) << 8) | (((s & 255) * tint.b) / 255);
+      }
     } else if (p.oneForOne) {
       std::memcpy(out, base + static_cast<int>(row) * from.pitch + p.column[0] * 4, n * 4);
     } else {

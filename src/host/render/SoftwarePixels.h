@@ -20,13 +20,6 @@ SDL_Rect placeOf(const SDL_FRect& dst);
 /// Where it puts a filled rectangle handed `rect`: the same, but at least a pixel each way.
 SDL_Rect fillPlaceOf(const SDL_FRect& rect);
 
-/// Copies part `src` of `from` onto `to`, scaled to `at` (which may reach past `to`'s edges:
-/// only the part on it is written, whatever its clip rectangle), taking for each pixel the nearest source pixel in 16.16
-/// fixed-point steps from half a step in, as SDL's nearest scaling does. No blending: for
-/// opaque pictures. Both surfaces 32 bits a pixel in one format; `src` within `from`. False
-/// (nothing written) when the draw is not one this handles (sizes beyond 16 bits, an empty
-/// place, other formats).
-bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src, SDL_Surface& to, const SDL_Rect& at);
 
 /// Blends colour (r, g, b) with opacity `a` over `rect` of an ARGB8888 surface (cut to the
 /// surface, whatever its clip rectangle), with SDL's arithmetic for a blended filled rectangle: each channel becomes
@@ -58,6 +51,16 @@ BlendRule learnBlendRule();
 struct Tint {
   Uint8 r = 255, g = 255, b = 255, a = 255;
 };
+
+/// Copies part `src` of `from` onto `to`, scaled to `at` (which may reach past `to`'s edges:
+/// only the part on it is written, whatever its clip rectangle), taking for each pixel the
+/// nearest source pixel in 16.16 fixed-point steps from half a step in, as SDL's nearest scaling
+/// does. No blending: for opaque pictures. A colour `tint` (its opacity is not looked at) is
+/// multiplied in as SDL tints a picture it copies one for one (each channel times the tint's,
+/// over 255, rounding down). Both surfaces 32 bits a pixel in one format (ARGB8888 when
+/// tinted); `src` within `from`. False (nothing written) when the draw is not one this handles
+/// (sizes beyond 15 bits, an empty place, other formats).
+bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src, SDL_Surface& to, const SDL_Rect& at, Tint tint = {});
 
 /// Blends part `src` of `from` (ARGB8888, its coverage `cover`) onto `to` (ARGB8888) scaled to
 /// `at` as SDL does it for a picture one for one or for a scaled picture that reaches past the

@@ -72,10 +72,12 @@ struct Screens {
 }  // namespace
 
 TEST(SoftwarePixels, AStretchedOpaquePictureIsTheOneSdlDraws) {
-  // A backdrop enlarged past the screen on every side, and the other ways a picture is scaled.
+  // A backdrop enlarged past the screen on every side, and the other ways a picture is scaled;
+  // tinted as SDL tints a picture it copies one for one (which a scaled one past the edges is).
   struct Case {
     SDL_Rect src;
     SDL_FRect dst;
+    Tint tint = {};
   } cases[] = {
       {{0, 0, 48, 27}, {0, 0, 160, 90}},                // whole screen, an odd factor
       {{10, 4, 30, 18}, {-7.6f, -5.9f, 180.4f, 108.3f}}, // past every edge (SDL scales a copy first)
@@ -85,6 +87,8 @@ TEST(SoftwarePixels, AStretchedOpaquePictureIsTheOneSdlDraws) {
       {{5, 2, 40, 20}, {100, 50, 120, 70}},             // past the right and bottom edges
       {{0, 0, 48, 27}, {0, 0, 48, 270}},                // taller only
       {{7, 1, 13, 25}, {-40, 30, 96.99f, 13}},          // wider, shorter
+      {{0, 0, 48, 27}, {-9, -4, 180, 100}, {255, 232, 200, 255}},  // a tinted backdrop past every edge
+      {{0, 0, 48, 27}, {50, 40, 48, 27}, {90, 250, 10, 255}},      // tinted, one for one
   };
   SDL_Surface* picture = noise(48, 27, 99, true);
   for (const Case& c : cases) {
@@ -94,9 +98,10 @@ TEST(SoftwarePixels, AStretchedOpaquePictureIsTheOneSdlDraws) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(screens.sdl, picture);
     ASSERT_NE(tex, nullptr);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, c.tint.r, c.tint.g, c.tint.b);
     ASSERT_EQ(SDL_RenderCopyF(screens.sdl, tex, &c.src, &c.dst), 0);
     SDL_RenderFlush(screens.sdl);
-    ASSERT_TRUE(stretchCopy(*picture, c.src, *screens.ours, placeOf(c.dst)));
+    ASSERT_TRUE(stretchCopy(*picture, c.src, *screens.ours, placeOf(c.dst), c.tint));
     EXPECT_TRUE(bytesOf(screens.bySdl) == bytesOf(screens.ours)) << firstDifference(screens.bySdl, screens.ours);
     SDL_DestroyTexture(tex);
   }
