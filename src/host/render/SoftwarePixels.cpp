@@ -96,6 +96,19 @@ Uint32 tintedPixel(Uint32 s, Uint32 d, const Tint& t) {
   return (da << 24) | (dr << 16) | (dg << 8) | db;
 }
 
+/// A colour tint for opaque pixels, each channel's 256 results worked out once.
+struct TintTable {
+  Uint32 r[256], g[256], b[256];
+  explicit TintTable(const Tint& t) {
+    for (Uint32 v = 0; v < 256; ++v) {
+      r[v] = ((v * t.r) / 255) << 16;
+      g[v] = ((v * t.g) / 255) << 8;
+      b[v] = (v * t.b) / 255;
+    }
+  }
+  Uint32 operator()(Uint32 s) const { return (s & 0xff000000u) | r[(s >> 16) & 255] | g[(s >> 8) & 255] | b[s & 255]; }
+};
+
 }  // namespace
 
 bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src, SDL_Surface& to, const SDL_Rect& at, Tint tint) {
@@ -106,6 +119,7 @@ bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src, SDL_Surface& to, 
   if (!plan(from, src, to, at, p, empty)) return false;
   if (empty) return true;
   const std::size_t n = p.column.size();
+  const TintTable table(tint);
   const auto* base = static_cast<const Uint8*>(from.pixels) + src.y * from.pitch + src.x * 4;
   auto* target = static_cast<Uint8*>(to.pixels);
   const Uint32* previous = nullptr;
@@ -117,11 +131,7 @@ bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src, SDL_Surface& to, 
       std::memcpy(out, previous, n * 4);  // an enlarged picture repeats its rows
     } else if (tinted) {
       const auto* in = reinterpret_cast<const Uint32*>(base + static_cast<int>(row) * from.pitch);
-      for (std::size_t i = 0; i < n; ++i) {
-        const Uint32 s = in[p.column[i]];
-        out[i] = (s & 0xff000000u) | (((((s >> 16) & 255) * tint.r) / 255) << 16) |
-                 (((((s >> 8) & 255) * tint.g) / 255) << 8) | (((s & 255) * tint.b) / 255);
-      }
+      for (std::size_t i = 0; i < n; ++i) out[i] = table(in[p.column[i]]);
     } else if (p.oneForOne) {
       std::memcpy(out, base + static_cast<int>(row) * from.pitch + p.column[0] * 4, n * 4);
     } else {
@@ -212,6 +222,8 @@ bool stretchBlend(const SDL_Surface& from, const Coverage& cover, const SDL_Rect
   if (empty) return true;
   const auto n = static_cast<int>(p.column.size());
   const Uint32* col = p.column.data();
+  const TintTable table(tint);
+  const bool tintedOpaqueCopies = tinted && tint.a == 255;  // an opaque pixel just takes the tint
   auto* target = static_cast<Uint8*>(to.pixels);
   const Uint32* previous = nullptr;
   Uint32 previousRow = 0;
@@ -220,7 +232,7 @@ bool stretchBlend(const SDL_Surface& from, const Coverage& cover, const SDL_Rect
     const int sy = src.y + static_cast<int>(row);
     const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from.pixels) + sy * from.pitch) + src.x;
     auto* out = reinterpret_cast<Uint32*>(target + (at.y + ty) * to.pitch) + (at.x + p.tx0);
-    const bool repeat = previous && row == previousRow && !tinted;
+    const bool repeat = previous && row == previousRow;
     for (std::uint32_t r = cover.rows[static_cast<std::size_t>(sy)]; r < cover.rows[static_cast<std::size_t>(sy) + 1]; ++r) {
       const Coverage::Run& run = cover.runs[r];
       // The run in the part's own columns, then the pixels on the surface that sample it.
@@ -229,8 +241,13 @@ bool stretchBlend(const SDL_Surface& from, const Coverage& cover, const SDL_Rect
       const int i0 = static_cast<int>(std::lower_bound(col, col + n, static_cast<Uint32>(a)) - col);
       const int i1 = static_cast<int>(std::lower_bound(col + i0, col + n, static_cast<Uint32>(b)) - col);
       if (i0 >= i1) continue;
-      if (tinted) {
+      if (tinted && !(run.opaque && tintedOpaqueCopies)) {
         for (int i = i0; i < i1; ++i) out[i] = tintedPixel(in[col[i]], out[i], tint);
+      } else if (tinted) {
+        if (repeat)
+          std::memcpy(out + i0, previous + i0, static_cast<std::size_t>(i1 - i0) * 4);
+        else
+          for (int i = i0; i < i1; ++i) out[i] = table(in[col[i]]);
       } else if (run.opaque) {
         if (repeat)
           std::memcpy(out + i0, previous + i0, static_cast<std::size_t>(i1 - i0) * 4);
