@@ -336,7 +336,7 @@ def level05():
 # --- Level06: crates and cannons ----------------------------------------------------------------
 
 def level06():
-    L = Level("Level06", 7, "Level06_Scenery", 220)
+    L = Level("Level06", 7, "Level06_Scenery", 400)
     L.solid(-14, 30)
     L.cherries(-2, 2, 2)
     # A crate to grab (E) and push under a plank that is too high to jump to from the floor:
@@ -353,6 +353,7 @@ def level06():
     L.cherries(32.5, 3, 4.5, 2.4)
     L.solid(44, 60)
     L.checkpoint(46)
+    L.obj("HealthBox", 48.5, 0.6, 0.75, 0.75, name="Health Box 0")
     L.obj("Enemy_Patrol", 52, 0, name="Beetle 1")
     # A beetle riding a ferry over spikes.
     L.spike_pit(60, 70)
@@ -373,6 +374,7 @@ def level06():
     L.obj("Plank_Vanishing", 112.5, 0.25, name="Vanishing Plank")
     L.solid(116, 131)
     L.checkpoint(120, name="Checkpoint 2")
+    L.obj("HealthBox", 122, 0.6, 0.75, 0.75, name="Health Box 2")
     # The heavy crate: pushed along to the second wall.
     L.obj("Box_Heavy", 124.5, 0.5, name="Heavy Crate")
     L.ramp(131, 0, 3)
@@ -387,11 +389,63 @@ def level06():
     L.solid(175, 182, 3)
     L.obj("Enemy_BarrelSpawner", 174.4, 3, name="Barrel Chute")
     L.ramp(182, 3, -3)
-    L.solid(185, 197)
+    L.solid(185, 205)
     L.obj("Trap_SpinningSaw", 188, 0.15, name="Saw")
     L.obj("Trap_CirclingSaw", 192, 2.3, name="Circling Saw")
-    L.end_x = 197
-    L.write(195, hopper_props={"playerpush.enabled": ("bool", True)}, grab_buttons=True)
+    L.cherries(195.5, 2, 1.5)
+    L.checkpoint(199, name="Checkpoint 3")
+    L.obj("HealthBox", 201.5, 0.6, 0.75, 0.75, name="Health Box 3")
+    # Two ferries over a long spike pit, going opposite ways: they meet in the middle, where the
+    # hopper steps from the first onto the second.
+    L.spike_pit(205, 227)
+    L.ferry(207, -0.25, 6, 0, speed=2.5, wait=0.8, name="Ferry 2")
+    L.ferry(224.5, -0.25, -6, 0, speed=2.5, wait=0.8, name="Ferry 3")
+    L.cherries(213, 2, 1.5, 1.6)
+    L.cherries(218, 2, 1.5, 1.6)
+    # A crate under a wall too high to jump: grab it, push it to the wall, climb; a snapping
+    # flower on the top.
+    L.solid(227, 243)
+    L.obj("Box_Locked", 233, 0.5, name="Crate 2")
+    L.cherries(229, 3, 1.5, 1.6)
+    L.solid(243, 262, 4)
+    L.cherries(245, 3, 1.2, 4.6)
+    L.obj("Enemy_Flower", 252, 4, name="Flower")
+    L.cherries(255, 4, 1.2, 4.6)
+    L.ramp(262, 4, -4)
+    # A corridor of swinging arms and saws.
+    L.solid(266, 292)
+    L.obj("Trap_SwingArm", 271, 4.4, name="Swing Arm 1")
+    L.obj("Trap_SpinningSaw", 276.5, 0.15, name="Saw 2")
+    L.obj("Trap_SwingArmMirror", 282, 4.4, name="Swing Arm 2")
+    L.obj("Trap_CirclingSaw", 288, 2.3, name="Circling Saw 2")
+    L.cherries(268, 3, 1)
+    L.cherries(278.5, 2, 1)
+    # A swinging plank over spikes, a step of ground, a shuttle over spikes.
+    L.spike_pit(292, 299)
+    L.obj("Plank_Swing", 295, -0.25, name="Swing Plank")
+    L.cherries(294, 2, 2, 1.6)
+    L.solid(299, 302)
+    L.spike_pit(302, 310)
+    L.obj("Plank_Cross", 304, -0.25, name="Shuttle")
+    L.cherries(305, 2, 2, 1.6)
+    L.solid(310, 318)
+    L.cherries(312, 2, 1.5)
+    # A lift out of a spike pit up to a high ledge, a cannon firing along the ledge.
+    L.spike_pit(318, 323)
+    L.ferry(320.5, -0.25, 0, 5.25, speed=2.0, wait=1.0, name="Lift")
+    L.solid(323, 346, 5)
+    L.cherries(325, 3, 1.2, 5.6)
+    L.obj("Enemy_BombLauncher", 344, 5, name="Cannon 2")
+    L.cherries(333, 4, 2, 5.6)
+    L.ramp(346, 5, -5)
+    # The last stretch: a beetle and a saw before the goal.
+    L.solid(351, 376)
+    L.obj("Enemy_Patrol", 357, 0, name="Beetle 3")
+    L.obj("Trap_SpinningSaw", 365, 0.15, name="Saw 3")
+    L.cherries(354, 3, 1.5)
+    L.cherries(367, 3, 1.2)
+    L.end_x = 376
+    L.write(373, hopper_props={"playerpush.enabled": ("bool", True)}, grab_buttons=True)
 
 
 # --- Level07: the demo tour ---------------------------------------------------------------------
@@ -498,7 +552,7 @@ if __name__ == "__main__":
         scenery("Level05_Scenery", "#FFE8C8", "#B8C890", 390)
         level05()
     if not only or "Level06" in only:
-        scenery("Level06_Scenery", "#E0D0F0", "#A0A8C8", 200)
+        scenery("Level06_Scenery", "#E0D0F0", "#A0A8C8", 380)
         level06()
     if not only or "Level07" in only:
         walker_pen()

@@ -7,7 +7,7 @@ Like find_level_script.py, but one run of the program shows the whole way (a tra
 frame: position, health, lives), so each try costs one run. The hopper runs right from frame
 185 (the level manager holds it for 3 s). The plan is a list of steps, tried in order; a try
 is kept when the hopper then gets past x = `pass` (and above `y`, default -0.8, once there)
-without losing health or a life:
+without losing health or a life (a hit taken before the step does not count):
 
   {"jump": X, "pass": X2, "hold": 20}            Space when the hopper reaches x >= X
   {"wait": X, "for": [a, b], "pass": X2}          let go of Right at X, run again a to b frames later
@@ -20,6 +20,8 @@ without losing health or a life:
                                                   jump or a pause a little before, keep the best
   {"at": X, "keys": [[0, "-Right"], [4, "+E"], ...], "pass": X2}
                                                   these keys, frames counted from reaching X
+  {"keys": [[FRAME, "+Space"], ...]}              these keys at these frames, as they stand (a
+                                                  stretch found before, kept)
   A sixth argument, a partial script (OUT.partial is written after each step), goes on from its
   keys: give the plan of the steps still to do.
   "offsets" (a list of frames) overrides the frames tried around the moment a step starts.
@@ -66,12 +68,21 @@ def first_at(trace, x, after=0):
     return None
 
 
-def clean_until(trace, frame, health0):
+def clean_until(trace, frame, after=0):
+    """No life lost and no health lost between frame `after` and `frame`: a hit taken before the
+    step began (and the health it cost) does not count against it."""
+    base = 100
     for t in trace:
         if t["frame"] > frame:
             break
-        if t.get("lives", 5) < 5 or (t.get("health") is not None and t["health"] < health0):
+        if t["frame"] <= after:
+            if t.get("health") is not None:
+                base = t["health"]
+            continue
+        if t.get("lives", 5) < 5 or (t.get("health") is not None and t["health"] < base):
             return False
+        if t.get("health") is not None:
+            base = max(base, t["health"])
     return True
 
 
@@ -87,7 +98,7 @@ class Search:
         if f is None:
             return False
         at = next(t for t in trace if t["frame"] == f)
-        return clean_until(trace, f, 100) and at["position"][1] > step.get("y", -0.8)
+        return clean_until(trace, f, self.last) and at["position"][1] > step.get("y", -0.8)
 
     def ride(self, s):
         trace, _ = run(self.binary, self.scene, self.events, self.last + 2000)
@@ -106,7 +117,7 @@ class Search:
             f1 = max(f1, f0 + w + hold + 1)
             tr, _ = run(self.binary, self.scene, ev, f1 + 40)
             end = tr[-1]
-            if not clean_until(tr, f1 + 40, 100) or not end.get("grounded") or end["position"][1] < s.get("y", -0.5):
+            if not clean_until(tr, f1 + 40, f0) or not end.get("grounded") or end["position"][1] < s.get("y", -0.5):
                 continue
             c, d = s["for2"]
             for w2 in range(c, d, s.get("by", 5)):
@@ -196,6 +207,11 @@ class Search:
         return self.first_bad(self.events, s["dodge"]) is None
 
     def step(self, s):
+        if "keys" in s and "at" not in s:
+            # Keys at fixed frames, as they stand (a stretch found before, kept as it is).
+            self.events += [(f, k) for f, k in s["keys"]]
+            self.last = max(self.last, max(f for f, _ in s["keys"]))
+            return True
         if "ride" in s:
             return self.ride(s)
         if "dodge" in s:

@@ -31,6 +31,7 @@
 #include "host/render/LayoutRect.h"
 #include "host/render/Renderer.h"
 #include "host/render/Material.h"
+#include "host/render/SoftwarePixels.h"
 #include "host/render/TextField.h"
 
 struct ImGuiContext;
@@ -60,14 +61,19 @@ struct Texture {
   bool opaque = false;   // every pixel fully opaque: copied without blending when untinted
   bool uniform = false;  // one colour throughout: drawn as a filled rectangle of `colour`
   Color colour;
-  SDL_Surface* pixels = nullptr;  // software renderers: the picture, for its mirrored copies
+  SDL_Surface* pixels = nullptr;  // software renderers: the picture, for its copies
+  pixels::Coverage cover;         // software renderers, pictures not opaque: what of it shows
   SDL_Texture* mirrored[3] = {};  // software renderers: mirrored in x, in y, in both
+  SDL_Surface* mirroredPixels[3] = {};
+  pixels::Coverage mirroredCover[3];
 };
 
 /// A part of a picture scaled once to the size it is drawn at (software renderers), so drawing
 /// it each frame copies pixels one for one.
 struct ScaledCopy {
-  SDL_Texture* tex = nullptr;
+  SDL_Texture* tex = nullptr;     // made when SDL draws it (not on the off-screen surface)
+  SDL_Surface* pixels = nullptr;  // the copy itself
+  pixels::Coverage cover;         // what of it shows, when not opaque
   bool opaque = false;
   /// Runs of rows that show something, top to bottom: fully opaque runs are copied without
   /// blending, rows where every pixel is clear are left out (a hill's empty sky above it).
@@ -77,7 +83,7 @@ struct ScaledCopy {
   };
   std::vector<Rows> rows;
   std::uint64_t lastUse = 0;
-  std::size_t pixels = 0;
+  std::size_t area = 0;
 };
 
 /// Colour and alpha of a draw, and blending only where a pixel can let the background through.
@@ -229,11 +235,28 @@ struct Renderer::State {
   SDL_Texture* mirroredTexture(Texture& t, int flip);
   /// The part `src` of a picture scaled to w x h, made on first use and let go when unused for a
   /// while; nullptr where scaling is left to the renderer (a GPU, a copy too large to keep).
-  const ScaledCopy* scaledCopy(Texture& t, const SDL_Rect& src, int w, int h, int flip);
+  ScaledCopy* scaledCopy(Texture& t, const SDL_Rect& src, int w, int h, int flip);
   void dropUnusedScaledCopies();
   /// Draws part `src` of a picture (mirrored by `flip`) over dst: from a scaled copy when there
   /// can be one, else as SDL scales it. `c` tints it.
   void drawPicture(Texture& t, SDL_Rect src, SDL_FRect dst, int flip, Color c);
+  /// A rectangle of one colour, blended with the renderer's draw blend mode.
+  void fill(const SDL_FRect& rect, Color c);
+  /// The off-screen surface, for drawing on it straight (host/render/SoftwarePixels.h) with
+  /// what SDL was handed before already on it; nullptr where drawing goes through SDL alone:
+  /// a window, the plain drawing, a clip rectangle, a viewport or scale of SDL's own set.
+  SDL_Surface* ownPixels();
+  /// Draws part `part` of a picture (`from`, with what of it shows) scaled over `on` straight on
+  /// the off-screen surface, the pixels SDL would draw for it; false where it is left to SDL.
+  /// `oneForOneToo`: also when it is not scaled (a copy that SDL has never scaled).
+  bool drawOwn(const SDL_Surface& from, const pixels::Coverage& cover, bool opaque, const SDL_Rect& part,
+               const SDL_FRect& on, Color c, bool oneForOneToo);
+  /// A line of text at `at`, tinted `c`, cut to `clip`, straight on the off-screen surface;
+  /// false where it is left to SDL.
+  bool drawOwnText(const Texture& line, const SDL_FRect& at, const SDL_Rect& clip, Color c);
+  /// Whether SDL scaling `tex` samples the very pixels of `pixels`.
+  bool textureScaledAsSurface(SDL_Texture* tex, const SDL_Surface& pixels) const;
+  pixels::BlendRule blendRule = pixels::BlendRule::Unknown;  // SDL's one-for-one blend, learnt at start
   /// Learns the renderer's kind and pixel format (after it is made).
   void learnRenderer();
   TTF_Font* font(int size, bool bold);

@@ -7,6 +7,7 @@
 #include "host/core/Log.h"
 #include "host/render/AssetLimits.h"
 #include "host/render/RendererState.h"
+#include "host/render/SoftwarePixels.h"
 
 namespace host {
 
@@ -17,6 +18,7 @@ void Renderer::State::learnRenderer() {
   if (surface) screenFormat = surface->format->format;
   else if (software && window) screenFormat = SDL_GetWindowPixelFormat(window);
   if (screenFormat == SDL_PIXELFORMAT_UNKNOWN || SDL_BYTESPERPIXEL(screenFormat) != 4) screenFormat = SDL_PIXELFORMAT_ARGB8888;
+  blendRule = surface ? pixels::learnBlendRule() : pixels::BlendRule::Unknown;
 }
 
 void Renderer::State::releaseTextures() {
@@ -24,11 +26,16 @@ void Renderer::State::releaseTextures() {
     if (t.tex) SDL_DestroyTexture(t.tex);
     for (SDL_Texture* m : t.mirrored)
       if (m) SDL_DestroyTexture(m);
+    for (SDL_Surface* m : t.mirroredPixels)
+      if (m) SDL_FreeSurface(m);
     if (t.pixels) SDL_FreeSurface(t.pixels);
   }
   textures.clear();
   ++textureGeneration;
-  for (auto& [key, copy] : scaled) SDL_DestroyTexture(copy.tex);
+  for (auto& [key, copy] : scaled) {
+    if (copy.tex) SDL_DestroyTexture(copy.tex);
+    if (copy.pixels) SDL_FreeSurface(copy.pixels);
+  }
   scaled.clear();
   scaledPixels = 0;
   badImages.clear();
@@ -36,7 +43,10 @@ void Renderer::State::releaseTextures() {
   if (placeholderTexture.tex) SDL_DestroyTexture(placeholderTexture.tex);
   placeholderTexture = Texture{};
   for (auto& [key, t] : texts)
-    for (auto& l : t.lines) SDL_DestroyTexture(l.tex);
+    for (auto& l : t.lines) {
+      if (l.tex) SDL_DestroyTexture(l.tex);
+      if (l.pixels) SDL_FreeSurface(l.pixels);
+    }
   texts.clear();
   if (glow) SDL_DestroyTexture(glow);
   glow = nullptr;
@@ -185,8 +195,12 @@ Texture* Renderer::State::texture(const std::string& name, const char* kind, con
     Log::error(who() + ": image " + path.string() + " cannot be used (" + sdlError() + ")");
     return nullptr;
   }
-  if (software) t.pixels = screen;  // kept for mirrored copies
-  else SDL_FreeSurface(screen);
+  if (software) {
+    t.pixels = screen;  // kept for its copies
+    if (!t.opaque && screenFormat == SDL_PIXELFORMAT_ARGB8888) t.cover = pixels::Coverage::of(*screen);
+  } else {
+    SDL_FreeSurface(screen);
+  }
   SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
   return &textures.emplace(name, t).first->second;
 }
@@ -207,7 +221,7 @@ void mirror(SDL_Surface* s, int flip) {
 
 }  // namespace
 
-const ScaledCopy* Renderer::State::scaledCopy(Texture& t, const SDL_Rect& src, int w, int h, int flip) {
+ScaledCopy* Renderer::State::scaledCopy(Texture& t, const SDL_Rect& src, int w, int h, int flip) {
   if (!t.pixels || w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0 || SDL_BYTESPERPIXEL(t.pixels->format->format) != 4)
     return nullptr;
   auto key = std::make_tuple(static_cast<const Texture*>(&t), src.x, src.y, src.w, src.h, w, h, flip);
@@ -228,7 +242,11 @@ const ScaledCopy* Renderer::State::scaledCopy(Texture& t, const SDL_Rect& src, i
   const bool ok = SDL_BlitScaled(t.pixels, &from, out, nullptr) == 0;
   SDL_SetSurfaceBlendMode(t.pixels, was);
   ScaledCopy copy;
-  if (ok) {
+  if (!ok) {
+    SDL_FreeSurface(out);
+    return nullptr;
+  }
+  {
     mirror(out, flip);
     Texture probe;
     if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(out, SDL_PIXELFORMAT_ARGB8888, 0)) {
@@ -239,12 +257,18 @@ const ScaledCopy* Renderer::State::scaledCopy(Texture& t, const SDL_Rect& src, i
       copy.rows = {{0, h, false}};  // not looked into: drawn whole, blended
     }
     copy.opaque = probe.opaque;
-    copy.tex = SDL_CreateTextureFromSurface(sdl, out);
+    if (!copy.opaque && SDL_BYTESPERPIXEL(out->format->format) == 4 && out->format->format == SDL_PIXELFORMAT_ARGB8888)
+      copy.cover = pixels::Coverage::of(*out);
   }
-  SDL_FreeSurface(out);
-  if (!copy.tex) return nullptr;
+  if (surface) {
+    copy.pixels = out;  // the off-screen surface draws it itself; SDL gets a texture of it if it must
+  } else {
+    copy.tex = SDL_CreateTextureFromSurface(sdl, out);
+    SDL_FreeSurface(out);
+    if (!copy.tex) return nullptr;
+  }
   copy.lastUse = drawCount;
-  copy.pixels = area;
+  copy.area = area;
   scaledPixels += area;
   return &scaled.emplace(key, copy).first->second;
 }
@@ -253,8 +277,9 @@ void Renderer::State::dropUnusedScaledCopies() {
   // Copies not drawn for a second (a sprite that changed size, a scene left) are let go.
   for (auto it = scaled.begin(); it != scaled.end();) {
     if (drawCount - it->second.lastUse > 60) {
-      scaledPixels -= it->second.pixels;
-      SDL_DestroyTexture(it->second.tex);
+      scaledPixels -= it->second.area;
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
       it = scaled.erase(it);
     } else {
       ++it;
@@ -268,11 +293,15 @@ void Renderer::State::drawPicture(Texture& t, SDL_Rect src, SDL_FRect dst, int f
     // The software renderer places a picture on whole pixels, cutting its size down.
     const int iw = std::max(static_cast<int>(dst.w), 1), ih = std::max(static_cast<int>(dst.h), 1);
     if (iw != src.w || ih != src.h)
-      if (const ScaledCopy* copy = scaledCopy(t, src, iw, ih, flip)) {
+      if (ScaledCopy* copy = scaledCopy(t, src, iw, ih, flip)) {
+        const SDL_FRect whole{dst.x, dst.y, static_cast<float>(iw), static_cast<float>(ih)};
+        if (copy->pixels && drawOwn(*copy->pixels, copy->cover, copy->opaque, SDL_Rect{0, 0, iw, ih}, whole, c, true))
+          return;
+        if (!copy->tex && copy->pixels) copy->tex = SDL_CreateTextureFromSurface(sdl, copy->pixels);
+        if (!copy->tex) return;
         if (copy->opaque || (copy->rows.size() == 1 && copy->rows[0].y0 == 0 && copy->rows[0].y1 == ih)) {
           prepareTexture(copy->tex, copy->opaque, c, true);
-          SDL_FRect at{dst.x, dst.y, static_cast<float>(iw), static_cast<float>(ih)};
-          SDL_RenderCopyF(sdl, copy->tex, nullptr, &at);
+          SDL_RenderCopyF(sdl, copy->tex, nullptr, &whole);
           return;
         }
         // Run by run, from the row the whole copy would start on (the renderer cuts a place to
@@ -289,10 +318,14 @@ void Renderer::State::drawPicture(Texture& t, SDL_Rect src, SDL_FRect dst, int f
       }
   }
   SDL_Texture* tex = t.tex;
+  const SDL_Surface* from = t.pixels;
+  const pixels::Coverage* cover = &t.cover;
   if (flip != SDL_FLIP_NONE && software)
     if (SDL_Texture* m = mirroredTexture(t, flip)) {
       // From the mirrored copy: the renderer copies rows instead of turning a picture.
       tex = m;
+      from = t.mirroredPixels[flip - 1];
+      cover = &t.mirroredCover[flip - 1];
       if (flip & SDL_FLIP_HORIZONTAL) src.x = t.w - src.x - src.w;
       if (flip & SDL_FLIP_VERTICAL) src.y = t.h - src.y - src.h;
       flip = SDL_FLIP_NONE;
@@ -303,10 +336,77 @@ void Renderer::State::drawPicture(Texture& t, SDL_Rect src, SDL_FRect dst, int f
   SDL_Rect part = src;
   SDL_FRect on = dst;
   if (!clipToScreen(part, on, flip, W, H)) return;
+  if (flip == SDL_FLIP_NONE && from && textureScaledAsSurface(tex, *from) && drawOwn(*from, *cover, t.opaque, part, on, c, false))
+    return;
   if (flip == SDL_FLIP_NONE)
     SDL_RenderCopyF(sdl, tex, &part, &on);
   else
     SDL_RenderCopyExF(sdl, tex, &part, &on, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool Renderer::State::textureScaledAsSurface(SDL_Texture* tex, const SDL_Surface& pixels) const {
+  // SDL samples the texture's own copy of the pixels: the same ones only in the same format,
+  // and by nearest sampling only where nobody asked for smoothing.
+  Uint32 format = 0;
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  return SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) == 0 && SDL_GetTextureScaleMode(tex, &mode) == 0 &&
+         mode == SDL_ScaleModeNearest && format == pixels.format->format;
+}
+
+SDL_Surface* Renderer::State::ownPixels() {
+  if (!software || !surface || options.plainDrawing || !options.ownPixelLoops || SDL_RenderIsClipEnabled(sdl))
+    return nullptr;
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(sdl, &viewport);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(sdl, &sx, &sy);
+  if (viewport.x != 0 || viewport.y != 0 || viewport.w != surface->w || viewport.h != surface->h || sx != 1 || sy != 1)
+    return nullptr;
+  SDL_RenderFlush(sdl);  // whatever SDL holds back goes on first
+  return surface;
+}
+
+bool Renderer::State::drawOwn(const SDL_Surface& from, const pixels::Coverage& cover, bool opaque, const SDL_Rect& part,
+                              const SDL_FRect& on, Color c, bool oneForOneToo) {
+  const pixels::Tint tint{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+  const bool tinted = (tint.r & tint.g & tint.b) != 255;
+  if (opaque && tint.a != 255) return false;  // SDL blends a faded opaque picture, another way
+  const SDL_Rect at = pixels::placeOf(on);
+  const bool oneForOne = at.w == part.w && at.h == part.h;
+  if (oneForOne && !oneForOneToo) return false;  // SDL copies it one for one, as quickly
+  const SDL_FRect screen{0, 0, static_cast<float>(width()), static_cast<float>(height())};
+  if (!SDL_HasIntersectionF(&on, &screen)) return true;  // SDL would draw nothing either
+  // A translucent or tinted picture scaled within the screen SDL tints or blends as it samples,
+  // in another way of its own: that one is left to it.
+  const bool pastEdges = at.x < 0 || at.y < 0 || at.x + at.w > width() || at.y + at.h > height();
+  if ((!opaque || tinted) && !oneForOne && !pastEdges) return false;
+  SDL_Surface* target = ownPixels();
+  if (!target) return false;
+  return opaque ? pixels::stretchCopy(from, part, *target, at, tint)
+                : pixels::stretchBlend(from, cover, part, *target, at, blendRule, tint);
+}
+
+bool Renderer::State::drawOwnText(const Texture& line, const SDL_FRect& at, const SDL_Rect& clip, Color c) {
+  // A line of text is copied one for one, under the label's clip rectangle.
+  if (!line.pixels) return false;
+  const SDL_FRect screen{0, 0, static_cast<float>(width()), static_cast<float>(height())};
+  if (!SDL_HasIntersectionF(&at, &screen)) return true;
+  SDL_Surface* target = ownPixels();
+  if (!target) return false;
+  const pixels::Tint tint{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+  return pixels::stretchBlend(*line.pixels, line.cover, SDL_Rect{0, 0, line.w, line.h}, *target, pixels::placeOf(at),
+                              blendRule, tint, &clip);
+}
+
+void Renderer::State::fill(const SDL_FRect& rect, Color c) {
+  setDrawColor(sdl, c);
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawBlendMode(sdl, &mode);
+  if (mode == SDL_BLENDMODE_BLEND)
+    if (SDL_Surface* target = ownPixels()) {
+      if (pixels::blendFill(*target, pixels::fillPlaceOf(rect), byte(c.r), byte(c.g), byte(c.b), byte(c.a))) return;
+    }
+  SDL_RenderFillRectF(sdl, &rect);
 }
 
 SDL_Texture* Renderer::State::mirroredTexture(Texture& t, int flip) {
@@ -324,7 +424,12 @@ SDL_Texture* Renderer::State::mirroredTexture(Texture& t, int flip) {
     for (int x = 0; x < src->w; ++x) out[x] = in[(flip & SDL_FLIP_HORIZONTAL) ? src->w - 1 - x : x];
   }
   slot = SDL_CreateTextureFromSurface(sdl, m);
-  SDL_FreeSurface(m);
+  if (slot && surface) {
+    t.mirroredPixels[flip - 1] = m;  // the off-screen surface draws from it itself
+    if (!t.opaque && m->format->format == SDL_PIXELFORMAT_ARGB8888) t.mirroredCover[flip - 1] = pixels::Coverage::of(*m);
+  } else {
+    SDL_FreeSurface(m);
+  }
   return slot;
 }
 
@@ -366,7 +471,12 @@ const TextTexture* Renderer::State::text(const std::string& s, int size, bool bo
         lt.tex = SDL_CreateTextureFromSurface(sdl, surf);
         lt.w = surf->w;
         lt.h = surf->h;
-        SDL_FreeSurface(surf);
+        if (surface && lt.tex && surf->format->format == SDL_PIXELFORMAT_ARGB8888 && textureScaledAsSurface(lt.tex, *surf)) {
+          lt.pixels = surf;  // the off-screen surface draws it itself
+          lt.cover = pixels::Coverage::of(*surf);
+        } else {
+          SDL_FreeSurface(surf);
+        }
         if (lt.tex) SDL_SetTextureBlendMode(lt.tex, SDL_BLENDMODE_BLEND);
       }
     t.width = std::max(t.width, lt.w);
@@ -381,8 +491,10 @@ void Renderer::State::dropUnusedTexts() {
   // Texts not drawn for half a second (counters that changed, closed panels) are let go.
   for (auto it = texts.begin(); it != texts.end();) {
     if (drawCount - it->second.lastUse > 30) {
-      for (auto& l : it->second.lines)
+      for (auto& l : it->second.lines) {
         if (l.tex) SDL_DestroyTexture(l.tex);
+        if (l.pixels) SDL_FreeSurface(l.pixels);
+      }
       it = texts.erase(it);
     } else {
       ++it;

@@ -44,18 +44,18 @@ void Renderer::State::drawWidgets(Game& game) {
         if (part.w > 0 && part.h > 0) {
           if (tex && tex->uniform) {
             // A picture of one colour (a shade over the screen) is that colour over its rectangle.
-            if (src.w > 0 && src.h > 0) fillRect(r, part, times(tex->colour, c));
+            if (src.w > 0 && src.h > 0) fill(part, times(tex->colour, c));
           } else if (tex) {
             if (src.w > 0 && src.h > 0) {
               drawPicture(*tex, src, part, SDL_FLIP_NONE, c);
             }
           } else {
-            fillRect(r, part, c);
+            fill(part, c);
           }
         }
       }
     } else if (button) {
-      fillRect(r, dst, tint);
+      fill(dst, tint);
     }
     auto drawText = [&](const std::string& shown, int size, bool bold, Color c, HAlign ha, VAlign va, float pad,
                         Vec2 shift = {0, 0}) {
@@ -70,7 +70,7 @@ void Renderer::State::drawWidgets(Game& game) {
         y += rect.height - total;
       SDL_Rect clip{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)),
                     static_cast<int>(std::ceil(rect.width)), static_cast<int>(std::ceil(rect.height))};
-      SDL_RenderSetClipRect(r, &clip);
+      bool clipped = false;  // SDL's clip is set only if SDL draws a line
       for (const Texture& line : t->lines) {
         if (line.tex) {
           float x = rect.x + pad;
@@ -79,16 +79,22 @@ void Renderer::State::drawWidgets(Game& game) {
           else if (ha == HAlign::Right)
             x = rect.x + rect.width - line.w - pad;
           SDL_FRect d{std::round(x + shift.x), std::round(y + shift.y), static_cast<float>(line.w), static_cast<float>(line.h)};
+          if (!clipped && drawOwnText(line, d, clip, c)) {
+            y += static_cast<float>(t->lineHeight);
+            continue;
+          }
+          if (!clipped) SDL_RenderSetClipRect(r, &clip);
+          clipped = true;
           SDL_SetTextureColorMod(line.tex, byte(c.r), byte(c.g), byte(c.b));
           SDL_SetTextureAlphaMod(line.tex, byte(c.a));
           SDL_RenderCopyF(r, line.tex, nullptr, &d);
         }
         y += static_cast<float>(t->lineHeight);
       }
-      SDL_RenderSetClipRect(r, nullptr);
+      if (clipped) SDL_RenderSetClipRect(r, nullptr);
     };
     if (TextField* tf = e.findComponent<TextField>(); tf && tf->enabled()) {
-      fillRect(r, dst, tf->backgroundColor);
+      fill(dst, tf->backgroundColor);
       bool empty = tf->text.empty();
       std::string shown = empty ? tf->placeholder : tf->text;
       if (tf->editing() && (drawCount / 30) % 2 == 0) shown += "|";

@@ -259,7 +259,7 @@ void Renderer::State::drawWorld(Game& game, const std::vector<Camera*>& cameras,
           // A picture of one colour is that colour over its rectangle.
           SDL_FRect on = dst;
           SDL_Rect part = src;
-          if (clipToScreen(part, on, flip, W, H)) fillRect(r, on, times(tex->colour, c));
+          if (clipToScreen(part, on, flip, W, H)) fill(on, times(tex->colour, c));
         } else if (tex) {
           if (unturned) {
             drawPicture(*tex, src, dst, flip, c);
@@ -268,7 +268,7 @@ void Renderer::State::drawWorld(Game& game, const std::vector<Camera*>& cameras,
             SDL_RenderCopyExF(r, tex->tex, &src, &dst, -angle, nullptr, static_cast<SDL_RendererFlip>(flip));
           }
         } else if (unturned) {
-          fillRect(r, dst, c);
+          fill(dst, c);
         } else {
           // A plain sprite turned: its four corners as two triangles.
           SDL_Color col = sdlColor(c);
