@@ -38,6 +38,10 @@ struct RendererOptions {
   /// (converted, mirrored, scaled, one-colour pictures as rectangles): the reference the usual
   /// drawing is checked against in tests.
   bool plainDrawing = false;
+  /// Off-screen: scaled and translucent pictures and translucent shades are drawn straight on the
+  /// surface by the renderer's own loops (the very pixels SDL draws for them, with less work);
+  /// off, SDL draws them (tests compare the two).
+  bool ownPixelLoops = true;
 };
 
 class Renderer : public System {

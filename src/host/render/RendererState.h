@@ -251,6 +251,9 @@ struct Renderer::State {
   /// `oneForOneToo`: also when it is not scaled (a copy that SDL has never scaled).
   bool drawOwn(const SDL_Surface& from, const pixels::Coverage& cover, bool opaque, const SDL_Rect& part,
                const SDL_FRect& on, Color c, bool oneForOneToo);
+  /// A line of text at `at`, tinted `c`, cut to `clip`, straight on the off-screen surface;
+  /// false where it is left to SDL.
+  bool drawOwnText(const Texture& line, const SDL_FRect& at, const SDL_Rect& clip, Color c);
   /// Whether SDL scaling `tex` samples the very pixels of `pixels`.
   bool textureScaledAsSurface(SDL_Texture* tex, const SDL_Surface& pixels) const;
   pixels::BlendRule blendRule = pixels::BlendRule::Unknown;  // SDL's one-for-one blend, learnt at start

@@ -43,7 +43,10 @@ void Renderer::State::releaseTextures() {
   if (placeholderTexture.tex) SDL_DestroyTexture(placeholderTexture.tex);
   placeholderTexture = Texture{};
   for (auto& [key, t] : texts)
-    for (auto& l : t.lines) SDL_DestroyTexture(l.tex);
+    for (auto& l : t.lines) {
+      if (l.tex) SDL_DestroyTexture(l.tex);
+      if (l.pixels) SDL_FreeSurface(l.pixels);
+    }
   texts.clear();
   if (glow) SDL_DestroyTexture(glow);
   glow = nullptr;
@@ -351,7 +354,8 @@ bool Renderer::State::textureScaledAsSurface(SDL_Texture* tex, const SDL_Surface
 }
 
 SDL_Surface* Renderer::State::ownPixels() {
-  if (!software || !surface || options.plainDrawing || SDL_RenderIsClipEnabled(sdl)) return nullptr;
+  if (!software || !surface || options.plainDrawing || !options.ownPixelLoops || SDL_RenderIsClipEnabled(sdl))
+    return nullptr;
   SDL_Rect viewport;
   SDL_RenderGetViewport(sdl, &viewport);
   float sx = 1, sy = 1;
@@ -364,21 +368,34 @@ SDL_Surface* Renderer::State::ownPixels() {
 
 bool Renderer::State::drawOwn(const SDL_Surface& from, const pixels::Coverage& cover, bool opaque, const SDL_Rect& part,
                               const SDL_FRect& on, Color c, bool oneForOneToo) {
-  // Only what SDL draws without tinting: untinted, fully there; and on the screen's own format.
-  if (byte(c.a) != 255 || byte(c.r) != 255 || byte(c.g) != 255 || byte(c.b) != 255) return false;
+  const pixels::Tint tint{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+  const bool tinted = (tint.r & tint.g & tint.b) != 255;
+  if (opaque && tint.a != 255) return false;  // SDL blends a faded opaque picture, another way
   const SDL_Rect at = pixels::placeOf(on);
   const bool oneForOne = at.w == part.w && at.h == part.h;
   if (oneForOne && !oneForOneToo) return false;  // SDL copies it one for one, as quickly
   const SDL_FRect screen{0, 0, static_cast<float>(width()), static_cast<float>(height())};
   if (!SDL_HasIntersectionF(&on, &screen)) return true;  // SDL would draw nothing either
-  // A translucent picture scaled within the screen SDL blends as it samples, in another way of
-  // its own: that one is left to it.
+  // A translucent or tinted picture scaled within the screen SDL tints or blends as it samples,
+  // in another way of its own: that one is left to it.
   const bool pastEdges = at.x < 0 || at.y < 0 || at.x + at.w > width() || at.y + at.h > height();
-  if (!opaque && !oneForOne && !pastEdges) return false;
+  if ((!opaque || tinted) && !oneForOne && !pastEdges) return false;
   SDL_Surface* target = ownPixels();
   if (!target) return false;
-  return opaque ? pixels::stretchCopy(from, part, *target, at)
-                : pixels::stretchBlend(from, cover, part, *target, at, blendRule);
+  return opaque ? pixels::stretchCopy(from, part, *target, at, tint)
+                : pixels::stretchBlend(from, cover, part, *target, at, blendRule, tint);
+}
+
+bool Renderer::State::drawOwnText(const Texture& line, const SDL_FRect& at, const SDL_Rect& clip, Color c) {
+  // A line of text is copied one for one, under the label's clip rectangle.
+  if (!line.pixels) return false;
+  const SDL_FRect screen{0, 0, static_cast<float>(width()), static_cast<float>(height())};
+  if (!SDL_HasIntersectionF(&at, &screen)) return true;
+  SDL_Surface* target = ownPixels();
+  if (!target) return false;
+  const pixels::Tint tint{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+  return pixels::stretchBlend(*line.pixels, line.cover, SDL_Rect{0, 0, line.w, line.h}, *target, pixels::placeOf(at),
+                              blendRule, tint, &clip);
 }
 
 void Renderer::State::fill(const SDL_FRect& rect, Color c) {
@@ -454,7 +471,12 @@ const TextTexture* Renderer::State::text(const std::string& s, int size, bool bo
         lt.tex = SDL_CreateTextureFromSurface(sdl, surf);
         lt.w = surf->w;
         lt.h = surf->h;
-        SDL_FreeSurface(surf);
+        if (surface && lt.tex && surf->format->format == SDL_PIXELFORMAT_ARGB8888 && textureScaledAsSurface(lt.tex, *surf)) {
+          lt.pixels = surf;  // the off-screen surface draws it itself
+          lt.cover = pixels::Coverage::of(*surf);
+        } else {
+          SDL_FreeSurface(surf);
+        }
         if (lt.tex) SDL_SetTextureBlendMode(lt.tex, SDL_BLENDMODE_BLEND);
       }
     t.width = std::max(t.width, lt.w);
@@ -469,8 +491,10 @@ void Renderer::State::dropUnusedTexts() {
   // Texts not drawn for half a second (counters that changed, closed panels) are let go.
   for (auto it = texts.begin(); it != texts.end();) {
     if (drawCount - it->second.lastUse > 30) {
-      for (auto& l : it->second.lines)
+      for (auto& l : it->second.lines) {
         if (l.tex) SDL_DestroyTexture(l.tex);
+        if (l.pixels) SDL_FreeSurface(l.pixels);
+      }
       it = texts.erase(it);
     } else {
       ++it;

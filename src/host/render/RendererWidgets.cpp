@@ -70,7 +70,7 @@ void Renderer::State::drawWidgets(Game& game) {
         y += rect.height - total;
       SDL_Rect clip{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)),
                     static_cast<int>(std::ceil(rect.width)), static_cast<int>(std::ceil(rect.height))};
-      SDL_RenderSetClipRect(r, &clip);
+      bool clipped = false;  // SDL's clip is set only if SDL draws a line
       for (const Texture& line : t->lines) {
         if (line.tex) {
           float x = rect.x + pad;
@@ -79,13 +79,19 @@ void Renderer::State::drawWidgets(Game& game) {
           else if (ha == HAlign::Right)
             x = rect.x + rect.width - line.w - pad;
           SDL_FRect d{std::round(x + shift.x), std::round(y + shift.y), static_cast<float>(line.w), static_cast<float>(line.h)};
+          if (!clipped && drawOwnText(line, d, clip, c)) {
+            y += static_cast<float>(t->lineHeight);
+            continue;
+          }
+          if (!clipped) SDL_RenderSetClipRect(r, &clip);
+          clipped = true;
           SDL_SetTextureColorMod(line.tex, byte(c.r), byte(c.g), byte(c.b));
           SDL_SetTextureAlphaMod(line.tex, byte(c.a));
           SDL_RenderCopyF(r, line.tex, nullptr, &d);
         }
         y += static_cast<float>(t->lineHeight);
       }
-      SDL_RenderSetClipRect(r, nullptr);
+      if (clipped) SDL_RenderSetClipRect(r, nullptr);
     };
     if (TextField* tf = e.findComponent<TextField>(); tf && tf->enabled()) {
       fill(dst, tf->backgroundColor);

@@ -29,7 +29,7 @@ struct Stretch {
 
 /// False when the draw is not one these loops handle; `empty` when nothing of it is on `to`.
 bool plan(const SDL_Surface& from, const SDL_Rect& src, const SDL_Surface& to, const SDL_Rect& at, Stretch& p,
-          bool& empty) {
+          bool& empty, const SDL_Rect* clip = nullptr) {
   if (!from.format || !to.format || !from.pixels || !to.pixels || from.format->format != to.format->format ||
       from.format->BytesPerPixel != 4 || SDL_MUSTLOCK(&from) || SDL_MUSTLOCK(&to))
     return false;
@@ -42,10 +42,12 @@ bool plan(const SDL_Surface& from, const SDL_Rect& src, const SDL_Surface& to, c
   p.incx = static_cast<Uint32>((src.w << 16) / at.w);
   p.incy = static_cast<Uint32>((src.h << 16) / at.h);
   p.oneForOne = src.w == at.w && src.h == at.h;
-  p.tx0 = std::max(0, -at.x);
-  p.tx1 = std::min(at.w, to.w - at.x);
-  p.ty0 = std::max(0, -at.y);
-  p.ty1 = std::min(at.h, to.h - at.y);
+  SDL_Rect bounds{0, 0, to.w, to.h};
+  if (clip && !SDL_IntersectRect(clip, &bounds, &bounds)) bounds = SDL_Rect{0, 0, 0, 0};
+  p.tx0 = std::max(0, bounds.x - at.x);
+  p.tx1 = std::min(at.w, bounds.x + bounds.w - at.x);
+  p.ty0 = std::max(0, bounds.y - at.y);
+  p.ty1 = std::min(at.h, bounds.y + bounds.h - at.y);
   empty = p.tx0 >= p.tx1 || p.ty0 >= p.ty1;
   if (empty) return true;
   p.column.resize(static_cast<std::size_t>(p.tx1 - p.tx0));
@@ -69,25 +71,55 @@ Uint32 blendPixel(Uint32 s, Uint32 d, BlendRule rule) {
     return d1 | dg | (dalpha << 24);
   }
   // Each channel in a 16-bit lane: source times alpha plus destination times the rest, each
-  // shifted down on its own; alpha's own lane weighs the source by 255.
-  Uint32 out = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const Uint32 sc = (s >> shift) & 255, dc = (d >> shift) & 255;
-    out |= std::min<Uint32>(((sc * alpha) & 0xFFFF) / 256 + ((dc * (255 - alpha)) & 0xFFFF) / 256, 255) << shift;
-  }
-  const Uint32 da = d >> 24;
-  out |= std::min<Uint32>(((alpha * 255) & 0xFFFF) / 256 + ((da * (255 - alpha)) & 0xFFFF) / 256, 255) << 24;
-  return out;
+  // shifted down on its own; alpha's own lane weighs the source by 255. Two lanes at a time in a
+  // word (no lane can carry into the next: each sum stays below 256).
+  const Uint32 rest = 255 - alpha;
+  const Uint32 rb = ((((s & 0xff00ff) * alpha) >> 8) & 0xff00ff) + ((((d & 0xff00ff) * rest) >> 8) & 0xff00ff);
+  const Uint32 ga = (((((s >> 8) & 0xff) * alpha) >> 8) | (((alpha * 255) >> 8) << 16)) +
+                    (((((d >> 8) & 0xff00ff) * rest) >> 8) & 0xff00ff);
+  return rb | (ga << 8);
 }
+
+/// SDL's tinted blend of a pixel over another: the source tinted (each channel times the tint's,
+/// over 255, rounding down), weighed by its opacity, and the destination by what is left.
+Uint32 tintedPixel(Uint32 s, Uint32 d, const Tint& t) {
+  Uint32 sr = (((s >> 16) & 255) * t.r) / 255, sg = (((s >> 8) & 255) * t.g) / 255, sb = ((s & 255) * t.b) / 255;
+  const Uint32 sa = ((s >> 24) * t.a) / 255;
+  if (sa < 255) {
+    sr = (sr * sa) / 255;
+    sg = (sg * sa) / 255;
+    sb = (sb * sa) / 255;
+  }
+  const Uint32 rest = 255 - sa;
+  const Uint32 dr = sr + (rest * ((d >> 16) & 255)) / 255, dg = sg + (rest * ((d >> 8) & 255)) / 255,
+               db = sb + (rest * (d & 255)) / 255, da = sa + (rest * (d >> 24)) / 255;
+  return (da << 24) | (dr << 16) | (dg << 8) | db;
+}
+
+/// A colour tint for opaque pixels, each channel's 256 results worked out once.
+struct TintTable {
+  Uint32 r[256], g[256], b[256];
+  explicit TintTable(const Tint& t) {
+    for (Uint32 v = 0; v < 256; ++v) {
+      r[v] = ((v * t.r) / 255) << 16;
+      g[v] = ((v * t.g) / 255) << 8;
+      b[v] = (v * t.b) / 255;
+    }
+  }
+  Uint32 operator()(Uint32 s) const { return (s & 0xff000000u) | r[(s >> 16) & 255] | g[(s >> 8) & 255] | b[s & 255]; }
+};
 
 }  // namespace
 
-bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src, SDL_Surface& to, const SDL_Rect& at) {
+bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src, SDL_Surface& to, const SDL_Rect& at, Tint tint) {
+  const bool tinted = (tint.r & tint.g & tint.b) != 255;
+  if (tinted && from.format && from.format->format != SDL_PIXELFORMAT_ARGB8888) return false;
   Stretch p;
   bool empty = false;
   if (!plan(from, src, to, at, p, empty)) return false;
   if (empty) return true;
   const std::size_t n = p.column.size();
+  const TintTable table(tint);
   const auto* base = static_cast<const Uint8*>(from.pixels) + src.y * from.pitch + src.x * 4;
   auto* target = static_cast<Uint8*>(to.pixels);
   const Uint32* previous = nullptr;
@@ -97,6 +129,9 @@ bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src, SDL_Surface& to, 
     auto* out = reinterpret_cast<Uint32*>(target + (at.y + ty) * to.pitch) + (at.x + p.tx0);
     if (previous && row == previousRow) {
       std::memcpy(out, previous, n * 4);  // an enlarged picture repeats its rows
+    } else if (tinted) {
+      const auto* in = reinterpret_cast<const Uint32*>(base + static_cast<int>(row) * from.pitch);
+      for (std::size_t i = 0; i < n; ++i) out[i] = table(in[p.column[i]]);
     } else if (p.oneForOne) {
       std::memcpy(out, base + static_cast<int>(row) * from.pitch + p.column[0] * 4, n * 4);
     } else {
@@ -175,16 +210,20 @@ BlendRule learnBlendRule() {
 }
 
 bool stretchBlend(const SDL_Surface& from, const Coverage& cover, const SDL_Rect& src, SDL_Surface& to,
-                  const SDL_Rect& at, BlendRule rule) {
+                  const SDL_Rect& at, BlendRule rule, Tint tint, const SDL_Rect* clip) {
   if (from.format && from.format->format != SDL_PIXELFORMAT_ARGB8888) return false;
   if (cover.rows.size() != static_cast<std::size_t>(from.h) + 1) return false;
-  if (cover.translucent && rule == BlendRule::Unknown) return false;
+  const bool tinted = (tint.r & tint.g & tint.b) != 255;
+  if (!tinted && tint.a != 255) return false;  // SDL fades an untinted picture another way
+  if (!tinted && cover.translucent && rule == BlendRule::Unknown) return false;
   Stretch p;
   bool empty = false;
-  if (!plan(from, src, to, at, p, empty)) return false;
+  if (!plan(from, src, to, at, p, empty, clip)) return false;
   if (empty) return true;
   const auto n = static_cast<int>(p.column.size());
   const Uint32* col = p.column.data();
+  const TintTable table(tint);
+  const bool tintedOpaqueCopies = tinted && tint.a == 255;  // an opaque pixel just takes the tint
   auto* target = static_cast<Uint8*>(to.pixels);
   const Uint32* previous = nullptr;
   Uint32 previousRow = 0;
@@ -202,7 +241,14 @@ bool stretchBlend(const SDL_Surface& from, const Coverage& cover, const SDL_Rect
       const int i0 = static_cast<int>(std::lower_bound(col, col + n, static_cast<Uint32>(a)) - col);
       const int i1 = static_cast<int>(std::lower_bound(col + i0, col + n, static_cast<Uint32>(b)) - col);
       if (i0 >= i1) continue;
-      if (run.opaque) {
+      if (tinted && !(run.opaque && tintedOpaqueCopies)) {
+        for (int i = i0; i < i1; ++i) out[i] = tintedPixel(in[col[i]], out[i], tint);
+      } else if (tinted) {
+        if (repeat)
+          std::memcpy(out + i0, previous + i0, static_cast<std::size_t>(i1 - i0) * 4);
+        else
+          for (int i = i0; i < i1; ++i) out[i] = table(in[col[i]]);
+      } else if (run.opaque) {
         if (repeat)
           std::memcpy(out + i0, previous + i0, static_cast<std::size_t>(i1 - i0) * 4);
         else if (p.oneForOne)
@@ -225,24 +271,23 @@ bool blendFill(SDL_Surface& to, const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b,
   const SDL_Rect whole{0, 0, to.w, to.h};
   if (!SDL_IntersectRect(&rect, &whole, &part)) return true;
   if (a == 0) return true;  // every channel stays as it is
-  // The colour is weighed by its opacity once; what each channel value becomes under it is the
-  // same for every pixel, so it is worked out once for the 256 values.
-  const unsigned keep = 255u - a;
-  const unsigned add[4] = {(static_cast<unsigned>(b) * a) / 255, (static_cast<unsigned>(g) * a) / 255,
-                           (static_cast<unsigned>(r) * a) / 255, a};
-  Uint32 table[4][256];
-  for (int c = 0; c < 4; ++c)
-    for (unsigned v = 0; v < 256; ++v) table[c][v] = ((keep * v) / 255 + add[c]) << (8 * c);
+  // The colour is weighed by its opacity once; each channel c then becomes c * keep / 255 plus
+  // its part of the colour. Division by 255 rounding down is (x + 1 + (x >> 8)) >> 8 for every
+  // product of two bytes, so two channels go side by side in one word's 16-bit halves (no half
+  // can carry into the next: each stays below 65536, each sum below 256).
+  const Uint32 keep = 255u - a;
+  const Uint32 addRB = (((static_cast<Uint32>(r) * a) / 255) << 16) | ((static_cast<Uint32>(b) * a) / 255);
+  const Uint32 addAG = (static_cast<Uint32>(a) << 16) | ((static_cast<Uint32>(g) * a) / 255);
+  auto scaled = [keep](Uint32 pair) {
+    const Uint32 x = pair * keep;
+    return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+  };
   auto* target = static_cast<Uint8*>(to.pixels);
   for (int y = part.y; y < part.y + part.h; ++y) {
     auto* px = reinterpret_cast<Uint32*>(target + y * to.pitch) + part.x;
-    if (keep == 0) {
-      std::fill(px, px + part.w, table[3][0] | table[2][0] | table[1][0] | table[0][0]);
-      continue;
-    }
     for (int x = 0; x < part.w; ++x) {
       const Uint32 p = px[x];
-      px[x] = table[3][p >> 24] | table[2][(p >> 16) & 255] | table[1][(p >> 8) & 255] | table[0][p & 255];
+      px[x] = (scaled(p & 0x00ff00ffu) + addRB) | ((scaled((p >> 8) & 0x00ff00ffu) + addAG) << 8);
     }
   }
   return true;

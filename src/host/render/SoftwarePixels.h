@@ -20,13 +20,6 @@ SDL_Rect placeOf(const SDL_FRect& dst);
 /// Where it puts a filled rectangle handed `rect`: the same, but at least a pixel each way.
 SDL_Rect fillPlaceOf(const SDL_FRect& rect);
 
-/// Copies part `src` of `from` onto `to`, scaled to `at` (which may reach past `to`'s edges:
-/// only the part on it is written, whatever its clip rectangle), taking for each pixel the nearest source pixel in 16.16
-/// fixed-point steps from half a step in, as SDL's nearest scaling does. No blending: for
-/// opaque pictures. Both surfaces 32 bits a pixel in one format; `src` within `from`. False
-/// (nothing written) when the draw is not one this handles (sizes beyond 16 bits, an empty
-/// place, other formats).
-bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src, SDL_Surface& to, const SDL_Rect& at);
 
 /// Blends colour (r, g, b) with opacity `a` over `rect` of an ARGB8888 surface (cut to the
 /// surface, whatever its clip rectangle), with SDL's arithmetic for a blended filled rectangle: each channel becomes
@@ -54,12 +47,30 @@ struct Coverage {
 enum class BlendRule { Unknown, PairedChannels, WideLanes };
 BlendRule learnBlendRule();
 
+/// A draw's tint: colour and opacity multiplied in, 255 each for none.
+struct Tint {
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+};
+
+/// Copies part `src` of `from` onto `to`, scaled to `at` (which may reach past `to`'s edges:
+/// only the part on it is written, whatever its clip rectangle), taking for each pixel the
+/// nearest source pixel in 16.16 fixed-point steps from half a step in, as SDL's nearest scaling
+/// does. No blending: for opaque pictures. A colour `tint` (its opacity is not looked at) is
+/// multiplied in as SDL tints a picture it copies one for one (each channel times the tint's,
+/// over 255, rounding down). Both surfaces 32 bits a pixel in one format (ARGB8888 when
+/// tinted); `src` within `from`. False (nothing written) when the draw is not one this handles
+/// (sizes beyond 15 bits, an empty place, other formats).
+bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src, SDL_Surface& to, const SDL_Rect& at, Tint tint = {});
+
 /// Blends part `src` of `from` (ARGB8888, its coverage `cover`) onto `to` (ARGB8888) scaled to
 /// `at` as SDL does it for a picture one for one or for a scaled picture that reaches past the
-/// surface (nearest sampling into a picture of `at`'s size, then blended on by `rule`): clear
-/// pixels stay, opaque ones are copied. False (nothing written) when the draw is not one this
-/// handles (see stretchCopy) or `rule` is unknown and the picture has translucent pixels.
+/// surface (nearest sampling into a picture of `at`'s size, then blended on): clear pixels stay;
+/// untinted, opaque ones are copied and translucent ones blended by `rule`; tinted in colour,
+/// each is tinted and blended with SDL's arithmetic for that (the same on every machine). Only
+/// the part within `clip` (when given) is drawn, as SDL's clip rectangle cuts a copy. False
+/// (nothing written) when the draw is not one this handles (see stretchCopy; faded but not
+/// tinted in colour; `rule` unknown where it is needed).
 bool stretchBlend(const SDL_Surface& from, const Coverage& cover, const SDL_Rect& src, SDL_Surface& to,
-                  const SDL_Rect& at, BlendRule rule);
+                  const SDL_Rect& at, BlendRule rule, Tint tint = {}, const SDL_Rect* clip = nullptr);
 
 }  // namespace host::pixels

@@ -18,6 +18,7 @@
 #include "host/render/Light.h"
 #include "host/render/Shape.h"
 #include "host/render/Sprite.h"
+#include "host/render/TextLabel.h"
 #include "support/TempDir.h"
 
 using namespace host;
@@ -403,15 +404,16 @@ namespace {
 
 // A level-like picture: an opaque backdrop far larger than the screen, mirrored and plain
 // translucent hills, opaque tiles, a sheet frame, a tinted and a turned sprite, and a shade of
-// one colour over the whole screen. Drawn once as SDL is handed each picture (plainDrawing) and
+// one colour over the whole screen, and an outlined counter. Drawn once as SDL is handed each picture (plainDrawing) and
 // once the usual way (converted, mirrored and scaled copies, no blending where opaque, the shade
 // as a rectangle).
-std::vector<Color> drawLevelLike(bool plain, int w, int h) {
+std::vector<Color> drawLevelLike(bool plain, int w, int h, bool ownLoops = true) {
   Game game(Project::defaults(SKOKAN_ASSETS_DIR));
   RendererOptions o;
   o.width = w;
   o.height = h;
   o.plainDrawing = plain;
+  o.ownPixelLoops = ownLoops;
   auto& renderer = game.addSystem(std::make_unique<Renderer>(game.project(), o));
   Entity& cam = game.createEntity("Camera");
   cam.setPosition({0, 1.5f, -10});
@@ -437,10 +439,26 @@ std::vector<Color> drawLevelLike(bool plain, int w, int h) {
   hopper.frame = 3;
   hopper.pixelsPerUnit = 64;
   sprite("cherry.png", {2, 0, -2}, {0.6f, 0.6f}, 5).color = Color{1, 0.5f, 0.5f, 0.6f};
+  sprite("cherry.png", {0.5f, 0.3f, -2}, {0.5f, 0.5f}, 5);
+  sprite("button_jump.png", {-3, 1.5f, -2}, {1.4f, 1.4f}, 6);
   sprite("star.png", {3.5f, 0.5f, -2}, {0.8f, 0.8f}, 5).entity().setEulerAngles({0, 0, 30});
   Entity& shade = game.createEntity("Shade");
   shade.addComponent<LayoutRect>();
   shade.addComponent<Image>().image = "shade.png";
+  // A counter as the HUD draws it: shadow, outline ring and the text, cut by its rectangle (the
+  // ring on the left, the last line at the bottom).
+  Entity& counter = game.createEntity("Counter");
+  auto& at = counter.addComponent<LayoutRect>();
+  at.anchorMax = {0.5f, 0.22f};
+  at.offsetMin = {6, 4};
+  auto& label = counter.addComponent<TextLabel>();
+  label.text = "Score 120\nLives 3\nlast";
+  label.fontSize = 14;
+  label.bold = true;
+  label.color = Color{1, 1, 1, 1};
+  label.outlineColor = Color{0.2f, 0.1f, 0.3f, 1};
+  label.outlineWidth = 1.5f;
+  label.shadowColor = Color{0, 0, 0, 0.5f};
   game.frame(1.0f / 60.0f);
   std::vector<Color> px;
   for (int y = 0; y < h; ++y)
@@ -470,5 +488,19 @@ TEST(FastDrawing, MatchesThePlainDrawingPixelForPixelWithinATolerance) {
     std::set<std::uint32_t> colours;
     for (const Color& c : fast) colours.insert(static_cast<std::uint32_t>(c.r * 255) << 16 | static_cast<std::uint32_t>(c.g * 255) << 8 | static_cast<std::uint32_t>(c.b * 255));
     EXPECT_GT(colours.size(), 50u);
+  }
+}
+
+TEST(FastDrawing, TheSurfacesOwnLoopsDrawWhatSdlDraws) {
+  // The level-like picture drawn with the off-screen surface's own loops and with SDL drawing
+  // everything (both with the copies): not a byte apart, upright and turned.
+  for (auto [w, h] : {std::pair{320, 180}, std::pair{180, 320}}) {
+    SCOPED_TRACE(w);
+    auto bySdl = drawLevelLike(false, w, h, false), own = drawLevelLike(false, w, h, true);
+    ASSERT_EQ(bySdl.size(), own.size());
+    int differ = 0;
+    for (size_t i = 0; i < own.size(); ++i)
+      differ += bySdl[i].r != own[i].r || bySdl[i].g != own[i].g || bySdl[i].b != own[i].b || bySdl[i].a != own[i].a;
+    EXPECT_EQ(differ, 0) << "pixels that differ";
   }
 }

@@ -16,6 +16,7 @@ using host::pixels::blendFill;
 using host::pixels::Coverage;
 using host::pixels::learnBlendRule;
 using host::pixels::stretchBlend;
+using host::pixels::Tint;
 using host::pixels::fillPlaceOf;
 using host::pixels::placeOf;
 using host::pixels::stretchCopy;
@@ -71,10 +72,12 @@ struct Screens {
 }  // namespace
 
 TEST(SoftwarePixels, AStretchedOpaquePictureIsTheOneSdlDraws) {
-  // A backdrop enlarged past the screen on every side, and the other ways a picture is scaled.
+  // A backdrop enlarged past the screen on every side, and the other ways a picture is scaled;
+  // tinted as SDL tints a picture it copies one for one (which a scaled one past the edges is).
   struct Case {
     SDL_Rect src;
     SDL_FRect dst;
+    Tint tint = {};
   } cases[] = {
       {{0, 0, 48, 27}, {0, 0, 160, 90}},                // whole screen, an odd factor
       {{10, 4, 30, 18}, {-7.6f, -5.9f, 180.4f, 108.3f}}, // past every edge (SDL scales a copy first)
@@ -84,6 +87,8 @@ TEST(SoftwarePixels, AStretchedOpaquePictureIsTheOneSdlDraws) {
       {{5, 2, 40, 20}, {100, 50, 120, 70}},             // past the right and bottom edges
       {{0, 0, 48, 27}, {0, 0, 48, 270}},                // taller only
       {{7, 1, 13, 25}, {-40, 30, 96.99f, 13}},          // wider, shorter
+      {{0, 0, 48, 27}, {-9, -4, 180, 100}, {255, 232, 200, 255}},  // a tinted backdrop past every edge
+      {{0, 0, 48, 27}, {50, 40, 48, 27}, {90, 250, 10, 255}},      // tinted, one for one
   };
   SDL_Surface* picture = noise(48, 27, 99, true);
   for (const Case& c : cases) {
@@ -93,9 +98,10 @@ TEST(SoftwarePixels, AStretchedOpaquePictureIsTheOneSdlDraws) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(screens.sdl, picture);
     ASSERT_NE(tex, nullptr);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, c.tint.r, c.tint.g, c.tint.b);
     ASSERT_EQ(SDL_RenderCopyF(screens.sdl, tex, &c.src, &c.dst), 0);
     SDL_RenderFlush(screens.sdl);
-    ASSERT_TRUE(stretchCopy(*picture, c.src, *screens.ours, placeOf(c.dst)));
+    ASSERT_TRUE(stretchCopy(*picture, c.src, *screens.ours, placeOf(c.dst), c.tint));
     EXPECT_TRUE(bytesOf(screens.bySdl) == bytesOf(screens.ours)) << firstDifference(screens.bySdl, screens.ours);
     SDL_DestroyTexture(tex);
   }
@@ -130,19 +136,27 @@ SDL_Surface* hill(int w, int h) {
 TEST(SoftwarePixels, ABlendedPictureIsTheOneSdlDraws) {
   // SDL blends a picture copied one for one, and a scaled one that reaches past the surface
   // (scaled into a picture of its place, then blended on), by one of its blitters: the one it
-  // picked on this machine is learnt, and each such draw must come out as SDL's.
+  // picked on this machine is learnt, and each such draw must come out as SDL's; tinted ones too
+  // (a tinted hill, a text's outline), and under a clip rectangle (a label's).
   const BlendRule rule = learnBlendRule();
   ASSERT_NE(rule, BlendRule::Unknown) << "SDL blends in a way not known here";
   struct Case {
     SDL_Rect src;
     SDL_FRect dst;
+    Tint tint = {};
+    SDL_Rect clip = {0, 0, 0, 0};  // none when empty
   } cases[] = {
-      {{0, 0, 60, 30}, {10, 20, 60, 30}},               // one for one, inside
-      {{0, 0, 60, 30}, {-15.5f, 70.2f, 60, 30}},        // one for one, past the left and bottom
-      {{0, 0, 60, 30}, {-20, -10, 210, 105}},           // enlarged past every edge
-      {{4, 2, 50, 26}, {-3.3f, 40.7f, 170.2f, 60.9f}},  // a part, enlarged past the left and bottom
-      {{0, 0, 60, 30}, {100, -20, 70, 200}},            // stretched tall past the top and right
-      {{0, 0, 60, 30}, {-10, 5, 41, 22}},               // shrunk, past the left
+      {{0, 0, 60, 30}, {10, 20, 60, 30}},                                   // one for one, inside
+      {{0, 0, 60, 30}, {-15.5f, 70.2f, 60, 30}},                            // one for one, past the left and bottom
+      {{0, 0, 60, 30}, {-20, -10, 210, 105}},                               // enlarged past every edge
+      {{4, 2, 50, 26}, {-3.3f, 40.7f, 170.2f, 60.9f}},                      // a part, enlarged past the left and bottom
+      {{0, 0, 60, 30}, {100, -20, 70, 200}},                                // stretched tall past the top and right
+      {{0, 0, 60, 30}, {-10, 5, 41, 22}},                                   // shrunk, past the left
+      {{0, 0, 60, 30}, {30, 30, 60, 30}, {184, 200, 144, 255}},             // tinted
+      {{0, 0, 60, 30}, {30, 30, 60, 30}, {20, 10, 40, 128}},                // tinted and faded
+      {{0, 0, 60, 30}, {-30, -20, 230, 120}, {255, 232, 200, 255}},         // tinted, enlarged past every edge
+      {{0, 0, 60, 30}, {12, 8, 60, 30}, {}, {20, 14, 30, 9}},               // under a clip rectangle
+      {{0, 0, 60, 30}, {-4, 50, 60, 30}, {50, 25, 75, 200}, {0, 52, 40, 90}},  // tinted, clipped, past the edge
   };
   SDL_Surface* picture = hill(60, 30);
   Coverage cover = Coverage::of(*picture);
@@ -154,16 +168,25 @@ TEST(SoftwarePixels, ABlendedPictureIsTheOneSdlDraws) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(screens.sdl, picture);
     ASSERT_NE(tex, nullptr);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(tex, c.tint.a);
+    const bool clipped = c.clip.w > 0;
+    if (clipped) SDL_RenderSetClipRect(screens.sdl, &c.clip);
     ASSERT_EQ(SDL_RenderCopyF(screens.sdl, tex, &c.src, &c.dst), 0);
     SDL_RenderFlush(screens.sdl);
-    ASSERT_TRUE(stretchBlend(*picture, cover, c.src, *screens.ours, placeOf(c.dst), rule));
+    ASSERT_TRUE(stretchBlend(*picture, cover, c.src, *screens.ours, placeOf(c.dst), rule, c.tint, clipped ? &c.clip : nullptr));
     EXPECT_TRUE(bytesOf(screens.bySdl) == bytesOf(screens.ours)) << firstDifference(screens.bySdl, screens.ours);
     SDL_DestroyTexture(tex);
   }
-  // A way of blending it does not know leaves a translucent picture to SDL.
+  // A way of blending it does not know leaves a translucent picture to SDL, and so does a fade
+  // without a tint (SDL has yet another way for that).
   Screens screens(16, 16);
+  const auto before = bytesOf(screens.ours);
   EXPECT_FALSE(stretchBlend(*picture, cover, SDL_Rect{0, 0, 60, 30}, *screens.ours, SDL_Rect{0, 0, 60, 30},
                             BlendRule::Unknown));
+  EXPECT_FALSE(stretchBlend(*picture, cover, SDL_Rect{0, 0, 60, 30}, *screens.ours, SDL_Rect{0, 0, 60, 30}, rule,
+                            Tint{255, 255, 255, 100}));
+  EXPECT_TRUE(bytesOf(screens.ours) == before);
   SDL_FreeSurface(picture);
 }
 
