@@ -282,10 +282,23 @@ bool blendFill(SDL_Surface& to, const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b,
     const Uint32 x = pair * keep;
     return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
   };
+  // Four pixels at a time in the compiler's vectors (the same arithmetic in each lane).
+  using Four = Uint32 __attribute__((vector_size(16)));
+  auto scaledFour = [keep](Four pair) {
+    const Four x = pair * keep;
+    return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+  };
   auto* target = static_cast<Uint8*>(to.pixels);
   for (int y = part.y; y < part.y + part.h; ++y) {
     auto* px = reinterpret_cast<Uint32*>(target + y * to.pitch) + part.x;
-    for (int x = 0; x < part.w; ++x) {
+    int x = 0;
+    for (; x + 4 <= part.w; x += 4) {
+      Four p;
+      std::memcpy(&p, px + x, sizeof p);
+      p = (scaledFour(p & 0x00ff00ffu) + addRB) | ((scaledFour((p >> 8) & 0x00ff00ffu) + addAG) << 8);
+      std::memcpy(px + x, &p, sizeof p);
+    }
+    for (; x < part.w; ++x) {
       const Uint32 p = px[x];
       px[x] = (scaled(p & 0x00ff00ffu) + addRB) | ((scaled((p >> 8) & 0x00ff00ffu) + addAG) << 8);
     }
