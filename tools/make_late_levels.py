@@ -218,7 +218,7 @@ def beetle_ferry():
 # --- Level05: over the spikes -------------------------------------------------------------------
 
 def level05():
-    L = Level("Level05", 6, "Level05_Scenery", 410)
+    L = Level("Level05", 6, "Level05_Scenery", 445)
     L.solid(-14, 12)
     L.cherries(-2, 3, 2)
     L.obj("Enemy_Patrol", 7, 0, name="Beetle 1")
@@ -321,16 +321,27 @@ def level05():
     L.obj("Plank_Vanishing", 351.5, 0.75, name="Vanishing Plank 2")
     L.obj("Plank_Vanishing", 355.5, 0.75, name="Vanishing Plank 3")
     L.cherries(347.5, 3, 4, 2.0)
+    L.solid(358, 363)
+    # Sinking planks over spikes: they go down under the hopper, so do not stand about.
+    L.spike_pit(363, 373)
+    L.obj("Plank_Sinking", 365.5, -0.25, name="Sinking Plank 1")
+    L.obj("Plank_Sinking", 370, -0.25, name="Sinking Plank 2")
+    L.cherries(365.5, 2, 4.5, 1.2)
+    L.solid(373, 378)
+    # A slow ferry over a wide spike pit.
+    L.spike_pit(378, 392)
+    L.ferry(380.5, -0.25, 9, 0, speed=1.5, wait=1.0, name="Ferry 3")
+    L.cherries(381, 5, 2, 1.2)
     # The last saws and a swinging arm.
-    L.solid(358, 385)
-    L.obj("Trap_CirclingSaw", 364, 2.3, name="Circling Saw 2")
-    L.obj("Trap_SwingArm", 370, 4.4, name="Swing Arm 3")
-    L.obj("Trap_SpinningSaw", 375, 0.15, name="Saw 4")
-    L.cherries(377, 3, 1.2)
-    L.end_x = 385
+    L.solid(392, 420)
+    L.obj("Trap_CirclingSaw", 398, 2.3, name="Circling Saw 2")
+    L.obj("Trap_SwingArm", 404, 4.4, name="Swing Arm 3")
+    L.obj("Trap_SpinningSaw", 409, 0.15, name="Saw 4")
+    L.cherries(411, 3, 1.2)
+    L.end_x = 420
     # The grab is on in every late level: a hopper that can grab changes how the game's rays
     # start (for the rest of the game), so the levels play the same alone as in a run.
-    L.write(382, hopper_props={"playerpush.enabled": ("bool", True)})
+    L.write(417, hopper_props={"playerpush.enabled": ("bool", True)})
 
 
 # --- Level06: crates and cannons ----------------------------------------------------------------
@@ -550,7 +561,7 @@ if __name__ == "__main__":
     only = set(sys.argv[1:])  # level names: write only those (and the templates they use)
     if not only or "Level05" in only:
         beetle_ferry()
-        scenery("Level05_Scenery", "#FFE8C8", "#B8C890", 390)
+        scenery("Level05_Scenery", "#FFE8C8", "#B8C890", 425)
         level05()
     if not only or "Level06" in only:
         scenery("Level06_Scenery", "#E0D0F0", "#A0A8C8", 380)
