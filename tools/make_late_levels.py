@@ -344,6 +344,7 @@ def level06():
     # A crate under a wall too high to jump: grab it, push it to the wall, climb; a snapping
     # flower on the top.
     L.solid(227, 243)
+    L.solid(227, 228, 1)  # a lip at the pit's edge: the crate cannot be dragged back into the pit
     L.obj("Box_Locked", 233, 0.5, name="Crate 2")
     L.cherries(229, 3, 1.5, 1.6)
     L.solid(243, 262, 4)
