@@ -218,7 +218,7 @@ def beetle_ferry():
 # --- Level05: over the spikes -------------------------------------------------------------------
 
 def level05():
-    L = Level("Level05", 6, "Level05_Scenery", 200)
+    L = Level("Level05", 6, "Level05_Scenery", 410)
     L.solid(-14, 12)
     L.cherries(-2, 3, 2)
     L.obj("Enemy_Patrol", 7, 0, name="Beetle 1")
@@ -258,7 +258,7 @@ def level05():
     L.obj("HealthBox", 126, 3.6, 0.75, 0.75, name="Health Box 2")
     L.ramp(127, 3, -3)
     # The trap corridor: saws on the floor, a circling saw, the swinging arms.
-    L.solid(130, 177)
+    L.solid(130, 182)
     L.obj("Trap_SpinningSaw", 135, 0.15, name="Saw 1")
     L.obj("Trap_CirclingSaw", 141, 2.3, name="Circling Saw")
     L.obj("Trap_SwingArm", 148, 4.4, name="Swing Arm 1")
@@ -266,10 +266,71 @@ def level05():
     L.obj("Trap_SwingArmMirror", 158, 4.4, name="Swing Arm 2")
     L.obj("Trap_SpinningSaw", 163, 0.15, name="Saw 3")
     L.cherries(166, 5, 1.2)
-    L.end_x = 177
+    # A relay over a long spike pit: a ferry, then a lift up to a high ledge.
+    L.spike_pit(182, 198)
+    L.ferry(184.5, -0.25, 7, 0, speed=2.5, wait=0.8, name="Ferry 2")
+    L.cherries(185, 4, 1.5, 1.2)
+    L.ferry(195.5, -0.25, 0, 4.25, speed=2.0, wait=1.0, name="Lift 2")
+    L.solid(198, 226, 4)
+    L.obj("Enemy_Patrol", 213, 4, name="Beetle 3")
+    L.cherries(210, 3, 1, 6.6)
+    L.obj("Enemy_Flower", 222, 4, name="Flower 2")
+    # Crumbling steps down over spikes: keep moving.
+    L.spike_pit(226, 243)
+    L.obj("Plank_Crumbling", 229, 2.75, name="Crumbling 1")
+    L.obj("Plank_Crumbling", 233.5, 1.75, name="Crumbling 2")
+    L.obj("Plank_Crumbling", 238, 0.75, name="Crumbling 3")
+    L.cherries(229, 3, 4.5, 3.9)
+    L.solid(243, 249)
+    L.checkpoint(245, name="Checkpoint 3")
+    L.obj("HealthBox", 247.5, 0.6, 0.75, 0.75, name="Health Box 3")
+    # Swinging planks over a spike pit: wait for each to come near.
+    L.spike_pit(249, 266)
+    L.obj("Plank_Swing", 252, -0.25, name="Swing Plank 1")
+    L.obj("Plank_Swing", 257.5, -0.25, name="Swing Plank 2")
+    L.obj("Plank_Swing", 263, -0.25, name="Swing Plank 3")
+    L.cherries(252, 3, 5.5, 1.2)
+    L.solid(266, 289)
+    # The second barrel arena: a plank above the floor to let the barrels roll under.
+    L.obj("Enemy_ArenaEnd", 267, 0, name="Arena End 2")
+    L.cherries(269, 4, 2)
+    L.plank(276, 280, 2)
+    L.cherries(276.5, 3, 1.5, 2.6)
+    L.ramp(289, 0, 4)
+    L.solid(293, 299, 4)
+    L.obj("Enemy_BarrelSpawner", 292.4, 4, name="Barrel Chute 2")
+    L.ramp(299, 4, -4)
+    # Seesaws over spikes: they rock slowly, step from one to the next.
+    L.solid(303, 306)
+    L.spike_pit(306, 319)
+    L.obj("Trap_Seesaw", 309, -2, name="Seesaw 1")
+    L.obj("Trap_Seesaw", 315, -2, name="Seesaw 2")
+    L.cherries(309, 2, 6, 0.8)
+    L.solid(319, 326)
+    # A beetle riding a ferry up to a ledge.
+    L.spike_pit(326, 338)
+    L.obj("Level05_BeetleFerry", 330, -0.25, name="Beetle Ferry 2",
+          props={"PlatformController.localWaypoints": ("string", "[[0, 0, 0], [4, 2, 0]]"),
+                 "PlatformController.speed": ("float", 2.0),
+                 "PlatformController.waitTime": ("float", 1.0)})
+    L.cherries(329, 3, 2, 3.2)
+    L.solid(338, 345, 2)
+    # Vanishing planks over spikes: each goes a second after it is touched, so keep running.
+    L.spike_pit(345, 358)
+    L.obj("Plank_Vanishing", 347.5, 0.75, name="Vanishing Plank 1")
+    L.obj("Plank_Vanishing", 351.5, 0.75, name="Vanishing Plank 2")
+    L.obj("Plank_Vanishing", 355.5, 0.75, name="Vanishing Plank 3")
+    L.cherries(347.5, 3, 4, 2.0)
+    # The last saws and a swinging arm.
+    L.solid(358, 385)
+    L.obj("Trap_CirclingSaw", 364, 2.3, name="Circling Saw 2")
+    L.obj("Trap_SwingArm", 370, 4.4, name="Swing Arm 3")
+    L.obj("Trap_SpinningSaw", 375, 0.15, name="Saw 4")
+    L.cherries(377, 3, 1.2)
+    L.end_x = 385
     # The grab is on in every late level: a hopper that can grab changes how the game's rays
     # start (for the rest of the game), so the levels play the same alone as in a run.
-    L.write(173, hopper_props={"playerpush.enabled": ("bool", True)})
+    L.write(382, hopper_props={"playerpush.enabled": ("bool", True)})
 
 
 # --- Level06: crates and cannons ----------------------------------------------------------------
@@ -489,7 +550,7 @@ if __name__ == "__main__":
     only = set(sys.argv[1:])  # level names: write only those (and the templates they use)
     if not only or "Level05" in only:
         beetle_ferry()
-        scenery("Level05_Scenery", "#FFE8C8", "#B8C890", 180)
+        scenery("Level05_Scenery", "#FFE8C8", "#B8C890", 390)
         level05()
     if not only or "Level06" in only:
         scenery("Level06_Scenery", "#E0D0F0", "#A0A8C8", 380)
