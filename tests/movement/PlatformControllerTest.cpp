@@ -66,6 +66,26 @@ int runSegment(MoverWorld& w, const PlatformController& p, int most = 1000) {
   return -1;
 }
 
+/// Runs `frames` steps; the lengths of the runs of steps in which the platform did not move,
+/// each counted once it moves again.
+std::vector<int> stillRuns(MoverWorld& w, const PlatformController& p, int frames) {
+  std::vector<int> stills;
+  int still = 0;
+  Vec2 last = at(p);
+  for (int i = 0; i < frames; ++i) {
+    w.run(1);
+    const Vec2 now = at(p);
+    if (now == last) {
+      ++still;
+    } else {
+      if (still > 0) stills.push_back(still);
+      still = 0;
+    }
+    last = now;
+  }
+  return stills;
+}
+
 // --- the path -------------------------------------------------------------------------------
 
 TEST(PlatformEase, EndsMiddleAndCurve) {
@@ -119,21 +139,7 @@ TEST(PlatformPath, EasedSegmentIsSlowAtTheEndsAndTakesTheSameTime) {
 TEST(PlatformPath, WaitsAtEveryWaypointIncludingBothEnds) {
   MoverWorld w;
   PlatformController& p = platform(w, {0, 0}, {{{0, 0, 0}, {1, 0, 0}}, 1, false, 1.0f});
-  // Frames that did not move, counted in runs between moves.
-  std::vector<int> stills;
-  int still = 0;
-  Vec2 last = at(p);
-  for (int i = 0; i < 60 * 5; ++i) {
-    w.run(1);
-    const Vec2 now = at(p);
-    if (now == last) {
-      ++still;
-    } else {
-      if (still > 0) stills.push_back(still);
-      still = 0;
-    }
-    last = now;
-  }
+  const std::vector<int> stills = stillRuns(w, p, 60 * 5);
   // 1 s to the far end, 1 s wait, 1 s back, 1 s wait, moving again in the fifth second.
   ASSERT_GE(stills.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(stills[i], 60, 1) << "wait " << i;
@@ -149,20 +155,7 @@ TEST(PlatformPath, AWaitLastsItsFramesAtAnyGameTime) {
       MoverWorld w;
       w.game.runFrames(idleFrames, 0.1f);
       PlatformController& p = platform(w, {0, 0}, {{{0, 0, 0}, {1, 0, 0}}, 1, false, wait});
-      std::vector<int> stills;
-      int still = 0;
-      Vec2 last = at(p);
-      for (int i = 0; i < 60 * 14; ++i) {
-        w.run(1);
-        const Vec2 now = at(p);
-        if (now == last) {
-          ++still;
-        } else {
-          if (still > 0) stills.push_back(still);
-          still = 0;
-        }
-        last = now;
-      }
+      const std::vector<int> stills = stillRuns(w, p, 60 * 14);
       ASSERT_GE(stills.size(), 5u) << "wait " << wait << ", idle frames " << idleFrames;
       for (int n : stills) EXPECT_EQ(n, expected) << "wait " << wait << ", idle frames " << idleFrames;
     }

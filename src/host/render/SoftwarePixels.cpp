@@ -80,6 +80,36 @@ Uint32 blendPixel(Uint32 s, Uint32 d, BlendRule rule) {
   return rb | (ga << 8);
 }
 
+/// blendPixel for the translucent pixels (alpha 1..254) of a run copied one for one, four at a
+/// time in the compiler's vectors; returns how many it did (a multiple of four).
+int blendFour(const Uint32* in, Uint32* out, int n, BlendRule rule) {
+  using Four = Uint32 __attribute__((vector_size(16)));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Four s, d;
+    std::memcpy(&s, in + i, sizeof s);
+    std::memcpy(&d, out + i, sizeof d);
+    const Four alpha = s >> 24;
+    Four r;
+    if (rule == BlendRule::PairedChannels) {
+      const Four s1 = s & 0xff00ff, d1 = d & 0xff00ff;
+      const Four rb = (d1 + ((s1 - d1) * alpha >> 8)) & 0xff00ff;
+      const Four sg = s & 0xff00, dg = d & 0xff00;
+      const Four g = (dg + ((sg - dg) * alpha >> 8)) & 0xff00;
+      const Four a = alpha + ((d >> 24) * (alpha ^ 0xFF) >> 8);
+      r = rb | g | (a << 24);
+    } else {
+      const Four rest = 255 - alpha;
+      const Four rb = ((((s & 0xff00ff) * alpha) >> 8) & 0xff00ff) + ((((d & 0xff00ff) * rest) >> 8) & 0xff00ff);
+      const Four ga = (((((s >> 8) & 0xff) * alpha) >> 8) | (((alpha * 255) >> 8) << 16)) +
+                      (((((d >> 8) & 0xff00ff) * rest) >> 8) & 0xff00ff);
+      r = rb | (ga << 8);
+    }
+    std::memcpy(out + i, &r, sizeof r);
+  }
+  return i;
+}
+
 /// SDL's tinted blend of a pixel over another: the source tinted (each channel times the tint's,
 /// over 255, rounding down), weighed by its opacity, and the destination by what is left.
 Uint32 tintedPixel(Uint32 s, Uint32 d, const Tint& t) {
@@ -169,43 +199,43 @@ Coverage Coverage::of(const SDL_Surface& argb) {
 }
 
 BlendRule learnBlendRule() {
-  // Every alpha over a spread of colours and backgrounds, blended by SDL one for one.
+  // Every alpha over a spread of colours and backgrounds, blended one for one by SDL and by the
+  // loops below with each known way: the way that writes the same bytes is SDL's.
   constexpr int kW = 254, kH = 16;
   SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
   BlendRule found = BlendRule::Unknown;
-  if (src && dst) {
-    std::vector<Uint32> s(kW * kH), d(kW * kH);
+  auto rowOf = [](SDL_Surface* s, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); };
+  auto background = [&](SDL_Surface* s) {
+    Uint32 v = 777;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) rowOf(s, y)[x] = v = v * 1664525u + 1013904223u;
+  };
+  if (src && bySdl && ours) {
     Uint32 v = 12345;
-    for (int i = 0; i < kW * kH; ++i) {
-      v = v * 1664525u + 1013904223u;
-      s[static_cast<std::size_t>(i)] = (static_cast<Uint32>(i % kW + 1) << 24) | (v >> 8);
-      v = v * 1664525u + 1013904223u;
-      d[static_cast<std::size_t>(i)] = v;
-    }
-    for (int y = 0; y < kH; ++y) {
-      std::memcpy(static_cast<Uint8*>(src->pixels) + y * src->pitch, &s[static_cast<std::size_t>(y * kW)], kW * 4);
-      std::memcpy(static_cast<Uint8*>(dst->pixels) + y * dst->pitch, &d[static_cast<std::size_t>(y * kW)], kW * 4);
-    }
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        v = v * 1664525u + 1013904223u;
+        rowOf(src, y)[x] = (static_cast<Uint32>((x + 7 * y) % kW + 1) << 24) | (v >> 8);
+      }
+    background(bySdl);
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
-    if (SDL_BlitSurface(src, nullptr, dst, nullptr) == 0)
+    const Coverage cover = Coverage::of(*src);
+    const SDL_Rect whole{0, 0, kW, kH};
+    if (SDL_BlitSurface(src, nullptr, bySdl, nullptr) == 0)
       for (BlendRule rule : {BlendRule::WideLanes, BlendRule::PairedChannels}) {
-        bool all = true;
-        for (int y = 0; y < kH && all; ++y)
-          for (int x = 0; x < kW && all; ++x) {
-            const auto i = static_cast<std::size_t>(y * kW + x);
-            Uint32 got;
-            std::memcpy(&got, static_cast<Uint8*>(dst->pixels) + y * dst->pitch + x * 4, 4);
-            all = got == blendPixel(s[i], d[i], rule);
-          }
-        if (all) {
+        background(ours);
+        bool same = stretchBlend(*src, cover, whole, *ours, whole, rule);
+        for (int y = 0; y < kH && same; ++y) same = std::memcmp(rowOf(bySdl, y), rowOf(ours, y), kW * 4) == 0;
+        if (same) {
           found = rule;
           break;
         }
       }
   }
-  if (src) SDL_FreeSurface(src);
-  if (dst) SDL_FreeSurface(dst);
+  for (SDL_Surface* s : {src, bySdl, ours})
+    if (s) SDL_FreeSurface(s);
   return found;
 }
 
@@ -256,7 +286,9 @@ bool stretchBlend(const SDL_Surface& from, const Coverage& cover, const SDL_Rect
         else
           for (int i = i0; i < i1; ++i) out[i] = in[col[i]];
       } else {
-        for (int i = i0; i < i1; ++i) out[i] = blendPixel(in[col[i]], out[i], rule);
+        int i = i0;
+        if (p.oneForOne) i = blendFour(in + col[i0], out + i0, i1 - i0, rule) + i0;
+        for (; i < i1; ++i) out[i] = blendPixel(in[col[i]], out[i], rule);
       }
     }
     previous = out;

@@ -117,7 +117,7 @@ TEST(SoftwarePixels, AStretchedOpaquePictureIsTheOneSdlDraws) {
 }
 
 /// A picture like a hill: clear above a wavy edge, opaque below it, with a seam of translucent
-/// pixels along the edge and a few scattered.
+/// pixels along the edge, a few scattered, and a translucent stripe across it.
 SDL_Surface* hill(int w, int h) {
   SDL_Surface* s = noise(w, h, 5, false);
   for (int y = 0; y < h; ++y) {
@@ -126,7 +126,7 @@ SDL_Surface* hill(int w, int h) {
       const int edge = h / 3 + (x * 7 % 11) - 5;
       const std::uint32_t colour = row[x] & 0xFFFFFFu;
       if (y < edge - 1) row[x] = (x + y) % 13 == 0 ? colour | 0x30000000u : 0;
-      else if (y <= edge) row[x] = colour | (static_cast<std::uint32_t>(40 + (x * 37) % 200) << 24);
+      else if (y <= edge || y == h - 4) row[x] = colour | (static_cast<std::uint32_t>(40 + (x * 37) % 200) << 24);
       else row[x] = colour | 0xFF000000u;
     }
   }
