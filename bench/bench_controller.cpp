@@ -1,14 +1,14 @@
 // One Controller2D move of a 1 x 2 body in a world of 100 or 10,000 colliders: rays per move and
 // time per move, walking on a floor and on a 30 degree slope.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
 #include "host/core/Game.h"
 #include "host/physics/Body2D.h"
 #include "host/physics/BoxCollider.h"
 #include "host/physics/World2D.h"
 #include "movement/Controller2D.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cmath>
 
 namespace {
 

@@ -1,7 +1,7 @@
 // One frame of a scene with many entities, each with a component that has a frame tick.
-#include "host/core/Game.h"
-
 #include <benchmark/benchmark.h>
+
+#include "host/core/Game.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ void BM_FrameWithTickingEntities(benchmark::State& state) {
   game.frame(1.0f / 60.0f);
   for (auto _ : state) game.frame(1.0f / 60.0f);
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_entity"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_entity"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithTickingEntities)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

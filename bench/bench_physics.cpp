@@ -1,10 +1,5 @@
 // 2D physics: ray casts through the host next to raw Box2D ray casts on the same world, and one
 // physics tick of a busy scene.
-#include "host/core/Game.h"
-#include "host/physics/Body2D.h"
-#include "host/physics/Collider.h"
-#include "host/physics/World2D.h"
-
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -13,6 +8,11 @@
 #include <memory>
 #include <random>
 #include <vector>
+
+#include "host/core/Game.h"
+#include "host/physics/Body2D.h"
+#include "host/physics/Collider.h"
+#include "host/physics/World2D.h"
 
 namespace {
 
@@ -176,7 +176,8 @@ void BM_PhysicsTick(benchmark::State& state) {
   make({-100, 50}, {2, 100}, false, false);
   make({100, 50}, {2, 100}, false, false);
   for (int i = 0; i < 100; ++i) make({-95.0f + 1.9f * float(i), 4.0f + float(i % 5) * 3.0f}, {1.5f, 1.5f}, true, false);
-  for (int i = 0; i < 1000; ++i) make({-90.0f + 1.8f * float(i % 100), 2.0f + 1.6f * float(i / 100)}, {1, 1}, false, true);
+  for (int i = 0; i < 1000; ++i)
+    make({-90.0f + 1.8f * float(i % 100), 2.0f + 1.6f * float(i / 100)}, {1, 1}, false, true);
   const float step = game.time().fixedStep;
   game.runFrames(60, step);  // let the pile form
   if (state.range(0) == 0)

@@ -1,6 +1,10 @@
 // 100 waypoint platforms, each carrying a rider that stands on it under gravity: the time of one
 // physics step of the whole set (the platforms' paths, their passenger rays, the riders' moves
 // through their own collision controllers and the physics world's step).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
 #include "host/core/Game.h"
 #include "host/core/Registry.h"
 #include "host/physics/Body2D.h"
@@ -8,10 +12,6 @@
 #include "host/physics/World2D.h"
 #include "movement/Controller2D.h"
 #include "movement/PlatformController.h"
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -52,9 +52,15 @@ struct Field {
       pc.speed = 2;
       pc.easeAmount = 1;
       switch (i % 4) {
-        case 0: pc.localWaypoints = {{0, 0, 0}, {0, 4, 0}}; break;
-        case 1: pc.localWaypoints = {{0, 0, 0}, {5, 0, 0}}; break;
-        case 2: pc.localWaypoints = {{0, 0, 0}, {3, 3, 0}}; break;
+        case 0:
+          pc.localWaypoints = {{0, 0, 0}, {0, 4, 0}};
+          break;
+        case 1:
+          pc.localWaypoints = {{0, 0, 0}, {5, 0, 0}};
+          break;
+        case 2:
+          pc.localWaypoints = {{0, 0, 0}, {3, 3, 0}};
+          break;
         default:
           pc.localWaypoints = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
           pc.cyclic = true;

@@ -1,18 +1,18 @@
 // What input, sound and the settings store cost per frame or per call.
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
 #include "host/audio/Audio.h"
 #include "host/audio/Listener.h"
 #include "host/audio/SoundSource.h"
 #include "host/core/Game.h"
 #include "host/input/Input.h"
 #include "host/store/SettingsStore.h"
-
-#include <benchmark/benchmark.h>
-#include <sndfile.h>
-
-#include <cmath>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -43,8 +43,7 @@ BENCHMARK(InputFrame);
 // Parsing a recorded session of a given number of lines.
 static void ParseScript(benchmark::State& state) {
   std::string text;
-  for (int i = 0; i < state.range(0); ++i)
-    text += std::to_string(i) + (i % 2 ? " -Left\n" : " +Left\n");
+  for (int i = 0; i < state.range(0); ++i) text += std::to_string(i) + (i % 2 ? " -Left\n" : " +Left\n");
   for (auto _ : state) benchmark::DoNotOptimize(host::InputScript::parse(text, "bench").events.size());
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -1,16 +1,16 @@
 // What the game's structure costs: loading Level01 up to its first tick, spawning and destroying
 // a template, and lookups by type among many entities.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/input/Input.h"
 #include "host/physics/World2D.h"
 #include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
-
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <fstream>
 
 namespace {
 

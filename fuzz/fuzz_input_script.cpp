@@ -3,13 +3,13 @@
 //
 //   cmake --build build-fuzz --target fuzz_input_script
 //   build-fuzz/fuzz/fuzz_input_script -dict=fuzz/input.dict -max_total_time=60
-#include "host/core/Game.h"
-#include "host/core/Log.h"
-#include "host/input/Input.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "host/core/Game.h"
+#include "host/core/Log.h"
+#include "host/input/Input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool quiet = (host::Log::setQuiet(true), true);

@@ -5,15 +5,6 @@
 //
 //   cmake --build build-fuzz --target fuzz_play
 //   build-fuzz/fuzz/fuzz_play -dict=fuzz/scene.dict fuzz/corpus/play -max_total_time=600
-#include "host/audio/Audio.h"
-#include "host/core/Game.h"
-#include "host/core/Log.h"
-#include "host/input/Input.h"
-#include "host/physics/World2D.h"
-#include "host/physics/World3D.h"
-#include "host/render/Renderer.h"
-#include "host/store/SettingsStore.h"
-
 #include <unistd.h>
 
 #include <cstddef>
@@ -22,6 +13,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+
+#include "host/audio/Audio.h"
+#include "host/core/Game.h"
+#include "host/core/Log.h"
+#include "host/input/Input.h"
+#include "host/physics/World2D.h"
+#include "host/physics/World3D.h"
+#include "host/render/Renderer.h"
+#include "host/store/SettingsStore.h"
 
 namespace fs = std::filesystem;
 
@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   game.addSystem(std::make_unique<host::World3D>());
   game.addSystem(std::make_unique<host::Audio>(
       host::Audio::Config{game.project().assets / "sounds", host::Audio::Output::Loopback}));
-  game.addSystem(std::make_unique<host::SettingsStore>(std::make_shared<host::MemorySettingsFile>(), "fuzz-settings.json",
-                                                      host::SettingsStore::Writing::Inline));
+  game.addSystem(std::make_unique<host::SettingsStore>(std::make_shared<host::MemorySettingsFile>(),
+                                                       "fuzz-settings.json", host::SettingsStore::Writing::Inline));
   host::RendererOptions view;
   view.width = 96;
   view.height = 54;

@@ -7,13 +7,13 @@
 //         -DSKOKAN_TESTS=OFF -DSKOKAN_BENCH=OFF
 //   cmake --build build-fuzz --target fuzz_scene_loader
 //   build-fuzz/fuzz/fuzz_scene_loader -dict=fuzz/scene.dict fuzz/corpus -max_total_time=60
-#include "host/core/Game.h"
-#include "host/core/Log.h"
-#include "host/core/Scene.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "host/core/Game.h"
+#include "host/core/Log.h"
+#include "host/core/Scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool quiet = (host::Log::setQuiet(true), true);

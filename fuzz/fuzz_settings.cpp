@@ -4,14 +4,14 @@
 //
 //   cmake --build build-fuzz --target fuzz_settings
 //   build-fuzz/fuzz/fuzz_settings -max_total_time=300
-#include "host/core/Log.h"
-#include "host/store/SettingsStore.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include "host/core/Log.h"
+#include "host/store/SettingsStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool quiet = (host::Log::setQuiet(true), true);

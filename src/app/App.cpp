@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <SDL.h>
+
 #include "app/FrameRateDisplay.h"
 #include "app/Report.h"
 #include "flow/GameOptions.h"
@@ -13,8 +15,6 @@
 #include "host/store/SettingsStore.h"
 #include "host/tilemap/EditorTypes.h"
 #include "host/tilemap/LiveReload.h"
-
-#include <SDL.h>
 
 #ifdef __EMSCRIPTEN__
 #include "app/Web.h"
@@ -47,12 +47,12 @@ void addServices(host::Game& game, const Options& options) {
   // The page has no threads: each change is written within the call that made it, and the copy
   // starts once that write is in the file.
   const std::filesystem::path settings = options.settings ? *options.settings : web::kSettingsFile;
-  auto& store = game.addSystem(std::make_unique<host::SettingsStore>(
-      std::make_shared<host::DiskSettingsFile>(settings), settings, host::SettingsStore::Writing::Inline));
+  auto& store = game.addSystem(std::make_unique<host::SettingsStore>(std::make_shared<host::DiskSettingsFile>(settings),
+                                                                     settings, host::SettingsStore::Writing::Inline));
   store.setOnWritten(web::persistSettings);
 #else
-  game.addSystem(std::make_unique<host::SettingsStore>(
-      options.settings ? std::filesystem::path(*options.settings) : host::SettingsStore::defaultPath()));
+  game.addSystem(std::make_unique<host::SettingsStore>(options.settings ? std::filesystem::path(*options.settings)
+                                                                        : host::SettingsStore::defaultPath()));
 #endif
   host::RendererOptions view;
   view.headless = options.headless;
@@ -214,8 +214,12 @@ int run(const Options& o) {
 Session::~Session() = default;
 
 Session::Session(const Options& options, std::unique_ptr<host::Game> g)
-    : o(options), game(std::move(g)), fixedStep(o.headless || o.dt.has_value()),
-      dt(static_cast<float>(o.dt.value_or(1.0 / 60.0))), last(Clock::now()), started(last),
+    : o(options),
+      game(std::move(g)),
+      fixedStep(o.headless || o.dt.has_value()),
+      dt(static_cast<float>(o.dt.value_or(1.0 / 60.0))),
+      last(Clock::now()),
+      started(last),
       frameRate(std::make_unique<FrameRateDisplay>()) {
   if (o.watch) watcher = std::make_unique<host::SceneWatcher>(*game);
 }

@@ -2,17 +2,17 @@
 // The skokan program: reads the command line, builds the game with its services, and runs it
 // in a window or headless.
 
-#include "app/Options.h"
-
 #include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "app/Options.h"
+
 namespace host {
 class Game;
 class SceneWatcher;
-}
+}  // namespace host
 
 namespace app {
 
@@ -45,8 +45,8 @@ struct Session {
   long n = 0;  // frames run
   std::unique_ptr<FrameRateDisplay> frameRate;
   std::unique_ptr<host::SceneWatcher> watcher;  // --watch: reloads the scene when its files change
-  std::unique_ptr<std::ofstream> trace;          // --trace: one JSON line a frame
-  bool frameRateOption = false;                  // the options' frame-rate switch as last seen
+  std::unique_ptr<std::ofstream> trace;         // --trace: one JSON line a frame
+  bool frameRateOption = false;                 // the options' frame-rate switch as last seen
 };
 
 }  // namespace app

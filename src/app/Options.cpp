@@ -1,8 +1,8 @@
 #include "app/Options.h"
 
 #include <charconv>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 
 namespace app {
 
@@ -61,45 +61,77 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       return true;
     };
     std::string v;
-    if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--version") o.version = true;
-    else if (a == "--schema") o.schema = true;
-    else if (a == "--tiled-project") o.tiledProject = true;
-    else if (a == "--watch") o.watch = true;
-    else if (a == "--headless") o.headless = true;
-    else if (a == "--report") o.report = true;
-    else if (a == "--fullscreen") o.fullscreen = true;
-    else if (a == "--debug-draw") o.debugDraw = true;
-    else if (a == "--render") o.render = true;
+    if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--version")
+      o.version = true;
+    else if (a == "--schema")
+      o.schema = true;
+    else if (a == "--tiled-project")
+      o.tiledProject = true;
+    else if (a == "--watch")
+      o.watch = true;
+    else if (a == "--headless")
+      o.headless = true;
+    else if (a == "--report")
+      o.report = true;
+    else if (a == "--fullscreen")
+      o.fullscreen = true;
+    else if (a == "--debug-draw")
+      o.debugDraw = true;
+    else if (a == "--render")
+      o.render = true;
     else if (a == "--scene") {
       if (!value(v)) return {};
-      if (v.empty()) { error = "--scene needs the name of a scene"; return {}; }
+      if (v.empty()) {
+        error = "--scene needs the name of a scene";
+        return {};
+      }
       o.scene = v;
-    }
-    else if (a == "--assets") { if (!value(v)) return {}; o.assets = v; }
-    else if (a == "--input") { if (!value(v)) return {}; o.input = v; }
-    else if (a == "--record") { if (!value(v)) return {}; o.record = v; }
-    else if (a == "--settings") { if (!value(v)) return {}; o.settings = v; }
-    else if (a == "--screenshot") { if (!value(v)) return {}; o.screenshot = v; }
-    else if (a == "--trace") { if (!value(v)) return {}; o.trace = v; }
-    else if (a == "--screenshot-at") {
+    } else if (a == "--assets") {
+      if (!value(v)) return {};
+      o.assets = v;
+    } else if (a == "--input") {
+      if (!value(v)) return {};
+      o.input = v;
+    } else if (a == "--record") {
+      if (!value(v)) return {};
+      o.record = v;
+    } else if (a == "--settings") {
+      if (!value(v)) return {};
+      o.settings = v;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return {};
+      o.screenshot = v;
+    } else if (a == "--trace") {
+      if (!value(v)) return {};
+      o.trace = v;
+    } else if (a == "--screenshot-at") {
       long n = 0;
       std::string file;
       if (!value(v)) return {};
-      if (!parseLong(v, n) || n < 1) { error = "--screenshot-at needs a frame number from 1, got '" + v + "'"; return {}; }
+      if (!parseLong(v, n) || n < 1) {
+        error = "--screenshot-at needs a frame number from 1, got '" + v + "'";
+        return {};
+      }
       if (!value(file)) return {};
       o.screenshotsAt.push_back({n, file});
-    }
-    else if (a == "--frames") {
+    } else if (a == "--frames") {
       long n;
       if (!value(v)) return {};
-      if (!parseLong(v, n) || n < 0) { error = "--frames needs a whole number of frames, got '" + v + "'"; return {}; }
+      if (!parseLong(v, n) || n < 0) {
+        error = "--frames needs a whole number of frames, got '" + v + "'";
+        return {};
+      }
       o.frames = n;
     } else if (a == "--dt") {
       double d;
       if (!value(v)) return {};
       // The range input scripts allow: far shorter frames would all but stop game time.
-      if (!parseDouble(v, d) || !(d >= 0.0001 && d <= 1)) { error = "--dt needs seconds from 0.0001 to 1, got '" + v + "'"; return {}; }
+      if (!parseDouble(v, d) || !(d >= 0.0001 && d <= 1)) {
+        error = "--dt needs seconds from 0.0001 to 1, got '" + v + "'";
+        return {};
+      }
       o.dt = d;
     } else if (a == "--window") {
       if (!value(v)) return {};

@@ -1,18 +1,18 @@
 #include "app/Report.h"
 
 #include "camera/FpsTuvo.h"
-#include "host/core/Game.h"
-#include "host/render/Renderer.h"
-#include "host/core/Log.h"
 #include "flow/ManagerNummers.h"
+#include "host/core/Game.h"
+#include "host/core/Log.h"
 #include "host/render/Camera.h"
 #include "host/render/Image.h"
 #include "host/render/LayoutRect.h"
+#include "host/render/Renderer.h"
 #include "host/render/TextLabel.h"
 #include "movement/Controller2D.h"
 #include "movement/Player.h"
-#include "powerups/PowerUpManager.h"
 #include "movement/boxpull.h"
+#include "powerups/PowerUpManager.h"
 
 namespace app {
 
@@ -29,14 +29,20 @@ host::Json buildReport(host::Game& game) {
   }
   r["frameRateWindow"] = game.findFirst<FpsTuvo>() != nullptr;
   if (const auto* c = game.findFirst<ManagerNummers>()) {
-    r["counters"] = {{"live", c->live},         {"score", c->score},
-                     {"xPos", c->xPos},         {"yPos", c->yPos},
-                     {"CheckPointScore", c->CheckPointScore}, {"difficult", c->difficult}};
+    r["counters"] = {{"live", c->live},
+                     {"score", c->score},
+                     {"xPos", c->xPos},
+                     {"yPos", c->yPos},
+                     {"CheckPointScore", c->CheckPointScore},
+                     {"difficult", c->difficult}};
   }
   if (const auto* p = game.findFirst<Player>()) {
     const host::Vec3 at = p->entity().position();
-    r["player"] = {{"position", {at.x, at.y, at.z}}, {"healthB", p->healthB}, {"score", p->score},
-                   {"jump", p->jump}, {"enabled", p->enabled()}};
+    r["player"] = {{"position", {at.x, at.y, at.z}},
+                   {"healthB", p->healthB},
+                   {"score", p->score},
+                   {"jump", p->jump},
+                   {"enabled", p->enabled()}};
   }
   for (host::Camera* c : game.findAll<host::Camera>())
     if (c->enabled()) {
@@ -49,8 +55,8 @@ host::Json buildReport(host::Game& game) {
   host::Json texts = host::Json::object();
   game.forEachEntity([&](host::Entity& e) {
     if (!e.activeInHierarchy()) return;
-    if (auto* lr = e.findComponent<host::LayoutRect>(); lr && lr->anchorMin == host::Vec2(0, 0) &&
-                                                        lr->anchorMax == host::Vec2(1, 1) && e.findComponent<host::Image>())
+    if (auto* lr = e.findComponent<host::LayoutRect>();
+        lr && lr->anchorMin == host::Vec2(0, 0) && lr->anchorMax == host::Vec2(1, 1) && e.findComponent<host::Image>())
       panels.push_back(e.name());
     if (auto* t = e.findComponent<host::TextLabel>(); t && t->enabled() && !t->text.empty()) {
       std::string key = e.name();

@@ -1,15 +1,15 @@
 #include "app/Web.h"
 
+#include <emscripten.h>
+
+#include <string>
+
 #include "app/App.h"
 #include "app/Report.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/render/LayoutRect.h"
 #include "host/render/Renderer.h"
-
-#include <emscripten.h>
-
-#include <string>
 
 namespace app::web {
 
@@ -56,8 +56,9 @@ void persistSettings() {
 /// scripts and the browser test; "null" before the game runs.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* skokan_report() {
   static std::string text;
-  text = app::web::live ? app::buildReport(*app::web::live->game).dump(-1, ' ', false, host::Json::error_handler_t::replace)
-                        : "null";
+  text = app::web::live
+             ? app::buildReport(*app::web::live->game).dump(-1, ' ', false, host::Json::error_handler_t::replace)
+             : "null";
   return text.c_str();
 }
 

@@ -1,5 +1,7 @@
 #include "flow/GameOptions.h"
 
+#include <algorithm>
+
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
@@ -7,8 +9,6 @@
 #include "host/store/SettingsStore.h"
 #include "menu/OnScreenControl.h"
 #include "movement/Player.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -135,7 +135,8 @@ void GameOptions::apply(host::Game& game) const {
       slot.keys->clear();
       slot.pad->clear();
       for (const std::string& n : names)
-        if (auto code = host::Key::fromName(n)) (host::Key::isPadButton(*code) ? slot.pad : slot.keys)->push_back(*code);
+        if (auto code = host::Key::fromName(n))
+          (host::Key::isPadButton(*code) ? slot.pad : slot.keys)->push_back(*code);
     }
   }
   for (host::Component* c : game.componentsOf<Player>()) {

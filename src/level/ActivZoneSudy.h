@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "host/core/Component.h"
-#include "level/PlayerPresence.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
+#include "level/PlayerPresence.h"
 
 class ActivZoneSudy : public host::Component {
  public:

@@ -5,7 +5,9 @@
 #include "host/core/Time.h"
 #include "level/LevelBounds.h"
 
-void Bomb_Move::describe(host::TypeBuilder<Bomb_Move>& t) { t.field("Speed", &Bomb_Move::Speed, "world units a second towards -x"); }
+void Bomb_Move::describe(host::TypeBuilder<Bomb_Move>& t) {
+  t.field("Speed", &Bomb_Move::Speed, "world units a second towards -x");
+}
 
 void Bomb_Move::frameTick() {
   const host::Vec3 p = entity().position();

@@ -10,7 +10,7 @@ void CherryScript::describe(host::TypeBuilder<CherryScript>& t) {
 }
 
 void CherryScript::onTriggerEnter(host::Collider& other) {
-  if (!pickup::isPlayer(other) || taken_) return;  // a second entry in the tick of the pickup: one pop
+  if (!pickup::isPlayer(other) || taken_) return;               // a second entry in the tick of the pickup: one pop
   if (CherryEffect.empty() || !PlaceEffect || !Cherry) return;  // a cherry tests its references first
   pickup::take(*this, Cherry, CherryEffect, PlaceEffect, targetTime);
   taken_ = true;

@@ -9,9 +9,9 @@
 
 class CherryScript : public host::Component {
  public:
-  host::Ref<host::Entity> Cherry;   // the visible part, destroyed on pickup
-  float targetTimes = 0.1f;         // kept for the level data; unused
-  host::TemplateRef CherryEffect;   // spawned on pickup
+  host::Ref<host::Entity> Cherry;       // the visible part, destroyed on pickup
+  float targetTimes = 0.1f;             // kept for the level data; unused
+  host::TemplateRef CherryEffect;       // spawned on pickup
   host::Ref<host::Entity> PlaceEffect;  // where the effect appears (position and rotation)
 
   static void describe(host::TypeBuilder<CherryScript>& t);

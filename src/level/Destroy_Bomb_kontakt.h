@@ -18,7 +18,7 @@ class Destroy_Bomb_kontakt : public host::Component {
   void onTriggerEnter(host::Collider& other) override;
 
  private:
-  bool going_ = false;             // its removal has been asked for
-  bool exploded_ = false;          // an explosion was made in frame explodedFrame_
+  bool going_ = false;     // its removal has been asked for
+  bool exploded_ = false;  // an explosion was made in frame explodedFrame_
   std::uint64_t explodedFrame_ = 0;
 };

@@ -4,7 +4,8 @@
 #include "level/PatrolRoutine.h"
 
 void EnemyTest::describe(host::TypeBuilder<EnemyTest>& t) {
-  t.field("patrolpoints", &EnemyTest::patrolpoints, "points walked to in order, then from the first again; alternate left and right")
+  t.field("patrolpoints", &EnemyTest::patrolpoints,
+          "points walked to in order, then from the first again; alternate left and right")
       .field("timestill", &EnemyTest::timestill, "seconds standing at each reached point before turning")
       .field("speed", &EnemyTest::speed, "a frame's step is speed / 20 world units (not scaled by frame time)");
   t.routine("Patrol", &EnemyTest::Patrol);

@@ -8,7 +8,8 @@
 #include "level/HealthstPlayer.h"
 
 void Enemy_Script::describe(host::TypeBuilder<Enemy_Script>& t) {
-  t.field("flipTime", &Enemy_Script::flipTime, "seconds between two turns; the first comes flipTime after the first frame")
+  t.field("flipTime", &Enemy_Script::flipTime,
+          "seconds between two turns; the first comes flipTime after the first frame")
       .field("movementSpeed", &Enemy_Script::movementSpeed, "world units a second along its own z axis")
       .field("damages", &Enemy_Script::damages, "health taken from a touching player's HealthstPlayer per entry");
 }

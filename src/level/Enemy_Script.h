@@ -21,7 +21,7 @@ class Enemy_Script : public host::Component {
 
  private:
   double FlipChance = 0;  // game time at which the next turn is due
-  int Smer = 0;          // facing state: 1 from on-start until the first flip, then -1
+  int Smer = 0;           // facing state: 1 from on-start until the first flip, then -1
 
  public:
   float movementSpeed = 1.0f;  // world units a second along its own z axis

@@ -1,11 +1,11 @@
 #include "level/FadeAway.h"
 
+#include <algorithm>
+
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/core/Time.h"
 #include "host/render/Sprite.h"
-
-#include <algorithm>
 
 void FadeAway::describe(host::TypeBuilder<FadeAway>& t) {
   t.field("lifetime", &FadeAway::lifetime, "seconds until the effect is gone")

@@ -7,9 +7,9 @@
 
 class FadeAway : public host::Component {
  public:
-  float lifetime = 0.6f;          // seconds until the entity goes
-  float rise = 1.0f;              // world units per second upward
-  float grow = 0.8f;              // added to the scale per second
+  float lifetime = 0.6f;  // seconds until the entity goes
+  float rise = 1.0f;      // world units per second upward
+  float grow = 0.8f;      // added to the scale per second
 
   static void describe(host::TypeBuilder<FadeAway>& t);
   void onStart() override;

@@ -20,8 +20,8 @@ class FlowerAttack : public host::Component {
   float Daley = 6.0f;  // both counters reload with it; each phase lasts Daley - 5 seconds
 
  private:
-  float Rtime = 0;      // attack-phase counter, seconds; on-start sets it to Daley
-  bool attack = true;   // in the attack phase
+  float Rtime = 0;     // attack-phase counter, seconds; on-start sets it to Daley
+  bool attack = true;  // in the attack phase
 
  public:
   host::Ref<host::Entity> col;  // the attack entity, switched active and inactive

@@ -8,9 +8,9 @@
 
 class HealthBoxEffect : public host::Component {
  public:
-  host::Ref<host::Entity> Box;       // the visible part, destroyed on pickup
-  float targetTimes = 0.1f;          // kept for the level data; unused
-  host::TemplateRef BoxEffect;       // spawned on pickup
+  host::Ref<host::Entity> Box;          // the visible part, destroyed on pickup
+  float targetTimes = 0.1f;             // kept for the level data; unused
+  host::TemplateRef BoxEffect;          // spawned on pickup
   host::Ref<host::Entity> PlaceEffect;  // where the effect appears
 
   static void describe(host::TypeBuilder<HealthBoxEffect>& t);

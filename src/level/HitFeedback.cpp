@@ -1,11 +1,11 @@
 #include "level/HitFeedback.h"
 
+#include <cmath>
+
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/render/Sprite.h"
 #include "movement/Player.h"
-
-#include <cmath>
 
 HOST_COMPONENT(HitFeedback);
 
@@ -59,7 +59,8 @@ void HitFeedback::frameTick() {
       const float k = shakeDistance * shakeLeft_ / std::max(shakeSeconds, 0.01f);
       // Across the view only: the depth stays the layout's.
       const float z = lens->localPosition().z;
-      lens->setLocalPosition({restLens_.x + k * std::sin(clock_ * 97.0f), restLens_.y + k * std::cos(clock_ * 71.0f), z});
+      lens->setLocalPosition(
+          {restLens_.x + k * std::sin(clock_ * 97.0f), restLens_.y + k * std::cos(clock_ * 71.0f), z});
     } else {
       lens->setLocalPosition({restLens_.x, restLens_.y, lens->localPosition().z});
     }

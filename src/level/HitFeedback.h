@@ -19,9 +19,9 @@ class Player;
 class HitFeedback : public host::Component {
  public:
   host::Ref<Player> player;
-  host::Ref<host::Entity> lens;  // the camera's lens, a child of the camera that follows
-  float flashSeconds = 0.6f;    // how long the hopper blinks
-  float blinkSeconds = 0.08f;   // one half of a blink
+  host::Ref<host::Entity> lens;                       // the camera's lens, a child of the camera that follows
+  float flashSeconds = 0.6f;                          // how long the hopper blinks
+  float blinkSeconds = 0.08f;                         // one half of a blink
   host::Color flashColor{1.0f, 0.45f, 0.45f, 0.45f};  // multiplies the picture's colour
   float shakeSeconds = 0.25f;
   float shakeDistance = 0.12f;  // world units at the start of the shake, dying away

@@ -8,7 +8,9 @@
 #include "host/physics/Body2D.h"
 #include "host/physics/Collider.h"
 
-void LevelBounds::describe(host::TypeBuilder<LevelBounds>& t) { t.field("margin", &LevelBounds::margin, "world units beyond the level before a flying or rolling thing is removed"); }
+void LevelBounds::describe(host::TypeBuilder<LevelBounds>& t) {
+  t.field("margin", &LevelBounds::margin, "world units beyond the level before a flying or rolling thing is removed");
+}
 
 LevelBounds& LevelBounds::of(host::Game& game) {
   if (LevelBounds* b = game.findService<LevelBounds>()) return *b;

@@ -1,12 +1,12 @@
 #include "level/LevelSummary.h"
 
+#include <algorithm>
+#include <string>
+
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/render/TextLabel.h"
 #include "movement/Player.h"
-
-#include <algorithm>
-#include <string>
 
 HOST_COMPONENT(LevelSummary);
 

@@ -3,10 +3,10 @@
 // out of those the level had when it started ("Score 35" / "Cherries 7 of 12"). The level
 // counts from where the hopper started it (a restart at a checkpoint counts from there).
 
+#include <vector>
+
 #include "host/core/Component.h"
 #include "host/core/Registry.h"
-
-#include <vector>
 
 namespace host {
 class TextLabel;

@@ -10,8 +10,8 @@
 
 class Missile : public host::Component {
  public:
-  float speed = 0;               // world units a frame along its forward axis
-  host::TemplateRef explision;   // spawned on impact
+  float speed = 0;              // world units a frame along its forward axis
+  host::TemplateRef explision;  // spawned on impact
 
   static void describe(host::TypeBuilder<Missile>& t);
   void frameTick() override;

@@ -24,6 +24,8 @@ void MovingPlatfrom::frameTick() {
   const float d = speed * time().deltaTime;
   entity().translate({0, 0, moveToRight ? d : -d}, host::Space::Self);
   const float x = entity().position().x;
-  if (x > firstPosX + maxDistance) moveToRight = false;
-  else if (x < firstPosX - maxDistance) moveToRight = true;
+  if (x > firstPosX + maxDistance)
+    moveToRight = false;
+  else if (x < firstPosX - maxDistance)
+    moveToRight = true;
 }

@@ -10,7 +10,8 @@ void PascaRotate1::describe(host::TypeBuilder<PascaRotate1>& t) {
   t.field("moveSpeedUp", &PascaRotate1::moveSpeedUp, "outward speed of the arm, degrees a second")
       .field("moveSpeedDown", &PascaRotate1::moveSpeedDown, "return speed of the arm, degrees a second")
       .field("objectToMove", &PascaRotate1::objectToMove, "the arm that swings (it turns about its own z axis)")
-      .field("number", &PascaRotate1::number, "the last measured value: 180 times the z number of the arm's world rotation (set by code)");
+      .field("number", &PascaRotate1::number,
+             "the last measured value: 180 times the z number of the arm's world rotation (set by code)");
 }
 
 void PascaRotate1::onStart() { moveSpeed = moveSpeedUp; }

@@ -7,7 +7,9 @@
 
 HOST_COMPONENT(PlatformDown);
 
-void PlatformDown::describe(host::TypeBuilder<PlatformDown>& t) { t.field("rigid", &PlatformDown::rigid, "the body freed at the player's first touch"); }
+void PlatformDown::describe(host::TypeBuilder<PlatformDown>& t) {
+  t.field("rigid", &PlatformDown::rigid, "the body freed at the player's first touch");
+}
 
 void PlatformDown::onTriggerEnter(host::Collider& other) {
   if (other.entity().compareTag("Player")) platformtrue = true;

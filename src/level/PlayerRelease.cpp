@@ -1,8 +1,8 @@
 #include "level/PlayerRelease.h"
 
-#include "host/core/Entity.h"
-
 #include <vector>
+
+#include "host/core/Entity.h"
 
 void releasePlayerFrom(host::Entity& platform) {
   std::vector<host::Entity*> riders;

@@ -12,9 +12,9 @@
 
 #include "host/core/Codec.h"
 #include "host/core/Component.h"
-#include "level/PlayerPresence.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
+#include "level/PlayerPresence.h"
 
 namespace host {
 class Entity;

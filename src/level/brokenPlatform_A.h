@@ -19,8 +19,8 @@ class brokenPlatform_A : public host::Component {
   float FlipChance = 0.0f;  // seconds left, rewritten every frame of the countdown
 
  public:
-  float flipTime = 1.0f;                   // seconds from the touch to the break
-  host::Ref<host::Entity> BroksPlatform;   // the broken pieces, inactive until the break
+  float flipTime = 1.0f;                  // seconds from the touch to the break
+  host::Ref<host::Entity> BroksPlatform;  // the broken pieces, inactive until the break
 
  private:
   double a = 0.0;  // game time of the break

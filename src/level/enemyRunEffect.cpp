@@ -11,9 +11,7 @@ void enemyRunEffect::describe(host::TypeBuilder<enemyRunEffect>& t) {
       .field("PlaceEffect", &enemyRunEffect::PlaceEffect, "spawn point: world position and rotation of each copy");
 }
 
-void enemyRunEffect::onStart() {
-  presence_.clear();
-}
+void enemyRunEffect::onStart() { presence_.clear(); }
 
 void enemyRunEffect::onTriggerEnter(host::Collider& other) { presence_.enter(other); }
 

@@ -9,11 +9,11 @@
 // high score and its holder's name in the settings store, and resets the run counters, so
 // every level that the menu starts begins a new run.
 
-#include "host/core/Component.h"
-#include "host/core/Registry.h"
-
 #include <string>
 #include <vector>
+
+#include "host/core/Component.h"
+#include "host/core/Registry.h"
 
 namespace host {
 class Button;
@@ -33,21 +33,18 @@ class MenuScript : public host::Component {
   host::Ref<host::Entity> LoadingSceneB;
   host::Ref<host::Entity> OptionsSceneB;
   host::Ref<host::Entity> HightScoreSceneB;
-  host::Ref<host::Entity> NameScene11B, NameScene22B, NameScene33B, NameScene44B, NameScene55B,
-      NameScene66B;
+  host::Ref<host::Entity> NameScene11B, NameScene22B, NameScene33B, NameScene44B, NameScene55B, NameScene66B;
   host::Ref<host::TextField> Name1B, Name2B, Name3B, Name4B, Name5B, Name6B;  // not read
-  host::Ref<host::Entity> StartScene11B, StartScene22B, StartScene33B, StartScene44B,
-      StartScene55B, StartScene66B;
+  host::Ref<host::Entity> StartScene11B, StartScene22B, StartScene33B, StartScene44B, StartScene55B, StartScene66B;
   std::vector<host::Ref<host::Button>> levelButtonsB;  // first level first
 
-  host::Ref<host::Entity> AcLevels;         // level selection
-  host::Ref<host::Entity> LoadingScene;     // carries the loading bar
-  host::Ref<host::Entity> AudioManager;     // the menu's music
-  host::Ref<host::Entity> AudioLevels;      // the level-selection music
+  host::Ref<host::Entity> AcLevels;      // level selection
+  host::Ref<host::Entity> LoadingScene;  // carries the loading bar
+  host::Ref<host::Entity> AudioManager;  // the menu's music
+  host::Ref<host::Entity> AudioLevels;   // the level-selection music
   host::Ref<host::Entity> OptionsScene;
   host::Ref<host::Entity> HightScoreScene;
-  host::Ref<host::Entity> NameScene11, NameScene22, NameScene33, NameScene44, NameScene55,
-      NameScene66;
+  host::Ref<host::Entity> NameScene11, NameScene22, NameScene33, NameScene44, NameScene55, NameScene66;
 
   float difficult = 0;  // the menu's own copy of the chosen difficulty value
   int dificults = 0;    // difficulty choice 1, 2 or 3 (easyNext, normalNext, hardNext)
@@ -55,15 +52,14 @@ class MenuScript : public host::Component {
   // The name fields; the tick keeps the high score and resets the counters only while all
   // six exist.
   host::Ref<host::TextField> Name1, Name2, Name3, Name4, Name5, Name6;
-  host::Ref<host::Entity> StartScene11, StartScene22, StartScene33, StartScene44, StartScene55,
-      StartScene66;
+  host::Ref<host::Entity> StartScene11, StartScene22, StartScene33, StartScene44, StartScene55, StartScene66;
 
   host::Ref<host::TextLabel> Hscore;       // shows the stored high score
   host::Ref<host::TextLabel> HplayerName;  // shows the stored high score's holder
-  std::string h;  // the name written with a new high score, shown when none is stored
+  std::string h;                           // the name written with a new high score, shown when none is stored
 
   std::vector<host::Ref<host::Button>> levelButtons;  // first level first
-  int levelReached = 0;  // as read by the last Levels
+  int levelReached = 0;                               // as read by the last Levels
 
   // What a player is shown beyond the buttons: a padlock on each level button that is locked,
   // a star beside the difficulty chosen now (easy, normal, hard), and a question before the

@@ -1,13 +1,13 @@
 #include "menu/OnScreenControl.h"
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/render/Image.h"
 #include "host/render/LayoutRect.h"
-
-#include <algorithm>
-#include <map>
-#include <vector>
 
 HOST_COMPONENT(OnScreenControl);
 

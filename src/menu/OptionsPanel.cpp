@@ -1,5 +1,9 @@
 #include "menu/OptionsPanel.h"
 
+#include <algorithm>
+#include <array>
+#include <map>
+
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/input/Input.h"
@@ -7,10 +11,6 @@
 #include "host/render/TextLabel.h"
 #include "host/store/SettingsStore.h"
 #include "menu/PauseMenu.h"
-
-#include <algorithm>
-#include <array>
-#include <map>
 
 HOST_COMPONENT(OptionsPanel);
 
@@ -23,11 +23,21 @@ std::string onOff(bool v) { return v ? "On" : "Off"; }
 
 // A gamepad button as its face or its place reads.
 std::string padShown(const std::string& button) {
-  static const std::map<std::string, std::string> kShown{
-      {"a", "A"},          {"b", "B"},          {"x", "X"},          {"y", "Y"},
-      {"back", "Back"},    {"start", "Start"},  {"guide", "Guide"},  {"leftshoulder", "LB"},
-      {"rightshoulder", "RB"}, {"leftstick", "L stick"}, {"rightstick", "R stick"},
-      {"dpup", "D-pad up"}, {"dpdown", "D-pad down"}, {"dpleft", "D-pad left"}, {"dpright", "D-pad right"}};
+  static const std::map<std::string, std::string> kShown{{"a", "A"},
+                                                         {"b", "B"},
+                                                         {"x", "X"},
+                                                         {"y", "Y"},
+                                                         {"back", "Back"},
+                                                         {"start", "Start"},
+                                                         {"guide", "Guide"},
+                                                         {"leftshoulder", "LB"},
+                                                         {"rightshoulder", "RB"},
+                                                         {"leftstick", "L stick"},
+                                                         {"rightstick", "R stick"},
+                                                         {"dpup", "D-pad up"},
+                                                         {"dpdown", "D-pad down"},
+                                                         {"dpleft", "D-pad left"},
+                                                         {"dpright", "D-pad right"}};
   auto it = kShown.find(button);
   return it == kShown.end() ? button : it->second;
 }
@@ -111,9 +121,7 @@ void OptionsPanel::Close() {
   if (auto* pause = game().findService<PauseMenu>()) pause->optionsClosed();
 }
 
-bool OptionsPanel::capturing() const {
-  return !listenAction_.empty() || listenEndedFrame_ == game().time().frame;
-}
+bool OptionsPanel::capturing() const { return !listenAction_.empty() || listenEndedFrame_ == game().time().frame; }
 
 void OptionsPanel::showLayout() {
   bool tall = false;
@@ -219,8 +227,14 @@ void OptionsPanel::refresh() {
     if (*h) (*h)->text = wait;
 }
 
-void OptionsPanel::MusicDown() { options_.musicVolume = std::max(0, options_.musicVolume - kVolumeStep); changed(); }
-void OptionsPanel::MusicUp() { options_.musicVolume = std::min(100, options_.musicVolume + kVolumeStep); changed(); }
+void OptionsPanel::MusicDown() {
+  options_.musicVolume = std::max(0, options_.musicVolume - kVolumeStep);
+  changed();
+}
+void OptionsPanel::MusicUp() {
+  options_.musicVolume = std::min(100, options_.musicVolume + kVolumeStep);
+  changed();
+}
 void OptionsPanel::EffectsDown() {
   options_.effectsVolume = std::max(0, options_.effectsVolume - kVolumeStep);
   changed();
@@ -229,8 +243,14 @@ void OptionsPanel::EffectsUp() {
   options_.effectsVolume = std::min(100, options_.effectsVolume + kVolumeStep);
   changed();
 }
-void OptionsPanel::SizeDown() { options_.controlSize = std::max(50, options_.controlSize - kSizeStep); changed(); }
-void OptionsPanel::SizeUp() { options_.controlSize = std::min(150, options_.controlSize + kSizeStep); changed(); }
+void OptionsPanel::SizeDown() {
+  options_.controlSize = std::max(50, options_.controlSize - kSizeStep);
+  changed();
+}
+void OptionsPanel::SizeUp() {
+  options_.controlSize = std::min(150, options_.controlSize + kSizeStep);
+  changed();
+}
 void OptionsPanel::OpacityDown() {
   options_.controlOpacity = std::max(20, options_.controlOpacity - kOpacityStep);
   changed();
@@ -239,9 +259,18 @@ void OptionsPanel::OpacityUp() {
   options_.controlOpacity = std::min(100, options_.controlOpacity + kOpacityStep);
   changed();
 }
-void OptionsPanel::ToggleFrameRate() { options_.showFrameRate = !options_.showFrameRate; changed(); }
-void OptionsPanel::ToggleLedgeGrace() { options_.coyoteGrace = !options_.coyoteGrace; changed(); }
-void OptionsPanel::ToggleJumpBuffer() { options_.jumpBuffer = !options_.jumpBuffer; changed(); }
+void OptionsPanel::ToggleFrameRate() {
+  options_.showFrameRate = !options_.showFrameRate;
+  changed();
+}
+void OptionsPanel::ToggleLedgeGrace() {
+  options_.coyoteGrace = !options_.coyoteGrace;
+  changed();
+}
+void OptionsPanel::ToggleJumpBuffer() {
+  options_.jumpBuffer = !options_.jumpBuffer;
+  changed();
+}
 void OptionsPanel::BindJump() { listen("Jump", false); }
 void OptionsPanel::BindLeft() { listen("Left", false); }
 void OptionsPanel::BindRight() { listen("Right", false); }

@@ -9,13 +9,13 @@
 // Escape, or the gamepad's back button, leaves the row as it was. A key taken from another
 // action is handed over: that action gets this one's old key in its place.
 
-#include "flow/GameOptions.h"
-#include "host/core/Component.h"
-#include "host/core/Registry.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "flow/GameOptions.h"
+#include "host/core/Component.h"
+#include "host/core/Registry.h"
 
 namespace host {
 class TextLabel;

@@ -9,11 +9,11 @@
 
 class SplashScreen : public host::Component {
  public:
-  float duration = 2.5f;          // seconds the card stays before onFinished runs
-  float bounceHeight = 0.6f;      // world units the logo hops
+  float duration = 2.5f;      // seconds the card stays before onFinished runs
+  float bounceHeight = 0.6f;  // world units the logo hops
   float bouncesPerSecond = 1.6f;
-  host::Ref<host::Entity> logo;   // hops in place; may be left empty
-  host::Action onFinished;        // runs once, after duration seconds
+  host::Ref<host::Entity> logo;  // hops in place; may be left empty
+  host::Action onFinished;       // runs once, after duration seconds
 
   static void describe(host::TypeBuilder<SplashScreen>& t);
 

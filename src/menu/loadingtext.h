@@ -15,8 +15,8 @@ class TextLabel;
 
 class loadingtext : public host::Component {
  public:
-  float speed = 200.0f;               // fill added per second; 1 is a full bar
-  host::Ref<host::TextLabel> text;    // the percentage
+  float speed = 200.0f;                   // fill added per second; 1 is a full bar
+  host::Ref<host::TextLabel> text;        // the percentage
   host::Ref<host::TextLabel> textNormal;  // the status text
 
   static void describe(host::TypeBuilder<loadingtext>& t);

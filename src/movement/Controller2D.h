@@ -15,17 +15,17 @@ class Controller2D : public RaycastController, public host::Carried {
  public:
   /// What one move touched.
   struct CollisionInfo {
-    bool above = false;            // an upward ray stopped the move (ceiling)
-    bool below = false;            // a downward ray stopped it, a slope was walked, or the
-                                   // caller stands on a platform
-    bool left = false;             // a sideways ray stopped it while facing -x
-    bool right = false;            // a sideways ray stopped it while facing +x
+    bool above = false;  // an upward ray stopped the move (ceiling)
+    bool below = false;  // a downward ray stopped it, a slope was walked, or the
+                         // caller stands on a platform
+    bool left = false;   // a sideways ray stopped it while facing -x
+    bool right = false;  // a sideways ray stopped it while facing +x
     bool climbingSlope = false;
     bool descendingSlope = false;
-    float slopeAngle = 0;          // degrees, of the slope walked in this move; 0 if none
-    float slopeAngleOld = 0;       // slopeAngle of the previous move
-    host::Vec2 moveAmountOld{0, 0};  // the displacement as requested for this move
-    int faceDir = 0;               // sign of the last non-zero horizontal request; 1 after start
+    float slopeAngle = 0;                 // degrees, of the slope walked in this move; 0 if none
+    float slopeAngleOld = 0;              // slopeAngle of the previous move
+    host::Vec2 moveAmountOld{0, 0};       // the displacement as requested for this move
+    int faceDir = 0;                      // sign of the last non-zero horizontal request; 1 after start
     bool fallingThroughPlatform = false;  // dropping through one-way platforms
 
     /// Clears the contact and slope flags for a new move; slopeAngle moves to slopeAngleOld.

@@ -16,10 +16,10 @@ class TypeBuilder;
 
 class P1 : public host::Component {
  public:
-  bool canDoubleJump = false;  // one more jump in the air (authored)
-  float maxJumpHeight = 4;     // units, jump with the button held (authored)
-  float minJumpHeight = 1;     // units, jump with the button released at once (authored)
-  float timeToJumpApex = 0.4f; // seconds from take-off to the top of a full jump (authored)
+  bool canDoubleJump = false;   // one more jump in the air (authored)
+  float maxJumpHeight = 4;      // units, jump with the button held (authored)
+  float minJumpHeight = 1;      // units, jump with the button released at once (authored)
+  float timeToJumpApex = 0.4f;  // seconds from take-off to the top of a full jump (authored)
 
   void onStart() override;
   void frameTick() override;

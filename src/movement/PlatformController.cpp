@@ -1,5 +1,8 @@
 #include "movement/PlatformController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "host/core/DebugDraw.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
@@ -7,9 +10,6 @@
 #include "host/core/Registry.h"
 #include "host/physics/World2D.h"
 #include "movement/Controller2D.h"
-
-#include <algorithm>
-#include <cmath>
 
 HOST_COMPONENT(PlatformController);
 
@@ -37,7 +37,8 @@ void PlatformController::describe(host::TypeBuilder<PlatformController>& t) {
       .field("cyclic", &PlatformController::cyclic,
              "true: on from the last waypoint to the first; false: back and forth")
       .field("waitTime", &PlatformController::waitTime, "seconds of standing still at every waypoint reached")
-      .field("easeAmount", &PlatformController::easeAmount, "easing of each segment: 0 linear, up to 2 slow at both ends");
+      .field("easeAmount", &PlatformController::easeAmount,
+             "easing of each segment: 0 linear, up to 2 slow at both ends");
   // Moves its riders in its own physics tick, so it ticks before them.
   t.tickOrder(host::TickOrder::Carrier);
 }

@@ -15,13 +15,13 @@
 // Units: world units, seconds; speed in world units per second along a segment. The platform
 // is expected to be unrotated.
 
-#include "host/core/Math.h"
-#include "host/core/Ref.h"
-#include "movement/RaycastController.h"
-
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "host/core/Math.h"
+#include "host/core/Ref.h"
+#include "movement/RaycastController.h"
 
 class Controller2D;
 namespace host {
@@ -75,10 +75,10 @@ class PlatformController : public RaycastController {
     bool warned = false;  // told the log once that it has no Controller2D
   };
 
-  std::vector<host::Vec3> globalWaypoints;  // the path in world coordinates, built at start
-  int fromWaypointIndex = 0;                 // the waypoint the current segment starts at
-  float percentBetweenWaypoints = 0;         // progress along the segment, 0 to 1, before easing
-  double nextMoveTime = 0;                    // game time before which the platform stands still
+  std::vector<host::Vec3> globalWaypoints;           // the path in world coordinates, built at start
+  int fromWaypointIndex = 0;                         // the waypoint the current segment starts at
+  float percentBetweenWaypoints = 0;                 // progress along the segment, 0 to 1, before easing
+  double nextMoveTime = 0;                           // game time before which the platform stands still
   std::vector<PassengerMovement> passengerMovement;  // this step's planned passenger moves
   std::unordered_map<const host::Lifeline*, CachedPassenger> passengerDictionary;
   std::vector<const host::Lifeline*> planned_;  // passengers already planned this step

@@ -152,10 +152,10 @@ class Player : public host::Component {
   friend class PlayerProbe;  // tests read and set the private state through it
 
   void groundJump();
-  float airTime_ = 0;               // seconds since the ground was last below
-  bool leftGroundByJump_ = false;   // the grace time is for walking off, not for a jump
-  float bufferLeft_ = 0;            // seconds a buffered jump still waits for the ground
-  bool bufferReleased_ = false;     // the button was let go while it waited
+  float airTime_ = 0;              // seconds since the ground was last below
+  bool leftGroundByJump_ = false;  // the grace time is for walking off, not for a jump
+  float bufferLeft_ = 0;           // seconds a buffered jump still waits for the ground
+  bool bufferReleased_ = false;    // the button was let go while it waited
 
   void CalculateVelocity();
   void Walk();

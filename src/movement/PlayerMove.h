@@ -7,8 +7,8 @@
 
 #include "host/core/Codec.h"
 #include "host/core/Component.h"
-#include "host/core/Registry.h"
 #include "host/core/Math.h"
+#include "host/core/Registry.h"
 
 namespace host {
 class CharacterMover;

@@ -33,12 +33,12 @@ class RaycastController : public host::Component {
   static constexpr float skinWidth = 0.015f;
 
   // Set when the component starts (counts, spacings) or on create (coll); not authored.
-  int horizontalRayCount = 0;       // sideways rays from the left or right edge
-  int verticalRayCount = 0;         // rays up or down from the top or bottom edge
-  float horizontalRaySpacing = 0;   // along y between neighbouring sideways rays
-  float verticalRaySpacing = 0;     // along x between neighbouring vertical rays
+  int horizontalRayCount = 0;         // sideways rays from the left or right edge
+  int verticalRayCount = 0;           // rays up or down from the top or bottom edge
+  float horizontalRaySpacing = 0;     // along y between neighbouring sideways rays
+  float verticalRaySpacing = 0;       // along x between neighbouring vertical rays
   host::Ref<host::BoxCollider> coll;  // the entity's own box collider
-  RaycastOrigins raycastOrigins;    // as of the last UpdateRaycastOrigins
+  RaycastOrigins raycastOrigins;      // as of the last UpdateRaycastOrigins
 
   /// Looks up the entity's box collider.
   void onCreate() override;

@@ -8,8 +8,8 @@
 #include "host/core/Registry.h"
 #include "host/physics/Body2D.h"
 #include "host/physics/Collider.h"
-#include "host/physics/World2D.h"
 #include "host/physics/FixedJoint.h"
+#include "host/physics/World2D.h"
 #include "movement/RaycastController.h"
 
 HOST_COMPONENT(boxpull);
@@ -66,10 +66,9 @@ const host::Body2D* holderOf(const host::Entity& box) {
 }  // namespace
 
 // Looks ahead of the box's far face (away from its holder) by a little more than the longest
-// step its holder has made while holding it: anything solid there, on the layers the holder's rays see, stops the box, so
-// the holder must stop before the box is shoved into it. This runs before the characters move
-// in the tick, and a ray from inside the box itself finds nothing (rays from inside colliders
-// are off while anybody grabs).
+// step its holder has made while holding it: anything solid there, on the layers the holder's rays see, stops the box,
+// so the holder must stop before the box is shoved into it. This runs before the characters move in the tick, and a ray
+// from inside the box itself finds nothing (rays from inside colliders are off while anybody grabs).
 bool boxpull::stoppedAhead(const host::Body2D& holder, host::LayerMask mask) {
   const host::Vec3 holderAt = holder.entity().position();
   const float step = std::abs(holderAt.x - holderX_);
@@ -86,8 +85,8 @@ bool boxpull::stoppedAhead(const host::Body2D& holder, host::LayerMask mask) {
   // on and a ceiling it passes under do not count.
   const float inset = std::min(0.05f, b.extents.y * 0.5f);
   for (float y : {b.min().y + inset, b.center.y, b.max().y - inset}) {
-    const host::RayHit hit = physics.raycast(host::Vec2(faceX - ahead * kInside, y), host::Vec2(ahead, 0),
-                                             reach + kInside, mask);
+    const host::RayHit hit =
+        physics.raycast(host::Vec2(faceX - ahead * kInside, y), host::Vec2(ahead, 0), reach + kInside, mask);
     if (hit && &hit.collider->bodyEntity() != &entity() && !hit.collider->isTrigger) return true;
   }
   return false;

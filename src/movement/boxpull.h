@@ -13,7 +13,6 @@
 #include "host/core/Math.h"
 #include "host/core/Ref.h"
 
-
 namespace host {
 class Body2D;
 template <class T>
@@ -22,8 +21,8 @@ class TypeBuilder;
 
 class boxpull : public host::Component {
  public:
-  float defaultMass = 0;   // mass while held, in mode 1
-  float imovableMass = 0;  // mass while free, in mode 1
+  float defaultMass = 0;     // mass while held, in mode 1
+  float imovableMass = 0;    // mass while free, in mode 1
   bool beingPushed = false;  // held by a character; written by playerpush
 
  private:
@@ -48,8 +47,8 @@ class boxpull : public host::Component {
   static constexpr float kMaxLook = 0.5f;   // and at most
   static constexpr float kMargin = 0.02f;   // added to the holder's longest step
   static constexpr float kInside = 0.01f;   // the rays start this far inside the face
-  int ownLayer_ = -1;   // the box's layer while free
-  int heldLayer_ = -1;  // the spare layer it takes while held (-1 while free)
+  int ownLayer_ = -1;                       // the box's layer while free
+  int heldLayer_ = -1;                      // the spare layer it takes while held (-1 while free)
   bool blocked_ = false;
   bool wasPushed_ = false;  // beingPushed as of the last physics tick
   float holderX_ = 0;       // the holder's x at the last tick

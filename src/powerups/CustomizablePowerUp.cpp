@@ -58,7 +58,8 @@ host::Entity& CustomizablePowerUp::makePart(const host::TemplateRef& tmpl, const
 void CustomizablePowerUp::onStart() {
   const host::Quat r = entity().rotation();
   if (!externHull.empty()) {
-    host::Entity& hull = makePart(externHull, "Extern Hull", r, &externHullMaterial, externHullRotSpeed, externHullIsReverse);
+    host::Entity& hull =
+        makePart(externHull, "Extern Hull", r, &externHullMaterial, externHullRotSpeed, externHullIsReverse);
     _externHull = &hull;
     if (isTakeable) hull.addComponent<TakeablePowerUp>();
   }

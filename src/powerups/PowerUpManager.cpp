@@ -9,7 +9,8 @@
 #include "powerups/CustomizablePowerUp.h"
 
 void PowerUpManager::describe(host::TypeBuilder<PowerUpManager>& t) {
-  t.field("top", &PowerUpManager::top, "where the log and the count start, a share of the screen's height (0: the top)");
+  t.field("top", &PowerUpManager::top,
+          "where the log and the count start, a share of the screen's height (0: the top)");
 }
 
 void PowerUpManager::onCreate() {

@@ -17,8 +17,8 @@
 #include "host/core/Fault.h"
 #include "host/core/Game.h"
 #include "host/core/Project.h"
-#include "support/ToneWav.h"
 #include "support/TempDir.h"
+#include "support/ToneWav.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "host/input/Input.h"
 #include "host/physics/World2D.h"
 #include "host/store/SettingsStore.h"
-
 #include "support/ToneWav.h"
 
 /// The flow tests' folder: boot, menus, the level, the next one, and a tone for every sound.

@@ -1,5 +1,7 @@
 // Two games in one process: each finds its own run counters, sound bank and level manager, and
 // stepping one never changes the other.
+#include <memory>
+
 #include "FlowGame.h"
 #include "audio/AudioManager.h"
 #include "flow/ManagerGame.h"
@@ -8,8 +10,6 @@
 #include "host/input/Input.h"
 #include "host/physics/World2D.h"
 #include "host/store/SettingsStore.h"
-
-#include <memory>
 
 namespace {
 

@@ -99,7 +99,7 @@ TEST(Patrol, StartingOnItsFirstPointItWaitsTurnsAndWalksOn) {
   Lab lab(patrolScene("EnemyTest", 2, {2, 4}, {{"timestill", 2.0}}));
   auto steps = track(lab, 125);
   for (int i = 0; i < 119; ++i) EXPECT_FLOAT_EQ(steps[i].x, 2.0f) << i;
-  EXPECT_TRUE(steps[121].left);  // turned, as after every arrival
+  EXPECT_TRUE(steps[121].left);   // turned, as after every arrival
   EXPECT_GT(steps[121].x, 2.0f);  // and on to the second point, to the right
 }
 
@@ -119,9 +119,9 @@ TEST(Patrol, StepIsPerFrameNotPerSecond) {
     const char* type;
     float speed, difficult, dt, perFrame;
   } cases[] = {
-      {"EnemyTest", 1, 0, 1.0f / 60, 0.05f},      // 3 units a second at 60 frames a second
-      {"EnemyTest", 1, 0, 1.0f / 30, 0.05f},      // 1.5 at 30
-      {"EnemyTest", 1, 2, 1.0f / 60, 0.05f},      // the plain enemy ignores the difficulty
+      {"EnemyTest", 1, 0, 1.0f / 60, 0.05f},        // 3 units a second at 60 frames a second
+      {"EnemyTest", 1, 0, 1.0f / 30, 0.05f},        // 1.5 at 30
+      {"EnemyTest", 1, 2, 1.0f / 60, 0.05f},        // the plain enemy ignores the difficulty
       {"ScriptEnemy", 1, 1.5f, 1.0f / 60, 0.125f},  // (1 + 1.5) / 20
       {"ScriptEnemy", 2, 0, 1.0f / 30, 0.1f},
   };
@@ -168,12 +168,12 @@ TEST(Patrol, EmptyOrBrokenPointListIsAReportedFaultNotACrash) {
 TEST(Patrol, UnderAMovedParentItStillArrivesAndTurns) {
   // A template group placed at an odd position: the enemy's world x passes through its parent.
   Json scene = Json::array({entity("Counters", {0, 0, 0}, Json::array({Json{{"type", "ManagerNummers"}}}))});
-  Json group = entity("Group", {13.37f, 0.7f, -2}, Json::array(),
-                      Json::array({entity("P0", {1.3f, 0, 0}), entity("P1", {-1.1f, 0, 0}),
-                                   entity("Enemy", {0, 0, 0},
-                                          Json::array({Json{{"type", "ScriptEnemy"},
-                                                            {"patrolpoints", {"P0", "P1"}},
-                                                            {"timestill", 0.2}}}))}));
+  Json group = entity(
+      "Group", {13.37f, 0.7f, -2}, Json::array(),
+      Json::array(
+          {entity("P0", {1.3f, 0, 0}), entity("P1", {-1.1f, 0, 0}),
+           entity("Enemy", {0, 0, 0},
+                  Json::array({Json{{"type", "ScriptEnemy"}, {"patrolpoints", {"P0", "P1"}}, {"timestill", 0.2}}}))}));
   scene.push_back(group);
   Lab lab(scene);
   lab.seconds(3);
@@ -195,9 +195,9 @@ Json walkerScene(Json fields = Json::object()) {
   c.update(fields);
   Json walker = entity("Enemy", {0, 1, 0}, Json::array({c, leveltest::volume({1, 1, 1}, true)}));
   walker["rotation"] = {0, 90, 0};  // forward along +x
-  Json hero = leveltest::tagged(entity("Player", {10, 1, 0}, Json::array({Json{{"type", "HealthstPlayer"}},
-                                                                          leveltest::volume({0.8f, 1, 0.8f})})),
-                                "Player");
+  Json hero = leveltest::tagged(
+      entity("Player", {10, 1, 0}, Json::array({Json{{"type", "HealthstPlayer"}}, leveltest::volume({0.8f, 1, 0.8f})})),
+      "Player");
   return Json::array({walker, hero});
 }
 
@@ -262,8 +262,9 @@ TEST(Walker, APlayerWithoutHealthIsAReportedFault) {
 
 /// Frames (from 1) at which the attack entity switches, over n frames.
 std::vector<int> flowerSwitches(float daley, int n, bool* firstActive = nullptr) {
-  Lab lab(Json::array({entity("Flower", {0, 0, 0}, Json::array({Json{{"type", "FlowerAttack"}, {"Daley", daley}, {"col", "Thorns"}}}),
-                              Json::array({entity("Thorns", {0, 1, 0})}))}));
+  Lab lab(Json::array(
+      {entity("Flower", {0, 0, 0}, Json::array({Json{{"type", "FlowerAttack"}, {"Daley", daley}, {"col", "Thorns"}}}),
+              Json::array({entity("Thorns", {0, 1, 0})}))}));
   host::Entity& thorns = lab.named("Thorns");
   std::vector<int> at;
   bool was = true;

@@ -14,9 +14,9 @@ const std::string kScript = std::string(SKOKAN_TEST_DATA_DIR) + "/enemylab.input
 TEST(EnemyLab, TheWalkThroughEveryEnemyHurtsAndNeverFaults) {
   const std::string shot = scenario::tempPath("enemylab.png");
   // A small off-screen surface keeps the run quick; play does not depend on the window size.
-  auto r = scenario::run({"--headless", "--scene", "EnemyLab", "--frames", "3600", "--input", kScript, "--report",
-                          "--window", "160x96", "--settings", scenario::tempPath("settings.json"), "--screenshot",
-                          shot});
+  auto r =
+      scenario::run({"--headless", "--scene", "EnemyLab", "--frames", "3600", "--input", kScript, "--report",
+                     "--window", "160x96", "--settings", scenario::tempPath("settings.json"), "--screenshot", shot});
   ASSERT_EQ(r.status, 0) << r.out;
   ASSERT_TRUE(r.report.is_object()) << r.out;
   EXPECT_EQ(r.report["faults"], 0) << r.report.dump(2);

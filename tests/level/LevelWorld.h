@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-
 #include <string>
 
 #include "host/core/Game.h"

@@ -23,30 +23,33 @@ TEST(PileUp, TenThousandBarrelsAndEffectsLeaveNothingBehind) {
   // A spawner whose spout lies inside the arena's end, and a dust zone: both spawn every frame
   // while the player stands in them. Each barrel goes at the arena's end in its first physics
   // tick; each puff after 0.05 s.
-  const Json barrel = {{"name", "Barrel"},
-                       {"components", Json::array({Json{{"type", "Body2D"}, {"bodyType", "dynamic"}},
-                                                   Json{{"type", "CircleCollider"}, {"radius", 0.3}},
-                                                   Json{{"type", "Destroy_Sud"}}})}};
+  const Json barrel = {
+      {"name", "Barrel"},
+      {"components", Json::array({Json{{"type", "Body2D"}, {"bodyType", "dynamic"}},
+                                  Json{{"type", "CircleCollider"}, {"radius", 0.3}}, Json{{"type", "Destroy_Sud"}}})}};
   const Json dust = {{"name", "Dust"},
                      {"components", Json::array({Json{{"type", "DestroyAtTime"}, {"time", 0.05}},
                                                  Json{{"type", "Shape"}, {"size", {0.2, 0.2}}}})}};
-  Lab lab(Json::array({
-              leveltest::ground({0, -1, 0}, {40, 1}),
-              tagged(entity("Spawner", {0, 1, 0},
-                            Json::array({box({4, 4}, true),
-                                         Json{{"type", "Sudy_Valej"}, {"Sud", "Barrel"}, {"place", "Spout"},
-                                              {"targetTimes", 0}},
-                                         Json{{"type", "ActivZoneSudy"}}}),
-                            Json::array({entity("Spout", {5, 0, 0})})),
-                     "SudyValej"),
-              tagged(entity("Arena End", {5, 1, 0}, Json::array({box({2, 2}, true)})), "DestroyArena"),
-              entity("Dust Zone", {0, 1, 0},
-                     Json::array({box({4, 4}, true), Json{{"type", "enemyRunEffect"}, {"RunEffect", "Dust"},
-                                                          {"PlaceEffect", "Feet"}, {"targetTimes", 0}}}),
-                     Json::array({entity("Feet", {0, -1, 0})})),
-              leveltest::player({20, 1, 0}),
-          }),
-          {{"Barrel", barrel}, {"Dust", dust}});
+  Lab lab(
+      Json::array({
+          leveltest::ground({0, -1, 0}, {40, 1}),
+          tagged(entity("Spawner", {0, 1, 0},
+                        Json::array(
+                            {box({4, 4}, true),
+                             Json{{"type", "Sudy_Valej"}, {"Sud", "Barrel"}, {"place", "Spout"}, {"targetTimes", 0}},
+                             Json{{"type", "ActivZoneSudy"}}}),
+                        Json::array({entity("Spout", {5, 0, 0})})),
+                 "SudyValej"),
+          tagged(entity("Arena End", {5, 1, 0}, Json::array({box({2, 2}, true)})), "DestroyArena"),
+          entity("Dust Zone", {0, 1, 0},
+                 Json::array({box({4, 4}, true), Json{{"type", "enemyRunEffect"},
+                                                      {"RunEffect", "Dust"},
+                                                      {"PlaceEffect", "Feet"},
+                                                      {"targetTimes", 0}}}),
+                 Json::array({entity("Feet", {0, -1, 0})})),
+          leveltest::player({20, 1, 0}),
+      }),
+      {{"Barrel", barrel}, {"Dust", dust}});
 
   int seenBarrels = 0, seenDust = 0;
   auto cycle = [&](int frames, int* peak) {

@@ -1,5 +1,13 @@
 // The platform test room played in-process with platformlab.input: the hopper rides, falls
 // with and breaks each platform, and every step is watched.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
 #include "host/audio/Audio.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
@@ -9,14 +17,6 @@
 #include "host/store/SettingsStore.h"
 #include "movement/Player.h"
 #include "support/TempDir.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <set>
-#include <string>
-#include <filesystem>
-#include <memory>
 
 namespace {
 
@@ -41,12 +41,12 @@ struct Lab {
 
 /// What happened to the hopper and the platforms over the run.
 struct Watch {
-  double stillTravel = 0;          // distance the hopper moved in frames with no key held
-  std::set<std::string> parents;   // the platforms that carried it as their child
+  double stillTravel = 0;         // distance the hopper moved in frames with no key held
+  std::set<std::string> parents;  // the platforms that carried it as their child
   float fallingPlankLowest = 1e9f;
   bool crumblingGone = false, piecesOut = false, vanishingGone = false;
-  bool bridgeSeen = false;         // the bridge was there while the hopper crossed the pit
-  float lowestOverPit = 1e9f;      // the hopper's lowest feet above the pit
+  bool bridgeSeen = false;     // the bridge was there while the hopper crossed the pit
+  float lowestOverPit = 1e9f;  // the hopper's lowest feet above the pit
 };
 
 TEST(PlatformLabPlay, TheHopperRidesFallsWithAndBreaksEveryPlatform) {
@@ -64,7 +64,8 @@ TEST(PlatformLabPlay, TheHopperRidesFallsWithAndBreaksEveryPlatform) {
     last = p;
     if (host::Entity* carrier = hopper->parent())
       w.parents.insert((carrier->parent() ? carrier->parent()->name() : "") + "/" + carrier->name());
-    if (host::Entity* plank = g.findByName("Falling")) w.fallingPlankLowest = std::min(w.fallingPlankLowest, plank->position().y);
+    if (host::Entity* plank = g.findByName("Falling"))
+      w.fallingPlankLowest = std::min(w.fallingPlankLowest, plank->position().y);
     w.crumblingGone = w.crumblingGone || !g.findByName("Crumbling")->findChild("Plank");
     w.piecesOut = w.piecesOut || g.findByName("Broken Pieces")->activeSelf();
     w.vanishingGone = w.vanishingGone || !g.findByName("Vanishing");

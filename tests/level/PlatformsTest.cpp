@@ -1,5 +1,11 @@
 // The planks that shuttle, swing, sink, fall, break, vanish and carry the player, against real
 // Box2D, with the game's project settings and templates.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
 #include "flow/ManagerNummers.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
@@ -16,12 +22,6 @@
 #include "level/brokenPlatform_A.h"
 #include "level/brokenPlatform_B.h"
 #include "movement/Player.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <functional>
-#include <memory>
 
 using host::Vec2;
 using host::Vec3;
@@ -73,11 +73,14 @@ class World {
 
   /// A trigger zone on the default layer, a child of `owner`, `height` tall above its top.
   host::Entity& zone(host::Entity& owner, float height = 0.4f) {
-    return make("Zone", {0, 0.25f + height / 2, 0}, [&](host::Entity& e) {
-      auto& box = e.addComponent<host::BoxCollider>();
-      box.size = {2.8f, height};
-      box.isTrigger = true;
-    }, &owner);
+    return make(
+        "Zone", {0, 0.25f + height / 2, 0},
+        [&](host::Entity& e) {
+          auto& box = e.addComponent<host::BoxCollider>();
+          box.size = {2.8f, height};
+          box.isTrigger = true;
+        },
+        &owner);
   }
 
   /// The player: a kinematic box tagged "Player", moved by the tests. With `withPlayer`, it
@@ -175,9 +178,9 @@ TEST(MovePlatformCross, TurnsAtEachEndAsItsFlagsSay) {
   };
   const Case cases[] = {
       {false, false, {1, 0, 0}, {0, 1, 0}},
-      {false, true, {-1, 0, 0}, {0, 1, 0}},   // turned around
-      {true, false, {1, 0, 0}, {0, -1, 0}},   // upside down
-      {true, true, {-1, 0, 0}, {0, -1, 0}},   // both: a half turn about z
+      {false, true, {-1, 0, 0}, {0, 1, 0}},  // turned around
+      {true, false, {1, 0, 0}, {0, -1, 0}},  // upside down
+      {true, true, {-1, 0, 0}, {0, -1, 0}},  // both: a half turn about z
   };
   for (const Case& c : cases) {
     World w;
@@ -412,7 +415,7 @@ TEST(BreakingPlatforms, LetThePlayerGoBeforeTheyGo) {
     if (kind != Switched) w.zone(*zoneOwner);
     host::Entity& hopper = w.hopper({2, 1.65f, 0});
     w.run(2);
-    hopper.setParent(&plank, true);  // carried as its child
+    hopper.setParent(&plank, true);                    // carried as its child
     if (kind == Switched) plank.translate({0, 3, 0});  // the plank carries the hopper out of the zone
     const Vec3 before = hopper.position();
     w.run(30);

@@ -32,11 +32,11 @@ const Json kBoom = {{"name", "Boom"}};  // the explosion: only counted here
 // --- bombs -------------------------------------------------------------------------------
 
 Json bomb(host::Vec3 at, float speed = 9.5f) {
-  return tagged(entity("Bomb", at,
-                       Json::array({body("kinematic"), box({0.4f, 0.4f}, true),
-                                    Json{{"type", "Bomb_Move"}, {"Speed", speed}},
-                                    Json{{"type", "Destroy_Bomb_kontakt"}, {"explosion", "Boom"}}})),
-                "Enemy");
+  return tagged(
+      entity("Bomb", at,
+             Json::array({body("kinematic"), box({0.4f, 0.4f}, true), Json{{"type", "Bomb_Move"}, {"Speed", speed}},
+                          Json{{"type", "Destroy_Bomb_kontakt"}, {"explosion", "Boom"}}})),
+      "Enemy");
 }
 
 TEST(Bomb, FliesLeftAtSpeedWhateverTheFrameRate) {
@@ -84,8 +84,9 @@ TEST(Bomb, ALauncherZoneTaggedSudyValejFlashesButKeepsTheBomb) {
 // --- missiles ----------------------------------------------------------------------------
 
 Json missile(host::Vec3 at, float yaw, float speed) {
-  Json m = entity("Missile", at, Json::array({Json{{"type", "Missile"}, {"speed", speed}, {"explision", "Boom"}},
-                                              volume({0.4f, 0.4f, 0.4f})}));
+  Json m = entity(
+      "Missile", at,
+      Json::array({Json{{"type", "Missile"}, {"speed", speed}, {"explision", "Boom"}}, volume({0.4f, 0.4f, 0.4f})}));
   m["rotation"] = {0, yaw, 0};
   return m;
 }
@@ -141,17 +142,18 @@ TEST(Missile, ARespawnEntityIsFlownThroughAnythingElseExplodesItOnce) {
 
 /// A spawner zone at the origin (4 x 4) spawning "Barrel" at its spout; the player stands away.
 Json spawnerScene(float targetTimes, bool withZoneSwitch = true) {
-  Json comps = Json::array({box({4, 4}, true), Json{{"type", "Sudy_Valej"}, {"Sud", "Barrel"}, {"place", "Spout"},
-                                                    {"targetTimes", targetTimes}}});
+  Json comps =
+      Json::array({box({4, 4}, true),
+                   Json{{"type", "Sudy_Valej"}, {"Sud", "Barrel"}, {"place", "Spout"}, {"targetTimes", targetTimes}}});
   if (withZoneSwitch) comps.push_back(Json{{"type", "ActivZoneSudy"}});
-  return Json::array({tagged(entity("Spawner", {0, 0, 0}, comps, Json::array({entity("Spout", {1, 1.5f, 0})})),
-                             "SudyValej"),
-                      leveltest::player({20, 0, 0})});
+  return Json::array(
+      {tagged(entity("Spawner", {0, 0, 0}, comps, Json::array({entity("Spout", {1, 1.5f, 0})})), "SudyValej"),
+       leveltest::player({20, 0, 0})});
 }
-const Json kBarrel = {{"name", "Barrel"},
-                      {"components", Json::array({Json{{"type", "Body2D"}, {"bodyType", "dynamic"}, {"gravityScale", 0}},
-                                                  Json{{"type", "CircleCollider"}, {"radius", 0.3}},
-                                                  Json{{"type", "Destroy_Sud"}}})}};
+const Json kBarrel = {
+    {"name", "Barrel"},
+    {"components", Json::array({Json{{"type", "Body2D"}, {"bodyType", "dynamic"}, {"gravityScale", 0}},
+                                Json{{"type", "CircleCollider"}, {"radius", 0.3}}, Json{{"type", "Destroy_Sud"}}})}};
 
 std::vector<int> spawnFrames(Lab& lab, int n) {
   std::vector<int> at;
@@ -213,7 +215,8 @@ TEST(Barrels, TargetTimesZeroSpawnsOneEveryFrameInRange) {
 
 TEST(Barrels, APlayerOfTwoCollidersStaysInRangeUntilBothLeave) {
   Json scene = spawnerScene(0.5f, false);
-  scene[1]["children"] = Json::array({tagged(entity("Feet", {0, -0.6f, 0}, Json::array({box({0.4f, 0.2f})})), "Player")});
+  scene[1]["children"] =
+      Json::array({tagged(entity("Feet", {0, -0.6f, 0}, Json::array({box({0.4f, 0.2f})})), "Player")});
   Lab lab(scene, {{"Barrel", kBarrel}});
   lab.place("Player", {0, 0, 0});
   lab.frames(2);
@@ -276,8 +279,8 @@ TEST(LostThings, WhatMissesEveryEndZoneIsRemovedFarBeyondTheLevel) {
   kept["name"] = "Kept Barrel";
   kept["position"] = {0, 2, 0};
   lost["position"] = {20, 2, 0};
-  Lab lab(Json::array({leveltest::ground({0, -0.5f, 0}, {10, 1}), kept, lost, bomb({0, 3, 0}),
-                       missile({0, 5, 0}, 90, 0.2f)}),
+  Lab lab(Json::array(
+              {leveltest::ground({0, -0.5f, 0}, {10, 1}), kept, lost, bomb({0, 3, 0}), missile({0, 5, 0}, 90, 0.2f)}),
           {{"Boom", kBoom}});
   lab.frames(1);
   const host::Bounds level = LevelBounds::of(*lab.game).level();
@@ -313,12 +316,13 @@ TEST(Effects, DestroyAtTimeRemovesOnTime) {
 }
 
 Json dustZone(float targetTimes) {
-  return Json::array(
-      {entity("Dust Zone", {0, 0, 0},
-              Json::array({box({4, 4}, true), Json{{"type", "enemyRunEffect"}, {"RunEffect", "Dust"},
-                                                   {"PlaceEffect", "Feet"}, {"targetTimes", targetTimes}}}),
-              Json::array({entity("Feet", {0.5f, -1, 0})})),
-       leveltest::player({20, 0, 0})});
+  return Json::array({entity("Dust Zone", {0, 0, 0},
+                             Json::array({box({4, 4}, true), Json{{"type", "enemyRunEffect"},
+                                                                  {"RunEffect", "Dust"},
+                                                                  {"PlaceEffect", "Feet"},
+                                                                  {"targetTimes", targetTimes}}}),
+                             Json::array({entity("Feet", {0.5f, -1, 0})})),
+                      leveltest::player({20, 0, 0})});
 }
 const Json kDust = {{"name", "Dust"}, {"components", Json::array({Json{{"type", "DestroyAtTime"}, {"time", 5}}})}};
 

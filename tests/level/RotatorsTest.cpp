@@ -45,8 +45,8 @@ struct Lab {
 
 struct ArmCase {
   const char* name;
-  bool mirror;   // PascaRotate1: counter-clockwise, in frame ticks
-  float start;   // degrees the arm starts at
+  bool mirror;  // PascaRotate1: counter-clockwise, in frame ticks
+  float start;  // degrees the arm starts at
   friend void PrintTo(const ArmCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -85,8 +85,10 @@ TEST_P(Arms, FromRestSwingOutSlowlyAndBackFast) {
     lab.frames(1);
     const float a = armAngle(*arm) * side;  // degrees out, positive while out
     if (turnedAt < 0 && !outward()) turnedAt = tick;
-    if (turnedAt < 0) outStep = a - previous;
-    else if (a > 0) backStep = previous - a;
+    if (turnedAt < 0)
+      outStep = a - previous;
+    else if (a > 0)
+      backStep = previous - a;
     farthest = std::max(farthest, a);
     if (turnedAt >= 0 && a < 0) {
       backAt = tick;
@@ -96,8 +98,8 @@ TEST_P(Arms, FromRestSwingOutSlowlyAndBackFast) {
   }
   ASSERT_GE(turnedAt, 0);
   ASSERT_GE(backAt, 0);
-  EXPECT_NEAR(outStep, 10.0f * kDt, 1e-3f);   // outward speed, per step
-  EXPECT_NEAR(backStep, 20.0f * kDt, 1e-3f);  // return speed, per step
+  EXPECT_NEAR(outStep, 10.0f * kDt, 1e-3f);            // outward speed, per step
+  EXPECT_NEAR(backStep, 20.0f * kDt, 1e-3f);           // return speed, per step
   EXPECT_NEAR(farthest, 83.62f, 10.0f * kDt + 0.01f);  // where m passes 120 = 180 sin(t / 2)
   EXPECT_NEAR(turnedAt * kDt, 8.36f, 2 * kDt);
   EXPECT_NEAR((backAt - turnedAt) * kDt, 4.18f, 2 * kDt);
@@ -119,8 +121,10 @@ TEST(Arms, StartingBeyondTheTurnComesBackFirst) {
     host::Entity& arm = lab.make("Arm");
     const float side = mirror ? 1.0f : -1.0f;
     arm.setEulerAngles({0, 0, 90.0f * side});
-    if (mirror) lab.make("Mount").addComponent<PascaRotate1>().objectToMove = &arm;
-    else lab.make("Mount").addComponent<PascaRotate>().objectToMove = &arm;
+    if (mirror)
+      lab.make("Mount").addComponent<PascaRotate1>().objectToMove = &arm;
+    else
+      lab.make("Mount").addComponent<PascaRotate>().objectToMove = &arm;
     lab.frames(1);
     lab.frames(30);
     EXPECT_NEAR(armAngle(arm) * side, 90.0f - 31 * 20.0f * kDt, 1e-2f) << (mirror ? "PascaRotate1" : "PascaRotate");
@@ -160,8 +164,8 @@ TEST(Swing, TurnsOneWayThenTheOtherForTwiceTheTime) {
     float direction;
   };
   // Directions are checked mid-stroke (at a reversal the frame may fall either side of it).
-  const Mark marks[] = {{2.5f, 22.5f, 1},   {5.0f, 35.0f, 0}, {10.0f, 10.0f, -1}, {15.0f, -15.0f, 0},
-                        {20.0f, 10.0f, 1},  {25.0f, 35.0f, 0}, {30.0f, 10.0f, -1}, {35.0f, -15.0f, 0}};
+  const Mark marks[] = {{2.5f, 22.5f, 1},  {5.0f, 35.0f, 0},  {10.0f, 10.0f, -1}, {15.0f, -15.0f, 0},
+                        {20.0f, 10.0f, 1}, {25.0f, 35.0f, 0}, {30.0f, 10.0f, -1}, {35.0f, -15.0f, 0}};
   float t = 0;
   for (const Mark& m : marks) {
     const int n = static_cast<int>(std::lround((m.seconds - t) / kDt));
@@ -245,8 +249,10 @@ TEST(Spinners, FixedTurnsPerTickOrPerFrame) {
     project.physicsStep = 0.02f;
     host::Game game(std::move(project));
     host::Entity& e = game.createEntity("Spinner");
-    if (std::string(k.what).starts_with("RotateObject")) e.addComponent<RotateObject>().z = 2;
-    else e.addComponent<RotationLetter>();
+    if (std::string(k.what).starts_with("RotateObject"))
+      e.addComponent<RotateObject>().z = 2;
+    else
+      e.addComponent<RotationLetter>();
     game.runFrames(k.frames, k.frameDt);
     EXPECT_NEAR(zAngle(e), k.degrees, 0.05f) << k.what;
   }

@@ -54,8 +54,8 @@ int doneFrame(const std::string& name) {
 }
 
 scenario::Run play(const std::string& name, int frames, const std::string& store, const char* scene = nullptr) {
-  std::vector<std::string> args = {"--headless", "--frames", std::to_string(frames), "--window", "320x180",
-                                   "--input", script(name), "--settings", store, "--report"};
+  std::vector<std::string> args = {"--headless", "--frames",   std::to_string(frames), "--window", "320x180",
+                                   "--input",    script(name), "--settings",           store,      "--report"};
   if (scene) args.insert(args.end(), {"--scene", scene});
   return scenario::run(args);
 }
@@ -81,7 +81,8 @@ TEST_P(LateLevel, ItsScriptReachesTheGoalWithEveryLife) {
 
   // The goal was reached: the level-complete panel is up and the progress is stored.
   bool completePanel = false;
-  for (const auto& panel : r.report["panels"]) completePanel |= panel.get<std::string>().rfind("Level Complete", 0) == 0;
+  for (const auto& panel : r.report["panels"])
+    completePanel |= panel.get<std::string>().rfind("Level Complete", 0) == 0;
   EXPECT_TRUE(completePanel) << r.report["panels"].dump();
   const host::Json values = readStore(store);
   ASSERT_TRUE(values.contains("levelReached")) << values.dump(2);

@@ -11,9 +11,9 @@ namespace {
 
 struct LevelCase {
   const char* scene;
-  int buildIndex;   // its place in the build order (the next-level button goes one further)
-  int frames;       // the script's quit line
-  int unlocks;      // "levelReached" once it is done
+  int buildIndex;  // its place in the build order (the next-level button goes one further)
+  int frames;      // the script's quit line
+  int unlocks;     // "levelReached" once it is done
 };
 
 const LevelCase kLevels[] = {

@@ -2,6 +2,11 @@
 // A small menu built in code: the run counters, a settings store in a temporary folder, an
 // off-screen renderer of a chosen size, and a MenuScript with every panel, label, field and
 // button it refers to.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
 #include "flow/ManagerNummers.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
@@ -12,11 +17,6 @@
 #include "host/store/SettingsStore.h"
 #include "menu/MenuScript.h"
 #include "support/TempDir.h"
-
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
 
 namespace menu_test {
 
@@ -44,7 +44,8 @@ struct Menu {
   Menu(int width, int height, Prepare&& prepare, bool withNameFields = true) {
     game = std::make_unique<host::Game>(host::Project::load(dir.path()));
     store = &game->addSystem(std::make_unique<host::SettingsStore>(dir.path() / "settings.json"));
-    renderer = &game->addSystem(std::make_unique<host::Renderer>(game->project(), host::RendererOptions{true, width, height}));
+    renderer =
+        &game->addSystem(std::make_unique<host::Renderer>(game->project(), host::RendererOptions{true, width, height}));
     game->loadSceneNow("Menu");
     prepare(*store);
 
@@ -59,15 +60,15 @@ struct Menu {
     menu->PortraitObject = &game->createEntity("Portrait");
     menu->LandscapeObject = &game->createEntity("Landscape");
     for (auto* slot : {&menu->AcLevels, &menu->AcLevelsB, &menu->LoadingScene, &menu->LoadingSceneB,
-                       &menu->OptionsScene, &menu->OptionsSceneB, &menu->HightScoreScene,
-                       &menu->HightScoreSceneB, &menu->AudioManager, &menu->AudioLevels})
+                       &menu->OptionsScene, &menu->OptionsSceneB, &menu->HightScoreScene, &menu->HightScoreSceneB,
+                       &menu->AudioManager, &menu->AudioLevels})
       *slot = &panel();
-    for (auto* slot : {&menu->NameScene11, &menu->NameScene22, &menu->NameScene33, &menu->NameScene44,
-                       &menu->NameScene55, &menu->NameScene66, &menu->NameScene11B, &menu->NameScene22B,
-                       &menu->NameScene33B, &menu->NameScene44B, &menu->NameScene55B, &menu->NameScene66B,
-                       &menu->StartScene11, &menu->StartScene22, &menu->StartScene33, &menu->StartScene44,
-                       &menu->StartScene55, &menu->StartScene66, &menu->StartScene11B, &menu->StartScene22B,
-                       &menu->StartScene33B, &menu->StartScene44B, &menu->StartScene55B, &menu->StartScene66B})
+    for (auto* slot :
+         {&menu->NameScene11,   &menu->NameScene22,   &menu->NameScene33,   &menu->NameScene44,   &menu->NameScene55,
+          &menu->NameScene66,   &menu->NameScene11B,  &menu->NameScene22B,  &menu->NameScene33B,  &menu->NameScene44B,
+          &menu->NameScene55B,  &menu->NameScene66B,  &menu->StartScene11,  &menu->StartScene22,  &menu->StartScene33,
+          &menu->StartScene44,  &menu->StartScene55,  &menu->StartScene66,  &menu->StartScene11B, &menu->StartScene22B,
+          &menu->StartScene33B, &menu->StartScene44B, &menu->StartScene55B, &menu->StartScene66B})
       *slot = &panel(false);
     if (withNameFields)
       for (auto* slot : {&menu->Name1, &menu->Name2, &menu->Name3, &menu->Name4, &menu->Name5, &menu->Name6})

@@ -2,6 +2,10 @@
 // The shipped game run in-process, as `skokan --headless` runs it: the real assets, an
 // off-screen renderer, the loopback sound device, a settings store in a temporary folder, and
 // an input script whose key lines drive the input service and whose click lines tap buttons.
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include "host/audio/Audio.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
@@ -12,10 +16,6 @@
 #include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
 #include "support/TempDir.h"
-
-#include <filesystem>
-#include <memory>
-#include <string>
 
 namespace menu_test {
 
@@ -31,7 +31,8 @@ class Session {
     host::RendererOptions view{true, width, height};
     view.drawOnRequest = drawOnRequest;
     renderer = &game->addSystem(std::make_unique<host::Renderer>(game->project(), view));
-    store = &game->addSystem(std::make_unique<host::SettingsStore>(settings.empty() ? dir_ / "settings.json" : settings));
+    store =
+        &game->addSystem(std::make_unique<host::SettingsStore>(settings.empty() ? dir_ / "settings.json" : settings));
     host::Audio::Config sound;
     sound.sounds = game->project().assets / "sounds";
     game->addSystem(std::make_unique<host::Audio>(sound));

@@ -1,24 +1,24 @@
 // What a player sees of a hit, of a fall, and of a level finished: the hopper blinks and the
 // view shakes (and nothing the game plays by changes), a gap's death zone lies within one
 // screen height of its edges in every level, and the level-complete panel sums up the level.
-#include "Session.h"
-#include "flow/DeathTrigger.h"
-#include "host/physics/Collider.h"
-#include "host/render/Camera.h"
-#include "host/render/Sprite.h"
-#include "host/render/TextLabel.h"
-#include "host/render/TileMap.h"
-#include "flow/ManagerGame.h"
-#include "level/GameOverView.h"
-#include "level/HitFeedback.h"
-#include "level/LevelSummary.h"
-#include "movement/Player.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 #include <vector>
+
+#include "Session.h"
+#include "flow/DeathTrigger.h"
+#include "flow/ManagerGame.h"
+#include "host/physics/Collider.h"
+#include "host/render/Camera.h"
+#include "host/render/Sprite.h"
+#include "host/render/TextLabel.h"
+#include "host/render/TileMap.h"
+#include "level/GameOverView.h"
+#include "level/HitFeedback.h"
+#include "level/LevelSummary.h"
+#include "movement/Player.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ std::vector<Frame> playIntoTheSpikes(menu_test::Session& s, bool feedback, std::
       continue;
     }
     out.push_back({p->entity().position(), p->healthB});
-    if (tinted) tinted->push_back(p->entity().findComponentInChildren<host::Sprite>(true)->color != host::Color::white());
+    if (tinted)
+      tinted->push_back(p->entity().findComponentInChildren<host::Sprite>(true)->color != host::Color::white());
     if (shake) shake->push_back(glm::length(host::Vec2(lens.localPosition()) - rest));
   }
   return out;

@@ -1,11 +1,11 @@
 // Level04's on-screen grab button: the one of the screen shape in use shows with that shape's
 // HUD, goes with it when the level-complete panel comes up, and a finger on it pushes a crate.
+#include <gtest/gtest.h>
+
 #include "Session.h"
 #include "host/core/Entity.h"
 #include "movement/Player.h"
 #include "movement/boxpull.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -51,9 +51,10 @@ TEST_P(GrabButton, AFingerOnItPushesTheCrateToTheWallAndTheHopperClimbsIt) {
   EXPECT_GT(hopper.y, 4.0f) << "the hopper is up on the wall";
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, GrabButton,
-                         testing::Values(Shape{960, 540, "Grab Button A", "Grab Button B", "level04_grab_touch_landscape.input"},
-                                         Shape{540, 960, "Grab Button B", "Grab Button A", "level04_grab_touch_portrait.input"}),
-                         [](const auto& p) { return p.param.width > p.param.height ? std::string("Landscape") : std::string("Portrait"); });
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, GrabButton,
+    testing::Values(Shape{960, 540, "Grab Button A", "Grab Button B", "level04_grab_touch_landscape.input"},
+                    Shape{540, 960, "Grab Button B", "Grab Button A", "level04_grab_touch_portrait.input"}),
+    [](const auto& p) { return p.param.width > p.param.height ? std::string("Landscape") : std::string("Portrait"); });
 
 }  // namespace

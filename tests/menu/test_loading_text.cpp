@@ -1,12 +1,12 @@
 // The loading bar: its texts at the band edges and its full-then-empty cycle.
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "MenuFixture.h"
 #include "host/render/Image.h"
 #include "host/render/LayoutRect.h"
 #include "menu/loadingtext.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace {
 
@@ -69,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, LoadingBands,
                                          BandCase{0.34f, "34%", "Downloading..."},
                                          BandCase{0.67f, "67%", "Downloading..."},
                                          BandCase{0.68f, "68%", "Please wait..."},
-                                         BandCase{0.999f, "99%", "Please wait..."},
-                                         BandCase{0.005f, "0%", "authored"}),
+                                         BandCase{0.999f, "99%", "Please wait..."}, BandCase{0.005f, "0%", "authored"}),
                          [](const auto& p) { return "fill" + std::to_string(static_cast<int>(p.param.fill * 1000)); });
 
 TEST(LoadingText, AFirstFrameWithoutTimeLeavesTheStatusAlone) {

@@ -1,9 +1,9 @@
 // What the main menu shows a player beyond its buttons: the difficulty chosen, padlocks on the
 // levels not open yet, and a question before the progress is wiped. Both layouts.
+#include <gtest/gtest.h>
+
 #include "Session.h"
 #include "flow/SavedProgress.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

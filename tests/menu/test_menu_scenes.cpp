@@ -1,14 +1,13 @@
 // The shipped first scene and menus, run as the game runs them.
-#include "Session.h"
-#include "flow/ManagerNummers.h"
-#include "menu/MenuScript.h"
-#include "host/render/Button.h"
-
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
-#include <cstdlib>
+#include "Session.h"
+#include "flow/ManagerNummers.h"
+#include "host/render/Button.h"
+#include "menu/MenuScript.h"
 
 namespace {
 
@@ -75,8 +74,8 @@ TEST(MainMenu1, OpensOnTheLevelSelectionWithTheButtonsLocked) {
   EXPECT_TRUE(s.entity("Level 1B").findComponent<host::Button>()->interactable);
   // Level 2 is reached; its button opens once its scene is made (until then it stays locked).
   const std::filesystem::path assets(SKOKAN_ASSETS_DIR);
-  const bool level2Made =
-      std::filesystem::exists(assets / "scenes" / "Level02.json") || std::filesystem::exists(assets / "maps" / "Level02.tmj");
+  const bool level2Made = std::filesystem::exists(assets / "scenes" / "Level02.json") ||
+                          std::filesystem::exists(assets / "maps" / "Level02.tmj");
   EXPECT_EQ(s.entity("Level 2B").findComponent<host::Button>()->interactable, level2Made);
   EXPECT_FALSE(s.entity("Level 3B").findComponent<host::Button>()->interactable);
   EXPECT_FALSE(s.entity("Level 3").findComponent<host::Button>()->interactable);

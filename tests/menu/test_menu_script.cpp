@@ -1,12 +1,11 @@
 // The main menu: orientation, level locking, difficulty, level starts, the high score and the
 // progress reset, each against a real settings store on disk.
-#include "MenuFixture.h"
-
 #include <gtest/gtest.h>
 
-#include "host/core/Log.h"
-
 #include <string>
+
+#include "MenuFixture.h"
+#include "host/core/Log.h"
 
 using menu_test::Menu;
 
@@ -133,7 +132,8 @@ TEST(MenuTick, ResetsTheRunCountersButNotTheDifficulty) {
 }
 
 TEST(MenuTick, WithoutTheNameFieldsOnlyTheOrientationRuns) {
-  Menu m(1080, 1920, [](host::SettingsStore& s) { s.setInt("PlayerScore", 70); }, false);
+  Menu m(
+      1080, 1920, [](host::SettingsStore& s) { s.setInt("PlayerScore", 70); }, false);
   m.counters->live = 2;
   m.tick();
   EXPECT_EQ(m.menu->cam->position().z, -15.0f);
@@ -145,12 +145,12 @@ TEST(MenuTick, WithoutTheNameFieldsOnlyTheOrientationRuns) {
 
 struct HighScoreCase {
   const char* name;
-  int playerScore;        // -1: none stored
-  int highScore;          // -1: none stored
-  const char* storedName; // nullptr: none stored
+  int playerScore;         // -1: none stored
+  int highScore;           // -1: none stored
+  const char* storedName;  // nullptr: none stored
   int expectedScore;
   const char* expectedName;
-  bool written;           // whether the store gets "HighScore" at all
+  bool written;  // whether the store gets "HighScore" at all
 };
 
 class MenuHighScore : public testing::TestWithParam<HighScoreCase> {};

@@ -1,17 +1,16 @@
 // The player's options: kept in the settings store apart from the progress, damaged values
 // falling back, and each one doing what it says in the running game.
-#include "Session.h"
-#include "flow/GameOptions.h"
-#include "movement/Player.h"
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include <unistd.h>
+#include "Session.h"
+#include "flow/GameOptions.h"
+#include "movement/Player.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -133,7 +132,7 @@ TEST(Options, AReboundJumpKeyJumpsInAScriptedRunAndTheOldOneNoLonger) {
       }
       return top - y0;
     };
-    const float onJ = rise(50);     // frames 250..299
+    const float onJ = rise(50);      // frames 250..299
     const float onSpace = rise(50);  // frames 300..349
     EXPECT_EQ(onJ > 0.5f, rebound);
     EXPECT_EQ(onSpace > 0.5f, !rebound);

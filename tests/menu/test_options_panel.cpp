@@ -1,5 +1,12 @@
 // The options panel as a player meets it: opened from the main menu and from the pause panel
 // in both screen layouts, every row changing what it says at once and for the next launch.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "Session.h"
 #include "flow/GameOptions.h"
 #include "host/render/Image.h"
@@ -10,14 +17,6 @@
 #include "menu/PauseMenu.h"
 #include "movement/Player.h"
 #include "support/TempDir.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
-#include <unistd.h>
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The pause panel of a level: time, the player and the sounds stand still while it is open,
 // and the level plays on exactly where it was once it closes.
-#include "Session.h"
-#include "flow/ManagerGame.h"
-#include "menu/PauseMenu.h"
-#include "movement/Player.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "Session.h"
+#include "flow/ManagerGame.h"
+#include "menu/PauseMenu.h"
+#include "movement/Player.h"
 
 namespace {
 

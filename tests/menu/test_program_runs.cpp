@@ -1,12 +1,12 @@
 // The built skokan, run from the outside with the scripts of this folder.
-#include "../scenarios/Scenario.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "../scenarios/Scenario.h"
 
 namespace {
 

@@ -3,9 +3,6 @@
 // the flag), and a run into the gap (the run over, the main menu). After the hour the level holds
 // the entities it held at the start, and the process has not grown by more than a few megabytes.
 // SKOKAN_SOAK_FRAMES runs a shorter soak (the sanitizer build uses one).
-#include "Session.h"
-#include "flow/ManagerNummers.h"
-
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -13,6 +10,9 @@
 #include <fstream>
 #include <map>
 #include <string>
+
+#include "Session.h"
+#include "flow/ManagerNummers.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SKOKAN_SOAK_UNDER_ASAN 1
@@ -65,8 +65,8 @@ struct Turn {
   int frames;  // long enough for what follows the script's end (the reload, the panels)
 };
 // To the goal; into the pond and on from the flag; into the gap and out to the main menu.
-const Turn kTurns[] = {{"level01_to_goal.input", 1200}, {"level01_into_the_pond.input", 1000},
-                       {"level01_into_the_gap.input", 1300}};
+const Turn kTurns[] = {
+    {"level01_to_goal.input", 1200}, {"level01_into_the_pond.input", 1000}, {"level01_into_the_gap.input", 1300}};
 
 }  // namespace
 
@@ -96,15 +96,23 @@ TEST(Soak, AnHourOfLevel01KeepsItsEntitiesAndItsMemory) {
     s.run(10);
     // Counted from the second round on: the first opens Level01 with no run counters kept from a
     // scene before it, so it holds one entity fewer than every later one.
-    if (turnsTaken == 3) entitiesAtStart = entityCount(game);
-    else if (turnsTaken > 3 && turnsTaken % 3 == 0) entitiesAtEnd = entityCount(game);
+    if (turnsTaken == 3)
+      entitiesAtStart = entityCount(game);
+    else if (turnsTaken > 3 && turnsTaken % 3 == 0)
+      entitiesAtEnd = entityCount(game);
     s.run(turn.frames - 10);
     played += turn.frames;
 
     switch (turnsTaken % 3) {
-      case 0: goals += s.game->findByName("Level CompleteA")->activeInHierarchy(); break;
-      case 1: livesLost += ManagerNummers::registered(game)->live == 4; break;
-      case 2: runsOver += game.activeSceneName() == "MainMenu"; break;
+      case 0:
+        goals += s.game->findByName("Level CompleteA")->activeInHierarchy();
+        break;
+      case 1:
+        livesLost += ManagerNummers::registered(game)->live == 4;
+        break;
+      case 2:
+        runsOver += game.activeSceneName() == "MainMenu";
+        break;
     }
     ++turnsTaken;
     // The first round fills the caches (pictures, sounds, texts): memory is measured from there.
@@ -121,11 +129,12 @@ TEST(Soak, AnHourOfLevel01KeepsItsEntitiesAndItsMemory) {
   EXPECT_EQ(game.faultCount(), 0);
   ASSERT_GT(entitiesAtStart, 100);
   EXPECT_EQ(entitiesAtEnd, entitiesAtStart);
-  EXPECT_LT(memoryAtEnd - memoryAtStart, 4 * 1024) << "kilobytes " << kMemoryKind << ": from " << memoryAtStart << " to " << memoryAtEnd;
+  EXPECT_LT(memoryAtEnd - memoryAtStart, 4 * 1024)
+      << "kilobytes " << kMemoryKind << ": from " << memoryAtStart << " to " << memoryAtEnd;
   RecordProperty("frames", std::to_string(played));
   RecordProperty("entities", std::to_string(entitiesAtStart));
   RecordProperty("memory_start_kb", std::to_string(memoryAtStart));
   RecordProperty("memory_end_kb", std::to_string(memoryAtEnd));
-  std::printf("soak: %ld frames, %d rounds, %d entities at the start and %d at the end, %ld KB -> %ld KB %s\n",
-              played, rounds, entitiesAtStart, entitiesAtEnd, memoryAtStart, memoryAtEnd, kMemoryKind);
+  std::printf("soak: %ld frames, %d rounds, %d entities at the start and %d at the end, %ld KB -> %ld KB %s\n", played,
+              rounds, entitiesAtStart, entitiesAtEnd, memoryAtStart, memoryAtEnd, kMemoryKind);
 }

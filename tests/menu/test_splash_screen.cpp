@@ -1,8 +1,8 @@
 // The title card: the logo hops and lands, and the card finishes once, after its time or at a tap.
+#include <gtest/gtest.h>
+
 #include "host/core/Game.h"
 #include "menu/SplashScreen.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

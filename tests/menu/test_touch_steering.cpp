@@ -1,11 +1,11 @@
 // Level01 played with fingers on the on-screen controls, in both screen shapes.
-#include "Session.h"
-#include "movement/Player.h"
-#include "movement/PlayerInput.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "Session.h"
+#include "movement/Player.h"
+#include "movement/PlayerInput.h"
 
 namespace {
 
@@ -54,6 +54,8 @@ TEST_P(TouchSteering, TheRightArrowRunsAndATappedJumpLeapsWhileRunning) {
 INSTANTIATE_TEST_SUITE_P(Layouts, TouchSteering,
                          testing::Values(TouchRun{960, 540, "level01_touch_landscape.input"},
                                          TouchRun{540, 960, "level01_touch_portrait.input"}),
-                         [](const auto& p) { return p.param.width > p.param.height ? std::string("Landscape") : std::string("Portrait"); });
+                         [](const auto& p) {
+                           return p.param.width > p.param.height ? std::string("Landscape") : std::string("Portrait");
+                         });
 
 }  // namespace

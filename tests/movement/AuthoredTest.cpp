@@ -1,4 +1,11 @@
 // Authored values of the movers, as scene files give them, and damaged or unusable ones.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "host/core/DebugDraw.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
@@ -7,13 +14,6 @@
 #include "movement/Controller2D.h"
 #include "movement/P1.h"
 #include "support/TempDir.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 namespace fs = std::filesystem;
 
@@ -29,7 +29,8 @@ class OneScene {
       {"name": "Floor", "layer": "Ground", "position": [0, -0.5], "components": [{"type": "BoxCollider", "size": [20, 1]}]},
       {"name": "Hero", "layer": "Player", "position": [0, 1], "components": [
         {"type": "BoxCollider", "size": [1, 2]},
-        {"type": "Controller2D", "collisionMask": ["Ground"])" + controllerFields + R"(},
+        {"type": "Controller2D", "collisionMask": ["Ground"])" +
+                                       controllerFields + R"(},
         {"type": "P1")" + p1Fields + R"(}]}]})");
   }
   const fs::path& dir() const { return dir_.dir(); }

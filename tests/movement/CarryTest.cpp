@@ -1,12 +1,12 @@
 // A rider standing on a carrier keeps pace with it exactly: the carrier ticks first (by its tick
 // order, whatever the creation order) and moves the rider through the Carried contract, so the
 // rider's own move that step starts from the carried position.
-#include "MoverWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "MoverWorld.h"
 
 namespace {
 
@@ -40,8 +40,11 @@ struct Leg {
 };
 
 TEST(Carry, RiderMovesByExactlyTheCarriersDisplacementEveryStep) {
-  const std::vector<Leg> legs = {{"up", {0, 0.05f}}, {"down", {0, -0.05f}}, {"right", {0.08f, 0}},
-                                 {"left", {-0.08f, 0}}, {"diagonal", {0.06f, 0.04f}}};
+  const std::vector<Leg> legs = {{"up", {0, 0.05f}},
+                                 {"down", {0, -0.05f}},
+                                 {"right", {0.08f, 0}},
+                                 {"left", {-0.08f, 0}},
+                                 {"diagonal", {0.06f, 0.04f}}};
   for (const Leg& leg : legs) {
     SCOPED_TRACE(leg.name);
     MoverWorld w;

@@ -1,10 +1,10 @@
 // Moves through walls, floors, ceilings, slopes and one-way platforms, against real Box2D.
-#include "MoverWorld.h"
-#include "host/physics/BoxCollider.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "MoverWorld.h"
+#include "host/physics/BoxCollider.h"
 
 using host::Vec2;
 using movetest::feetOf;
@@ -79,8 +79,8 @@ TEST_F(FlatWorld, AWallInTheFacingDirectionIsFoundWithoutHorizontalInput) {
     float moved;
     bool touching;
   } cases[] = {
-      {0.01f, 1, 0.01f, true}, {0.02f, 1, 0, false}, {0.01f, -1, -0.01f, true}, {0.02f, -1, 0, false},
-      {0.0f, 1, 0, true},
+      {0.01f, 1, 0.01f, true}, {0.02f, 1, 0, false}, {0.01f, -1, -0.01f, true},
+      {0.02f, -1, 0, false},   {0.0f, 1, 0, true},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << "gap " << k.gap << " facing " << k.facing);
@@ -100,7 +100,7 @@ TEST_F(FlatWorld, AWallInTheFacingDirectionIsFoundWithoutHorizontalInput) {
 }
 
 TEST_F(FlatWorld, WalkingIntoAWallStopsAtTheNearestObstacle) {
-  w.box({3.5f, 2}, {1, 4});        // tall wall, face at x = 3
+  w.box({3.5f, 2}, {1, 4});            // tall wall, face at x = 3
   w.box({2.7f, 1.75f}, {0.2f, 0.1f});  // a ledge sticking out at head height, face at 2.6
   Controller2D& c = w.mover({0, 0});
   c.Move({5, 0});
@@ -210,7 +210,7 @@ TEST(SlopeSteps, RisingFasterThanTheSlopeStopsAtItLikeAWall) {
   w.box({0, -0.5f}, {60, 1});
   w.wedge(1, 0, 30, 4);
   Controller2D& c = w.mover({0.4f, 0});  // right face 0.1 from the foot
-  c.Move({0.3f, 0.5f});                   // rise 0.5 > sin 30 x 0.3
+  c.Move({0.3f, 0.5f});                  // rise 0.5 > sin 30 x 0.3
   EXPECT_FALSE(c.collisions.climbingSlope);
   EXPECT_TRUE(c.collisions.right);
   EXPECT_NEAR(feetOf(c).x + 0.5f, 1 + kSkin / std::tan(30 * host::kDeg2Rad), 1e-4f);
@@ -242,8 +242,8 @@ TEST(SlopeSteps, AGentlerSlopeAheadLiesBelowTheProbe) {
   MoverWorld w;
   w.box({0, -0.5f}, {60, 1});
   const float run30 = 1 / std::tan(30 * host::kDeg2Rad);
-  w.wedge(0, 0, 30, 1);       // 30 degrees up to (1.732, 1) ...
-  w.wedge(run30, 1, 15, 1);   // ... then 15 degrees
+  w.wedge(0, 0, 30, 1);              // 30 degrees up to (1.732, 1) ...
+  w.wedge(run30, 1, 15, 1);          // ... then 15 degrees
   w.box({run30 + 2, 0.5f}, {4, 1});  // filled under the gentle part
   const float cornerX = 1.6f;
   Controller2D& c = w.mover({cornerX - 0.5f, cornerX * std::tan(30 * host::kDeg2Rad) + 0.001f});
@@ -347,7 +347,7 @@ TEST_F(OneWay, AJumpPassesUpThroughAndTheFallLandsOnTop) {
 TEST_F(OneWay, DownInputDropsThroughThisPlatformAndTheNextOneBelow) {
   w.oneWay(0, 3, 6, 0.1f);
   w.oneWay(0, 2.85f, 6, 0.1f);  // reached in under 0.1 s of falling
-  w.oneWay(0, 1.5f, 6, 0.1f);  // solid again by then
+  w.oneWay(0, 1.5f, 6, 0.1f);   // solid again by then
   movetest::TestWalker& walker = w.walker({0, 3});
   Controller2D& c = *walker.findComponent<Controller2D>();
   w.run(5);

@@ -1,9 +1,9 @@
 #include "MoverWorld.h"
 
+#include <cmath>
+
 #include "host/core/Registry.h"
 #include "host/physics/BoxCollider.h"
-
-#include <cmath>
 
 HOST_COMPONENT_NAMED(movetest::TestWalker, "TestWalker");
 
@@ -20,8 +20,7 @@ void TestWalker::physicsTick() {
 }
 
 MoverWorld::MoverWorld(host::Project project)
-    : game(std::move(project)),
-      physics(game.addSystem(std::make_unique<host::World2D>())) {}
+    : game(std::move(project)), physics(game.addSystem(std::make_unique<host::World2D>())) {}
 
 host::Entity& MoverWorld::box(host::Vec2 center, host::Vec2 size, float degrees, int layer) {
   host::Entity& e = game.createEntity("Box");

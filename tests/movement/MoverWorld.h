@@ -2,11 +2,11 @@
 // A small world for the movement tests: a game with real 2D physics, static boxes and wedges
 // on the "Ground" layer, one-way platforms, and a box-shaped mover driven by a Controller2D.
 
+#include <string>
+
 #include "host/core/Game.h"
 #include "host/physics/World2D.h"
 #include "movement/Controller2D.h"
-
-#include <string>
 
 namespace movetest {
 

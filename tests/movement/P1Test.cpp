@@ -1,15 +1,15 @@
 // The simplified character in the Lab scene, run headless with scripted input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
 #include "host/core/Game.h"
 #include "host/input/Input.h"
 #include "host/physics/BoxCollider.h"
 #include "host/physics/World2D.h"
 #include "movement/Controller2D.h"
 #include "movement/P1.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
 
 namespace {
 
@@ -235,8 +235,10 @@ TEST_F(Lab, RunsUpTheWalkableSlopesAndIsStoppedByTheSteepOne) {
     const char* slope;
     const char* key;
     bool climbs;
-  } cases[] = {
-      {"Slope 30", "Right", true}, {"Slope 45", "Left", true}, {"Slope 80", "Right", true}, {"Slope 85", "Right", false}};
+  } cases[] = {{"Slope 30", "Right", true},
+               {"Slope 45", "Left", true},
+               {"Slope 80", "Right", true},
+               {"Slope 85", "Right", false}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.slope);
     host::Entity* slope = game.findByName(k.slope);

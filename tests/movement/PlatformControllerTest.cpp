@@ -1,15 +1,15 @@
 // The waypoint platform: its path, easing and waits, and the riders and bodies it carries and
 // pushes through their own collision controllers, against real Box2D.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
 #include "MoverWorld.h"
 #include "host/core/DebugDraw.h"
 #include "host/core/Log.h"
 #include "host/physics/BoxCollider.h"
 #include "movement/PlatformController.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <vector>
 
 using host::Vec2;
 using host::Vec3;
@@ -93,9 +93,9 @@ TEST(PlatformEase, EndsMiddleAndCurve) {
     float easeAmount, x, expected;
   };
   const Case cases[] = {
-      {0, 0, 0},    {0, 0.25f, 0.25f}, {0, 0.5f, 0.5f}, {0, 1, 1},
-      {1, 0, 0},    {1, 0.5f, 0.5f},   {1, 1, 1},       {1, 0.25f, 0.0625f / (0.0625f + 0.5625f)},
-      {2, 0, 0},    {2, 0.5f, 0.5f},   {2, 1, 1},       {2, 0.25f, 0.015625f / (0.015625f + 0.421875f)},
+      {0, 0, 0}, {0, 0.25f, 0.25f}, {0, 0.5f, 0.5f}, {0, 1, 1},
+      {1, 0, 0}, {1, 0.5f, 0.5f},   {1, 1, 1},       {1, 0.25f, 0.0625f / (0.0625f + 0.5625f)},
+      {2, 0, 0}, {2, 0.5f, 0.5f},   {2, 1, 1},       {2, 0.25f, 0.015625f / (0.015625f + 0.421875f)},
   };
   for (const Case& c : cases) {
     PlatformController p;
@@ -176,8 +176,8 @@ TEST(PlatformPath, AWholeCycleEndsWhereItStartedInBothRunModes) {
       EXPECT_NEAR(runSegment(w, p), 60, 1);
       ends.push_back(at(p));
     }
-    const std::vector<Vec2> expected = cyclic ? std::vector<Vec2>{{6, 5}, {6, 6}, {5, 6}, {5, 5}}
-                                              : std::vector<Vec2>{{6, 5}, {6, 6}, {6, 5}, {5, 5}};
+    const std::vector<Vec2> expected =
+        cyclic ? std::vector<Vec2>{{6, 5}, {6, 6}, {5, 6}, {5, 5}} : std::vector<Vec2>{{6, 5}, {6, 6}, {6, 5}, {5, 5}};
     for (int s = 0; s < segments; ++s) {
       EXPECT_NEAR(ends[s].x, expected[s].x, 1e-4f) << (cyclic ? "cyclic" : "back and forth") << " segment " << s;
       EXPECT_NEAR(ends[s].y, expected[s].y, 1e-4f) << (cyclic ? "cyclic" : "back and forth") << " segment " << s;
@@ -227,8 +227,8 @@ Controller2D& riderOn(MoverWorld& w, const PlatformController& p, float dx = 0) 
 TEST(PlatformPassengers, OneStepMovesAsTheRulesSay) {
   struct Case {
     const char* what;
-    Vec3 step;     // the platform's displacement in the first step
-    Vec2 offset;   // where the character's feet stand, from the platform's top centre
+    Vec3 step;      // the platform's displacement in the first step
+    Vec2 offset;    // where the character's feet stand, from the platform's top centre
     Vec2 expected;  // the character's move
   };
   const float gap = 0.05f;
@@ -238,7 +238,9 @@ TEST(PlatformPassengers, OneStepMovesAsTheRulesSay) {
       {"sideways by 0.2 carries the rider", {0.2f, 0, 0}, {0, 0}, {0.2f, 0}},
       {"rising and sideways carries fully", {0.2f, 0.1f, 0}, {0, 0}, {0.2f, 0.1f}},
       // A body 0.8 wide with its left face 0.05 right of the platform's right face, in the air.
-      {"sideways into a body pushes it by the step less the gap", {0.2f, 0, 0}, {1.5f + gap + 0.4f, -0.5f},
+      {"sideways into a body pushes it by the step less the gap",
+       {0.2f, 0, 0},
+       {1.5f + gap + 0.4f, -0.5f},
        {0.2f - gap, -kSkin}},
   };
   for (const Case& c : cases) {
@@ -336,7 +338,7 @@ TEST(PlatformPassengers, ACeilingStopsARiderButNotThePlatform) {
   Controller2D& rider = riderOn(w, p);
   w.box({0, 0.25f + 1 + 0.5f + 0.5f}, {4, 1});  // ceiling 0.5 above the rider's head
   w.run(40);
-  EXPECT_GT(at(p).y, 0.6f);  // the platform kept rising
+  EXPECT_GT(at(p).y, 0.6f);                                            // the platform kept rising
   EXPECT_NEAR(rider.coll->bounds().max().y, 0.25f + 1 + 0.5f, 1e-4f);  // the rider stopped at the ceiling
 }
 
@@ -390,8 +392,10 @@ TEST(PlatformDebugDraw, ARedCrossAtEveryWaypoint) {
   for (Vec3 p : {Vec3(2, 1, 0), Vec3(5, 1, 0), Vec3(5, 3, 0)}) {
     bool vertical = false, horizontal = false;
     for (const auto& l : lines) {
-      vertical = vertical || (glm::distance(l.a, p - Vec3(0, 0.3f, 0)) < 1e-5f && glm::distance(l.b, p + Vec3(0, 0.3f, 0)) < 1e-5f);
-      horizontal = horizontal || (glm::distance(l.a, p + Vec3(0.3f, 0, 0)) < 1e-5f && glm::distance(l.b, p - Vec3(0.3f, 0, 0)) < 1e-5f);
+      vertical = vertical ||
+                 (glm::distance(l.a, p - Vec3(0, 0.3f, 0)) < 1e-5f && glm::distance(l.b, p + Vec3(0, 0.3f, 0)) < 1e-5f);
+      horizontal = horizontal || (glm::distance(l.a, p + Vec3(0.3f, 0, 0)) < 1e-5f &&
+                                  glm::distance(l.b, p - Vec3(0.3f, 0, 0)) < 1e-5f);
     }
     EXPECT_TRUE(vertical && horizontal) << p.x << ", " << p.y;
   }

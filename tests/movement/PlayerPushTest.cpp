@@ -15,14 +15,14 @@ namespace {
 using host::Json;
 
 Json crate(const std::string& name, float x) {
-  return Json{{"name", name},
-              {"tag", "pushable"},
-              {"layer", "Ground"},
-              {"position", {x, 0.5, 0}},
-              {"components", Json::array({Json{{"type", "BoxCollider"}, {"size", {1, 1}}},
-                                          Json{{"type", "Body2D"}, {"freezeRotation", true}},
-                                          Json{{"type", "FixedJoint"}, {"enabled", false}},
-                                          Json{{"type", "boxpull"}, {"mode", 0}}})}};
+  return Json{
+      {"name", name},
+      {"tag", "pushable"},
+      {"layer", "Ground"},
+      {"position", {x, 0.5, 0}},
+      {"components",
+       Json::array({Json{{"type", "BoxCollider"}, {"size", {1, 1}}}, Json{{"type", "Body2D"}, {"freezeRotation", true}},
+                    Json{{"type", "FixedJoint"}, {"enabled", false}}, Json{{"type", "boxpull"}, {"mode", 0}}})}};
 }
 
 TEST(PlayerGrab, TheGrabRayFollowsTheWayTheModelFaces) {
@@ -34,7 +34,8 @@ TEST(PlayerGrab, TheGrabRayFollowsTheWayTheModelFaces) {
   const Case cases[] = {{"none", 1, "Crate Right"}, {"left", -1, "Crate Left"}, {"right", 1, "Crate Right"}};
   for (const Case& k : cases) {
     // The hero starts at x = -5; a crate on each side, its near face 0.85 away.
-    playertest::Room room(playertest::roomScene({}, {}, Json::array({crate("Crate Left", -6.35f), crate("Crate Right", -3.65f)})));
+    playertest::Room room(
+        playertest::roomScene({}, {}, Json::array({crate("Crate Left", -6.35f), crate("Crate Right", -3.65f)})));
     room.seconds(3.1f);  // the level manager's start sequence
     host::Entity& hero = room.named("Hero");
     auto& push = hero.addComponent<playerpush>();
@@ -47,8 +48,10 @@ TEST(PlayerGrab, TheGrabRayFollowsTheWayTheModelFaces) {
     EXPECT_EQ(push.facing(), k.facing) << k.turn;
     room.input().press(host::Key::E);
     room.frames(1);
-    EXPECT_EQ(room.named("Crate Left").findComponent<boxpull>()->beingPushed, std::string(k.grabbed) == "Crate Left") << k.turn;
-    EXPECT_EQ(room.named("Crate Right").findComponent<boxpull>()->beingPushed, std::string(k.grabbed) == "Crate Right") << k.turn;
+    EXPECT_EQ(room.named("Crate Left").findComponent<boxpull>()->beingPushed, std::string(k.grabbed) == "Crate Left")
+        << k.turn;
+    EXPECT_EQ(room.named("Crate Right").findComponent<boxpull>()->beingPushed, std::string(k.grabbed) == "Crate Right")
+        << k.turn;
     EXPECT_EQ(room.game->faultCount(), 0);
   }
 }

@@ -97,8 +97,8 @@ TEST(Grab, ReachAndFacingDecideWhatIsGrabbed) {
     bool grabbed;
   };
   const Case cases[] = {
-      {1, 0.8f, true},    {1, 1.2f, false},  {-1, 0.8f, false}, {-1, -0.8f, true},
-      {0, 0.8f, true},    {0, -0.8f, false},  // a flattened character still looks toward +x
+      {1, 0.8f, true},    {1, 1.2f, false},    {-1, 0.8f, false},
+      {-1, -0.8f, true},  {0, 0.8f, true},     {0, -0.8f, false},     // a flattened character still looks toward +x
       {2.5f, 0.8f, true}, {2.5f, 1.2f, false}, {-0.3f, -0.8f, true},  // the reach is `distance`, whatever the scale
   };
   for (const Case& k : cases) {
@@ -129,7 +129,7 @@ TEST(Grab, OnlyTheFrameOfThePressCountsAndTheReleaseFrees) {
   room.release(host::Key::E);
   EXPECT_FALSE(held(box));
   EXPECT_EQ(box.findComponent<host::FixedJoint>()->connectedBody.get(), heroBody);  // left as it was
-  EXPECT_EQ(room.push().grabbed(), &box);                                            // remembered
+  EXPECT_EQ(room.push().grabbed(), &box);                                           // remembered
 }
 
 TEST(Grab, LettingGoAfterTheHeldBoxWasDestroyedIsNoFault) {
@@ -301,8 +301,8 @@ TEST(Push, AHeldBoxGoesAlongAndAWallStopsBoth) {
     room.frames(1);
     deepest = std::max(deepest, box.position().x + 0.5f - 6.0f);
   }
-  EXPECT_NEAR(box.position().x, 5.45f, 0.05f);  // at the wall, at most a step short of it
-  EXPECT_LE(deepest, 0.0f);                      // never into it
+  EXPECT_NEAR(box.position().x, 5.45f, 0.05f);                            // at the wall, at most a step short of it
+  EXPECT_LE(deepest, 0.0f);                                               // never into it
   EXPECT_NEAR(box.position().x - room.hero->position().x, 0.85f, 0.02f);  // the character right behind
   EXPECT_TRUE(held(box));
   (void)wall;

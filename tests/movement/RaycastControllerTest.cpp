@@ -1,11 +1,11 @@
 // Ray counts, spacings and origins of the box a mover guards.
-#include "MoverWorld.h"
-#include "host/physics/BoxCollider.h"
-#include "movement/RaycastController.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "MoverWorld.h"
+#include "host/physics/BoxCollider.h"
+#include "movement/RaycastController.h"
 
 using host::Bounds;
 using host::Vec2;

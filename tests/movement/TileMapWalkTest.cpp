@@ -1,14 +1,13 @@
 // Tile layers under the collision controller: a walker climbs a slope tile onto merged solid
 // tiles, and jumps up through a one-way strip to land on it.
 
-#include "MoverWorld.h"
+#include <gtest/gtest.h>
 
+#include "MoverWorld.h"
 #include "host/core/Entity.h"
 #include "host/physics/Collider.h"
 #include "host/render/TileMap.h"
 #include "host/tilemap/TileColliders.h"
-
-#include <gtest/gtest.h>
 
 namespace movetest {
 namespace {

@@ -142,7 +142,7 @@ TEST_F(Walkers, EnemiesAndWaterLeaveTheirEffectsAbove) {
     }
     EXPECT_EQ(count("Hit"), 1) << onMover;
     EXPECT_EQ(count("Splash"), 1) << onMover;
-    EXPECT_NEAR(atHit.y, 2, 0.01f) << onMover;    // HitUp
+    EXPECT_NEAR(atHit.y, 2, 0.01f) << onMover;     // HitUp
     EXPECT_NEAR(atSplash.y, 1, 0.01f) << onMover;  // SplashUp
     EXPECT_EQ(room.game->faultCount(), 0);
   }

@@ -211,8 +211,9 @@ TEST(PowerUpManagerHex, ChannelsAreTwoDigitsEach) {
     Color c;
     const char* hex;
   } cases[] = {
-      {Color::white(), "#FFFFFF"},      {{0.5f, 0.25f, 1, 1}, "#7F3FFF"}, {{1, 0.5f, 0, 1}, "#FF7F00"},
-      {{0, 0, 0, 0}, "#000000"},        {{2, 1.5f, 300, 1}, "#FFFFFF"},   {{-1, 0.5f, nan, 1}, "#007F00"},
+      {Color::white(), "#FFFFFF"},           {{0.5f, 0.25f, 1, 1}, "#7F3FFF"},
+      {{1, 0.5f, 0, 1}, "#FF7F00"},          {{0, 0, 0, 0}, "#000000"},
+      {{2, 1.5f, 300, 1}, "#FFFFFF"},        {{-1, 0.5f, nan, 1}, "#007F00"},
       {{0.999f, 0.01f, 0.1f, 1}, "#FE0219"},
   };
   for (const Case& k : cases) EXPECT_EQ(PowerUpManager::RGBToHex(k.c), k.hex) << k.hex;

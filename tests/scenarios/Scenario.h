@@ -1,8 +1,5 @@
 #pragma once
 // Runs the skokan program headless and reads its --report.
-#include "host/core/Codec.h"
-#include "support/TempDir.h"
-
 #include <sys/wait.h>
 
 #include <array>
@@ -12,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "host/core/Codec.h"
+#include "support/TempDir.h"
+
 namespace scenario {
 
 struct Run {
-  int status = -1;        // exit status
-  std::string out;        // standard output
-  host::Json report;      // the --report object, when there is one
+  int status = -1;    // exit status
+  std::string out;    // standard output
+  host::Json report;  // the --report object, when there is one
 };
 
 inline std::string quote(const std::string& s) {

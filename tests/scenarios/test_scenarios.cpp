@@ -1,9 +1,9 @@
-#include "Scenario.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
+
+#include "Scenario.h"
 
 TEST(Program, HeadlessRunReportsTheFrames) {
   auto settings = scenario::tempPath("settings.json");

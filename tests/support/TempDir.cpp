@@ -19,7 +19,8 @@ TempDir::TempDir(std::string_view label) {
                                         std::to_string(made++) + "-" + std::to_string(rd()));
     // create_directory says false for a folder that was there: take a new name then.
     if (fs::create_directory(dir_)) return;
-    if (attempt > 100) throw std::runtime_error("no temporary folder could be made under " + fs::temp_directory_path().string());
+    if (attempt > 100)
+      throw std::runtime_error("no temporary folder could be made under " + fs::temp_directory_path().string());
   }
 }
 
@@ -46,7 +47,8 @@ TempAssetsDir::TempAssetsDir(std::string_view label) : TempDir(label) {
 }
 
 void TempAssetsDir::copyGameProject() const {
-  fs::copy_file(fs::path(SKOKAN_ASSETS_DIR) / "project.json", dir() / "project.json", fs::copy_options::overwrite_existing);
+  fs::copy_file(fs::path(SKOKAN_ASSETS_DIR) / "project.json", dir() / "project.json",
+                fs::copy_options::overwrite_existing);
 }
 
 void TempAssetsDir::scene(const std::string& name, std::string_view entitiesJson) const {

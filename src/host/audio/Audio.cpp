@@ -1,14 +1,14 @@
 #include "host/audio/Audio.h"
 
+#include <AL/al.h>
+#include <AL/alc.h>
+
 #include "host/audio/Listener.h"
 #include "host/audio/SoundClip.h"
 #include "host/audio/SoundSource.h"
 #include "host/core/Fault.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
-
-#include <AL/al.h>
-#include <AL/alc.h>
 #if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
 #define SKOKAN_AL_LOOPBACK 1  // OpenAL Soft: the loopback device, for runs without a sound device
@@ -77,9 +77,17 @@ Audio::Audio(Config config) : sounds_(std::move(config.sounds)), sampleRate_(con
     }
     // A plain stereo float mix, with no limiter or head-related filtering, so what the game
     // plays can be measured as it is.
-    const ALCint attrs[] = {ALC_FREQUENCY,    sampleRate_,    ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                            ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_HRTF_SOFT,        ALC_FALSE,
-                            ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+    const ALCint attrs[] = {ALC_FREQUENCY,
+                            sampleRate_,
+                            ALC_FORMAT_CHANNELS_SOFT,
+                            ALC_STEREO_SOFT,
+                            ALC_FORMAT_TYPE_SOFT,
+                            ALC_FLOAT_SOFT,
+                            ALC_HRTF_SOFT,
+                            ALC_FALSE,
+                            ALC_OUTPUT_LIMITER_SOFT,
+                            ALC_FALSE,
+                            0};
     ALCcontext* c = alcCreateContext(d, attrs);
     if (!c) {
       alcCloseDevice(d);
@@ -243,7 +251,8 @@ void Audio::endFrame(Game& game) {
   if (!paused_) reapOneShots();
 
   if (loopback_) {
-    pendingFrames_ += static_cast<double>(std::min(game.time().unscaledDeltaTime, game.time().maxFrameDelta)) * sampleRate_;
+    pendingFrames_ +=
+        static_cast<double>(std::min(game.time().unscaledDeltaTime, game.time().maxFrameDelta)) * sampleRate_;
     const int n = static_cast<int>(pendingFrames_);
     pendingFrames_ -= n;
     mix(n, capture_ ? &captured_ : nullptr);

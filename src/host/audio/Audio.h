@@ -8,14 +8,14 @@
 // Sound sources are components (SoundSource.h); the listener sits on the enabled camera's
 // entity (Listener.h). World axes: x right, y up, the camera looks along +z.
 
-#include "host/core/Math.h"
-#include "host/core/System.h"
-
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "host/core/Math.h"
+#include "host/core/System.h"
 
 namespace host {
 
@@ -30,7 +30,7 @@ class Audio : public System {
   struct Config {
     std::filesystem::path sounds;  // where clips are found (assets/sounds)
     Output output = Output::Loopback;
-    int sampleRate = 44100;        // of the loopback mix
+    int sampleRate = 44100;  // of the loopback mix
   };
 
   explicit Audio(Config config);

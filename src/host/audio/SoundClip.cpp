@@ -1,12 +1,12 @@
 #include "host/audio/SoundClip.h"
 
-#include "host/core/Codec.h"
-
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <sndfile.h>
 
 #include <limits>
+
+#include "host/core/Codec.h"
 
 namespace host {
 
@@ -24,7 +24,8 @@ std::shared_ptr<SoundClip> SoundClip::load(const std::filesystem::path& file, st
     ~Closer() { sf_close(f); }
   } closer{f};
   if (info.channels != 1 && info.channels != 2)
-    throw LoadError(file.string() + ": " + std::to_string(info.channels) + " channels; sounds need to be mono or stereo");
+    throw LoadError(file.string() + ": " + std::to_string(info.channels) +
+                    " channels; sounds need to be mono or stereo");
   if (info.samplerate < 1000 || info.samplerate > 384000)
     throw LoadError(file.string() + ": sample rate " + std::to_string(info.samplerate) + " is out of range");
   // Ten minutes of stereo at 48 kHz is more than any sound of the game needs.

@@ -3,10 +3,10 @@
 // It starts by itself each time its entity becomes active when playOnActivate is set, and falls
 // silent when its entity goes inactive or the component is turned off.
 
-#include "host/core/Component.h"
-
 #include <memory>
 #include <string>
+
+#include "host/core/Component.h"
 
 namespace host {
 

@@ -69,7 +69,8 @@ Entity* LoadContext::resolve(const std::string& id) const {
     }
     if (count == 1) return found;
     if (count > 1)
-      fail("'" + id + "' is the id of " + std::to_string(count) + " entities in different templates; refer to one in reach");
+      fail("'" + id + "' is the id of " + std::to_string(count) +
+           " entities in different templates; refer to one in reach");
   }
   fail("no entity with id or name '" + id + "'");
 }

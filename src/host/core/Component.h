@@ -2,11 +2,11 @@
 // The base of every behaviour. The host calls the virtual hooks below; a component overrides
 // those it needs. See docs/host.md for the order in which a frame calls them.
 
-#include "host/core/Math.h"
-#include "host/core/Ref.h"
-
 #include <string>
 #include <string_view>
+
+#include "host/core/Math.h"
+#include "host/core/Ref.h"
 
 namespace host {
 
@@ -86,10 +86,10 @@ class Component : public Object {
   Entity* entity_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;   // on-create ran
+  bool created_ = false;        // on-create ran
   bool enabledHookOn_ = false;  // on-enable ran without a matching on-disable
-  bool started_ = false;   // on-start ran
-  bool destroyed_ = false; // destroy asked for; removed at the end of the frame
+  bool started_ = false;        // on-start ran
+  bool destroyed_ = false;      // destroy asked for; removed at the end of the frame
 };
 
 }  // namespace host

@@ -3,16 +3,16 @@
 // drawn over the scene by the renderer when debug drawing is on (--debug-draw, F3).
 // Recording costs nothing while debug drawing is off.
 
-#include "host/core/Math.h"
-
 #include <vector>
+
+#include "host/core/Math.h"
 
 namespace host {
 
 struct DebugShape {
   enum class Kind { Line, Box, FilledBox, Cross } kind;
-  Vec3 a;      // line start, or box / cross centre
-  Vec3 b;      // line end, or box size
+  Vec3 a;  // line start, or box / cross centre
+  Vec3 b;  // line end, or box size
   Color color;
 };
 

@@ -1,9 +1,9 @@
 #include "host/core/Entity.h"
 
+#include <algorithm>
+
 #include "host/core/Game.h"
 #include "host/core/Registry.h"
-
-#include <algorithm>
 
 namespace host {
 
@@ -52,16 +52,10 @@ glm::mat4 Entity::worldToLocal() const { return glm::inverse(localToWorld()); }
 Vec3 Entity::transformPoint(Vec3 local) const { return Vec3(localToWorld() * glm::vec4(local, 1)); }
 Vec3 Entity::inverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * glm::vec4(world, 1)); }
 
-Vec3 Entity::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
-void Entity::setPosition(Vec3 p) {
-  setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
-}
+Vec3 Entity::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+void Entity::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 Quat Entity::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-void Entity::setRotation(Quat q) {
-  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
+void Entity::setRotation(Quat q) { setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 Vec3 Entity::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Entity::translate(Vec3 d, Space space) {
@@ -71,14 +65,18 @@ void Entity::translate(Vec3 d, Space space) {
 
 void Entity::rotate(Vec3 eulerDegrees, Space space) {
   Quat q = quatFromEuler(eulerDegrees);
-  if (space == Space::Self) setLocalRotation(localRotation_ * q);
-  else setRotation(q * rotation());
+  if (space == Space::Self)
+    setLocalRotation(localRotation_ * q);
+  else
+    setRotation(q * rotation());
 }
 
 void Entity::rotate(Vec3 axis, float degrees, Space space) {
   Quat q = quatAngleAxis(degrees, glm::normalize(axis));
-  if (space == Space::Self) setLocalRotation(localRotation_ * q);
-  else setRotation(q * rotation());
+  if (space == Space::Self)
+    setLocalRotation(localRotation_ * q);
+  else
+    setRotation(q * rotation());
 }
 
 void Entity::setParent(Entity* parent, bool keepWorld) {

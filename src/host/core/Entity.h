@@ -3,16 +3,16 @@
 // The transform holds local position, rotation and scale under an optional parent; world
 // values are derived. Re-parenting keeps the world placement.
 
-#include "host/core/Component.h"
-#include "host/core/Math.h"
-#include "host/core/Ref.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
+
+#include "host/core/Component.h"
+#include "host/core/Math.h"
+#include "host/core/Ref.h"
 
 namespace host {
 

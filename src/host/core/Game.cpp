@@ -7,12 +7,11 @@
 
 #include "host/core/Game.h"
 
-#include "host/core/Log.h"
-
 #include <algorithm>
 
-namespace host {
+#include "host/core/Log.h"
 
+namespace host {
 
 namespace {
 Game* gCurrent = nullptr;
@@ -99,8 +98,10 @@ void Game::disableComponent(Component& c) {
 }
 
 void Game::componentEnabledChanged(Component& c) {
-  if (c.enabled_) enableComponent(c);
-  else disableComponent(c);
+  if (c.enabled_)
+    enableComponent(c);
+  else
+    disableComponent(c);
 }
 
 void Game::entityActivationChanged(Entity& root) {
@@ -215,13 +216,17 @@ Entity& Game::spawn(const TemplateRef& tmpl, Vec3 position, Quat rotation) {
 }
 
 void Game::destroy(Entity& e, float delay) {
-  if (delay > 0) delayedDestroys_.push_back({time_.time + delay, Ref<Entity>(&e), {}});
-  else destroyQueue_.push_back(&e);
+  if (delay > 0)
+    delayedDestroys_.push_back({time_.time + delay, Ref<Entity>(&e), {}});
+  else
+    destroyQueue_.push_back(&e);
 }
 
 void Game::destroy(Component& c, float delay) {
-  if (delay > 0) delayedDestroys_.push_back({time_.time + delay, {}, Ref<Component>(&c)});
-  else componentDestroyQueue_.push_back(&c);
+  if (delay > 0)
+    delayedDestroys_.push_back({time_.time + delay, {}, Ref<Component>(&c)});
+  else
+    componentDestroyQueue_.push_back(&c);
 }
 
 void Game::destroyNow(Entity& e) {

@@ -21,15 +21,6 @@
 // objects of the game (the run counters, the sound bank ...) are the game's services
 // (setService / findService / service): two games in one process never share them.
 
-#include "host/core/Component.h"
-#include "host/core/Entity.h"
-#include "host/core/Project.h"
-#include "host/core/Registry.h"
-#include "host/core/Routine.h"
-#include "host/core/Scene.h"
-#include "host/core/System.h"
-#include "host/core/Time.h"
-
 #include <algorithm>
 #include <array>
 #include <map>
@@ -38,6 +29,15 @@
 #include <string>
 #include <typeindex>
 #include <vector>
+
+#include "host/core/Component.h"
+#include "host/core/Entity.h"
+#include "host/core/Project.h"
+#include "host/core/Registry.h"
+#include "host/core/Routine.h"
+#include "host/core/Scene.h"
+#include "host/core/System.h"
+#include "host/core/Time.h"
 
 namespace host {
 
@@ -339,7 +339,7 @@ class Game {
   /// Per tick hook (bit index of TickHook): the live components whose type fills that hook, by
   /// tick order, then creation order. A pass visits only its own list.
   std::array<std::vector<Component*>, kTickHooks> tickLists_;
-  std::vector<Component*> newcomers_;  // registered, not yet in the tick lists
+  std::vector<Component*> newcomers_;            // registered, not yet in the tick lists
   std::vector<std::vector<Component*>> byType_;  // by type id: live components of that type
   std::vector<Ref<Object>> services_;            // by type slot
   mutable std::vector<System*> systemCache_;     // by type slot

@@ -1,11 +1,10 @@
 // Delayed calls (invoke) and stepped routines: kept per game, run after the frame ticks when due.
 
-#include "host/core/Game.h"
-
 #include <algorithm>
 
-namespace host {
+#include "host/core/Game.h"
 
+namespace host {
 
 void Game::invoke(Component& c, std::string_view method, float delay) {
   const MethodInfo* m = c.type().findMethod(method);
@@ -14,9 +13,8 @@ void Game::invoke(Component& c, std::string_view method, float delay) {
 }
 
 void Game::cancelInvoke(Component& c, std::string_view method) {
-  std::erase_if(calls_, [&](const DelayedCall& d) {
-    return d.target.get() == &c && (method.empty() || d.method == method);
-  });
+  std::erase_if(calls_,
+                [&](const DelayedCall& d) { return d.target.get() == &c && (method.empty() || d.method == method); });
 }
 
 bool Game::isInvoking(const Component& c, std::string_view method) const {
@@ -68,8 +66,9 @@ void Game::runDue() {
     Component* c = r.owner.get();
     if (!c || r.routine.done()) continue;
     RoutineWait w = r.routine.wait();
-    bool ready = w.kind == RoutineWait::Kind::Seconds ? (r.wakeAt <= time_.time + kTimeEpsilon && r.wakeFrame < time_.frame)
-                                                      : r.wakeFrame < time_.frame;
+    bool ready = w.kind == RoutineWait::Kind::Seconds
+                     ? (r.wakeAt <= time_.time + kTimeEpsilon && r.wakeFrame < time_.frame)
+                     : r.wakeFrame < time_.frame;
     if (!ready) continue;
     // Resume through a local, since a routine may start others (growing routines_).
     Routine local = std::move(r.routine);

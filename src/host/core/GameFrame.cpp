@@ -2,14 +2,13 @@
 // ticks, due calls and routines, the GUI pass, drawing; then destroys and the scene load asked
 // for. Each pass walks, in tick order, the components whose type fills its hook.
 
-#include "host/core/DebugDraw.h"
-#include "host/core/Game.h"
-
 #include <algorithm>
 #include <bit>
 
-namespace host {
+#include "host/core/DebugDraw.h"
+#include "host/core/Game.h"
 
+namespace host {
 
 void Game::admitNewcomers() {
   // Outside any tick pass, so nobody is walking a tick list while it grows.

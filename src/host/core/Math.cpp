@@ -6,12 +6,30 @@
 namespace host {
 
 bool parseColor(const std::string& text, Color& out) {
-  if (text == "red") { out = Color::red(); return true; }
-  if (text == "green") { out = Color::green(); return true; }
-  if (text == "yellow") { out = Color::yellow(); return true; }
-  if (text == "white") { out = Color::white(); return true; }
-  if (text == "black") { out = Color::black(); return true; }
-  if (text == "clear") { out = Color::clear(); return true; }
+  if (text == "red") {
+    out = Color::red();
+    return true;
+  }
+  if (text == "green") {
+    out = Color::green();
+    return true;
+  }
+  if (text == "yellow") {
+    out = Color::yellow();
+    return true;
+  }
+  if (text == "white") {
+    out = Color::white();
+    return true;
+  }
+  if (text == "black") {
+    out = Color::black();
+    return true;
+  }
+  if (text == "clear") {
+    out = Color::clear();
+    return true;
+  }
   if (text.size() != 7 && text.size() != 9) return false;
   if (text[0] != '#') return false;
   unsigned v[4] = {0, 0, 0, 255};
@@ -20,10 +38,14 @@ bool parseColor(const std::string& text, Color& out) {
     for (int k = 0; k < 2; ++k) {
       char c = text[1 + i * 2 + k];
       unsigned d;
-      if (c >= '0' && c <= '9') d = c - '0';
-      else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-      else return false;
+      if (c >= '0' && c <= '9')
+        d = c - '0';
+      else if (c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        d = c - 'A' + 10;
+      else
+        return false;
       byte = byte * 16 + d;
     }
     v[i] = byte;

@@ -2,10 +2,9 @@
 // Values and math operations shared by the host and the game.
 // World units are metres-like; angles given to the host are degrees unless a name says radians.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include <cstdint>
 #include <string>
 
 namespace host {

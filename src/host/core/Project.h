@@ -2,12 +2,12 @@
 // assets/project.json: the build order of scenes, tags, the 32 layer names, the physics step
 // and the sections that host services read for themselves ("input", "physics", "window", ...).
 
-#include "host/core/Codec.h"
-
 #include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "host/core/Codec.h"
 
 namespace host {
 
@@ -37,13 +37,13 @@ struct TimeSettings {
 };
 
 struct Project {
-  std::filesystem::path assets;           // the assets folder
-  std::vector<std::string> buildOrder;    // scene names by build index
-  std::vector<std::string> tags;          // allowed tags ("Untagged" is always allowed)
-  std::array<std::string, 32> layers;     // layer names by index; "" is unnamed
+  std::filesystem::path assets;         // the assets folder
+  std::vector<std::string> buildOrder;  // scene names by build index
+  std::vector<std::string> tags;        // allowed tags ("Untagged" is always allowed)
+  std::array<std::string, 32> layers;   // layer names by index; "" is unnamed
   float physicsStep = PhysicsSettings{}.step;
   float maxFrameDelta = TimeSettings{}.maxFrameDelta;
-  Json raw;                               // the whole file, for the services' own sections
+  Json raw;  // the whole file, for the services' own sections
 
   /// Reads assets/project.json; LoadError names the file and the place.
   static Project load(const std::filesystem::path& assetsDir);
@@ -59,8 +59,12 @@ struct Project {
   /// is the typed form); LoadError names the file and the place.
   void readSection(const char* name, const TypeInfo& record, void* out) const;
 
-  std::filesystem::path scenePath(std::string_view name) const { return assets / "scenes" / (std::string(name) + ".json"); }
-  std::filesystem::path templatePath(std::string_view name) const { return assets / "templates" / (std::string(name) + ".json"); }
+  std::filesystem::path scenePath(std::string_view name) const {
+    return assets / "scenes" / (std::string(name) + ".json");
+  }
+  std::filesystem::path templatePath(std::string_view name) const {
+    return assets / "templates" / (std::string(name) + ".json");
+  }
 };
 
 }  // namespace host

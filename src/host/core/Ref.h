@@ -3,11 +3,11 @@
 // lifeline, so once the object is destroyed the Ref reads as empty instead of dangling.
 // Dereferencing an empty Ref raises a host Fault.
 
-#include "host/core/Fault.h"
-
 #include <memory>
 #include <string>
 #include <typeinfo>
+
+#include "host/core/Fault.h"
 
 namespace host {
 
@@ -47,8 +47,7 @@ class Ref {
   }
   Ref(T& object) : Ref(&object) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   /// The object, or nullptr when the reference is empty or the object is gone.
   T* get() const { return (line_ && line_->object) ? ptr_ : nullptr; }

@@ -2,11 +2,11 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <map>
 
 namespace host {
@@ -185,8 +185,7 @@ Json Registry::schema() {
   for (const TypeInfo* info : all()) {
     Json fields = fieldsSchema(*info);
     Json methods = Json::array();
-    for (const MethodInfo& m : info->methods)
-      methods.push_back({{"name", m.name}, {"routine", m.isRoutine}});
+    for (const MethodInfo& m : info->methods) methods.push_back({{"name", m.name}, {"routine", m.isRoutine}});
     Json companions = Json::array();
     for (const auto& c : info->companions) companions.push_back(c().name);
     types.push_back({{"name", info->name},
@@ -199,7 +198,8 @@ Json Registry::schema() {
   Json project = Json::array();
   for (const Section& s : sections())
     project.push_back({{"section", s.name}, {"description", s.description}, {"fields", fieldsSchema(s.record())}});
-  return Json{{"format", "skokan-schema"}, {"version", 1}, {"types", std::move(types)}, {"projectFile", std::move(project)}};
+  return Json{
+      {"format", "skokan-schema"}, {"version", 1}, {"types", std::move(types)}, {"projectFile", std::move(project)}};
 }
 
 std::string TypeInfo::fieldNames() const {

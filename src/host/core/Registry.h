@@ -65,9 +65,9 @@ constexpr int kTickHooks = 5;
 
 struct FieldInfo {
   std::string name;
-  std::string kind;         // human-readable kind, for messages ("float", "2D vector", ...)
-  std::string description;  // one line, for the schema and editors
-  Json defaultValue;        // the value a new component holds (null for abstract types)
+  std::string kind;            // human-readable kind, for messages ("float", "2D vector", ...)
+  std::string description;     // one line, for the schema and editors
+  Json defaultValue;           // the value a new component holds (null for abstract types)
   std::optional<Range> range;  // numbers only: the values allowed
   bool required = false;       // records only: a value must be given
   /// The value record this field holds (or a list of), for the schema; empty for other kinds.
@@ -210,10 +210,12 @@ class TypeBuilder {
   template <class FieldCodec, class C, class M>
   TypeBuilder& fieldAs(const char* name, M C::*member, const char* description = "") {
     static_assert(std::is_base_of_v<C, T>);
-    info_.fields.push_back(FieldInfo{
-        name, FieldCodec::kind(), description, Json(), std::nullopt, false, recordOf<M>(),
-        [member](void* owner, const Json& v, LoadContext& ctx) { FieldCodec::read(v, ownerAs<T>(owner)->*member, ctx); },
-        [member](const void* owner) { return FieldCodec::write(ownerAs<T>(owner)->*member); }});
+    info_.fields.push_back(
+        FieldInfo{name, FieldCodec::kind(), description, Json(), std::nullopt, false, recordOf<M>(),
+                  [member](void* owner, const Json& v, LoadContext& ctx) {
+                    FieldCodec::read(v, ownerAs<T>(owner)->*member, ctx);
+                  },
+                  [member](const void* owner) { return FieldCodec::write(ownerAs<T>(owner)->*member); }});
     return *this;
   }
 
@@ -316,7 +318,7 @@ bool Registry::add(const char* name) {
 #define HOST_COMPONENT(Type) HOST_COMPONENT_NAMED(Type, #Type)
 /// Lists a value record as the reader of a section of project.json ("" for the top level), for
 /// `skokan --schema`. Put it in the .cpp of whoever reads the section.
-#define HOST_PROJECT_SECTION(Record, name, description)                                          \
+#define HOST_PROJECT_SECTION(Record, name, description)                                                  \
   [[maybe_unused]] static const bool HOST_CONCAT(hostSection_, __LINE__) = ::host::Registry::addSection( \
       name, description, []() -> const ::host::TypeInfo& { return ::host::Codec<Record>::info(); })
 /// Registers a component type under a given name (for types inside a namespace).

@@ -1,11 +1,11 @@
 #include "host/core/Scene.h"
 
-#include "host/core/Game.h"
-
-#include <fstream>
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <sstream>
+
+#include "host/core/Game.h"
 
 namespace host {
 
@@ -150,8 +150,8 @@ SceneLoader::SceneLoader(Game& game, std::string file) : game_(game) {
 }
 
 namespace {
-const std::set<std::string, std::less<>> kEntityKeys = {"id",     "name",     "template", "tag",        "layer", "active",
-                                                        "position", "rotation", "scale",    "components", "children"};
+const std::set<std::string, std::less<>> kEntityKeys = {
+    "id", "name", "template", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
 
 std::string describePlace(const std::string& path, const std::string& where) {
   return where.empty() ? "entity '" + path + "'" : "entity '" + path + "', " + where;
@@ -229,7 +229,8 @@ void SceneLoader::finish() {
   ctx_.fixups.clear();
 }
 
-Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScope& scope, const std::string& parentPath) {
+Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScope& scope,
+                           const std::string& parentPath) {
   if (!input.is_object()) throw LoadError("entity under '" + parentPath + "': expected an object");
   Json merged;
   const Json* desc = &input;
@@ -274,7 +275,8 @@ Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScop
     // inside each copy first, so a file may hold several copies, each under its own id.
     if (!templateOwnId.empty()) inner->ids[templateOwnId] = e;
     if (d.contains("id")) {
-      if (!d["id"].is_string() || d["id"].get<std::string>().empty()) throw LoadError("id: expected a non-empty string");
+      if (!d["id"].is_string() || d["id"].get<std::string>().empty())
+        throw LoadError("id: expected a non-empty string");
       const std::string id = d["id"].get<std::string>();
       if (scope.ids.count(id)) throw LoadError("id '" + id + "' is used twice");
       scope.ids[id] = e;
@@ -292,9 +294,12 @@ Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScop
     if (d.contains("layer")) {
       ctx_.where = "layer";
       const Json& l = d["layer"];
-      if (l.is_string()) e->layer_ = ctx_.layerIndex(l.get<std::string>());
-      else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) e->layer_ = l.get<int>();
-      else throw LoadError("layer: expected a layer name or a number from 0 to 31");
+      if (l.is_string())
+        e->layer_ = ctx_.layerIndex(l.get<std::string>());
+      else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32)
+        e->layer_ = l.get<int>();
+      else
+        throw LoadError("layer: expected a layer name or a number from 0 to 31");
     }
     if (d.contains("active")) {
       ctx_.where = "active";
@@ -307,14 +312,18 @@ Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScop
     if (d.contains("rotation")) {
       ctx_.where = "rotation";
       const Json& r = d["rotation"];
-      if (r.is_number()) e->localRotation_ = quatFromEuler({0, 0, r.get<float>()});
-      else e->localRotation_ = quatFromEuler(readVec3(r, ctx_, Vec3(0)));
+      if (r.is_number())
+        e->localRotation_ = quatFromEuler({0, 0, r.get<float>()});
+      else
+        e->localRotation_ = quatFromEuler(readVec3(r, ctx_, Vec3(0)));
     }
     if (d.contains("scale")) {
       ctx_.where = "scale";
       const Json& s = d["scale"];
-      if (s.is_number()) e->localScale_ = Vec3(s.get<float>());
-      else e->localScale_ = readVec3(s, ctx_, Vec3(1));
+      if (s.is_number())
+        e->localScale_ = Vec3(s.get<float>());
+      else
+        e->localScale_ = readVec3(s, ctx_, Vec3(1));
     }
     ctx_.where.clear();
     if (d.contains("components")) applyComponents(*e, d["components"], path);

@@ -1,14 +1,14 @@
 #pragma once
 // Scenes and templates from data files. The file format is described in docs/scene-format.md.
 
-#include "host/core/Codec.h"
-
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/core/Codec.h"
 
 namespace host {
 
@@ -20,7 +20,7 @@ struct Scene {
   std::string name;
   int buildIndex = -1;
   std::vector<std::unique_ptr<Entity>> entities;  // every entity, parents before children
-  std::vector<std::filesystem::path> inputs;       // the files it was read from
+  std::vector<std::filesystem::path> inputs;      // the files it was read from
 };
 
 /// Builds entities from scene and template JSON. Every entity and component is constructed and
@@ -61,8 +61,8 @@ std::string placeInText(std::string_view text, std::size_t byte);
 
 /// A scene as another file format describes it, turned into a scene document.
 struct SceneDocument {
-  Json doc;                                  // {"format": 1, "entities": [...]}
-  std::vector<std::string> labels;           // per top-level entity: its place in the file
+  Json doc;                                   // {"format": 1, "entities": [...]}
+  std::vector<std::string> labels;            // per top-level entity: its place in the file
   std::vector<std::filesystem::path> inputs;  // every file it was read from (for live reloading)
 };
 

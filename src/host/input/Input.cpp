@@ -4,11 +4,11 @@
 
 #include "host/input/Input.h"
 
-#include "host/core/Fault.h"
-#include "host/core/Game.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "host/core/Fault.h"
+#include "host/core/Game.h"
 
 namespace host {
 
@@ -125,14 +125,24 @@ void Input::apply(const ScriptEvent& e) {
       }
       break;
     case ScriptEvent::Kind::Release:
-      if (held_.erase(e.key)) up_.insert(e.key);
-      else return;
+      if (held_.erase(e.key))
+        up_.insert(e.key);
+      else
+        return;
       break;
-    case ScriptEvent::Kind::Click: clicks_.push_back(e.entity); break;
-    case ScriptEvent::Kind::Text: typed_.push_back(e.entity); break;
-    case ScriptEvent::Kind::Quit: scriptQuit_ = true; return;
-    case ScriptEvent::Kind::Delta: return;  // the application reads it through scriptedDelta
-    case ScriptEvent::Kind::ScreenSize: return;  // and this through scriptedScreenSize
+    case ScriptEvent::Kind::Click:
+      clicks_.push_back(e.entity);
+      break;
+    case ScriptEvent::Kind::Text:
+      typed_.push_back(e.entity);
+      break;
+    case ScriptEvent::Kind::Quit:
+      scriptQuit_ = true;
+      return;
+    case ScriptEvent::Kind::Delta:
+      return;  // the application reads it through scriptedDelta
+    case ScriptEvent::Kind::ScreenSize:
+      return;  // and this through scriptedScreenSize
     case ScriptEvent::Kind::PointerDown:
       if (pointerTouch_ && pointerHeld_) return;  // a finger has the pointer
       pointerTouch_ = false;
@@ -156,7 +166,8 @@ void Input::apply(const ScriptEvent& e) {
     case ScriptEvent::Kind::TouchDown:
     case ScriptEvent::Kind::TouchUp:
     case ScriptEvent::Kind::TouchMove: {
-      auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.finger == e.finger && !t.up; });
+      auto it =
+          std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.finger == e.finger && !t.up; });
       if (e.kind == ScriptEvent::Kind::TouchDown) {
         if (it != touches_.end()) return;
         touchScreen_ = true;

@@ -16,11 +16,6 @@
 // SDL events: keys, mouse, fingers, gamepads plugged in and out), Input.cpp (the frame: what
 // went down, is held, went up; the axes' smoothing).
 
-#include "host/core/Math.h"
-#include "host/core/System.h"
-#include "host/input/InputMapping.h"
-#include "host/input/InputScript.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +26,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/core/Math.h"
+#include "host/core/System.h"
+#include "host/input/InputMapping.h"
+#include "host/input/InputScript.h"
 
 union SDL_Event;
 

@@ -2,13 +2,12 @@
 // turning SDL's events into the events a frame applies: keys, the mouse, fingers, gamepad
 // buttons and sticks, gamepads plugged in and out, the window losing the focus.
 
-#include "host/input/Input.h"
-
-#include "host/core/Log.h"
-
 #include <SDL.h>
 
 #include <algorithm>
+
+#include "host/core/Log.h"
+#include "host/input/Input.h"
 
 namespace host {
 
@@ -132,8 +131,10 @@ void Input::handleEvent(const SDL_Event& ev) {
     case SDL_FINGERMOTION: {
       // Fingers come in 0..1 of the window; widgets work in pixels.
       int w = 1, h = 1;
-      if (SDL_Window* win = SDL_GetWindowFromID(ev.tfinger.windowID)) SDL_GetWindowSize(win, &w, &h);
-      else if (SDL_Window* focus = SDL_GetMouseFocus()) SDL_GetWindowSize(focus, &w, &h);
+      if (SDL_Window* win = SDL_GetWindowFromID(ev.tfinger.windowID))
+        SDL_GetWindowSize(win, &w, &h);
+      else if (SDL_Window* focus = SDL_GetMouseFocus())
+        SDL_GetWindowSize(focus, &w, &h);
       e.kind = ev.type == SDL_FINGERDOWN ? ScriptEvent::Kind::TouchDown
                : ev.type == SDL_FINGERUP ? ScriptEvent::Kind::TouchUp
                                          : ScriptEvent::Kind::TouchMove;

@@ -2,13 +2,13 @@
 
 #include "host/input/InputMapping.h"
 
-#include "host/core/Project.h"
-#include "host/core/Registry.h"
-#include "host/input/Input.h"
-
 #include <SDL.h>
 
 #include <charconv>
+
+#include "host/core/Project.h"
+#include "host/core/Registry.h"
+#include "host/input/Input.h"
 
 namespace host {
 
@@ -150,7 +150,8 @@ void AxisMapping::describe(TypeBuilder<AxisMapping>& t) {
   t.fieldAs<KeyNamesCodec<false>>("positive", &AxisMapping::positiveKeys, "keys that push it to +1");
   t.fieldAs<KeyNamesCodec<true>>("padNegative", &AxisMapping::negativePadButtons, "gamepad buttons that push it to -1");
   t.fieldAs<KeyNamesCodec<true>>("padPositive", &AxisMapping::positivePadButtons, "gamepad buttons that push it to +1");
-  t.fieldAs<PadAxisCodec>("padAxis", &AxisMapping::padAxis, "the gamepad stick axis that feeds it, when no key is held");
+  t.fieldAs<PadAxisCodec>("padAxis", &AxisMapping::padAxis,
+                          "the gamepad stick axis that feeds it, when no key is held");
   t.field("invertPadAxis", &AxisMapping::invertPadAxis, "the stick's value is turned around (sticks report up as -1)");
   t.field("deadZone", &AxisMapping::deadZone, "stick values below this read as 0", Range{0, 0.99});
   t.field("sensitivity", &AxisMapping::sensitivity, "units a second the smoothed value moves toward the held one",

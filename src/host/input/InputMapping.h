@@ -43,12 +43,12 @@ struct AxisMapping {
   std::string name;
   std::vector<int> negativeKeys, positiveKeys;
   std::vector<int> negativePadButtons, positivePadButtons;  // SDL game controller buttons
-  int padAxis = -1;           // SDL game controller axis, -1 for none
-  bool invertPadAxis = false; // sticks report up as negative; "Vertical" flips it
-  float deadZone = 0.2f;      // stick values below this read as 0
-  float sensitivity = 3;      // units per second the smoothed value moves toward the raw one
-  float gravity = 3;          // units per second it falls back to 0 when nothing is pressed
-  bool snap = true;           // a reversal jumps to 0 first
+  int padAxis = -1;                                         // SDL game controller axis, -1 for none
+  bool invertPadAxis = false;                               // sticks report up as negative; "Vertical" flips it
+  float deadZone = 0.2f;                                    // stick values below this read as 0
+  float sensitivity = 3;  // units per second the smoothed value moves toward the raw one
+  float gravity = 3;      // units per second it falls back to 0 when nothing is pressed
+  bool snap = true;       // a reversal jumps to 0 first
   /// As project.json's "input.axes" writes it (key and gamepad names).
   static void describe(TypeBuilder<AxisMapping>& t);
 };

@@ -3,11 +3,7 @@
 
 #include "host/input/InputScript.h"
 
-#include "host/core/Codec.h"
-#include "host/input/Input.h"
-
 #include <SDL.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+
+#include "host/core/Codec.h"
+#include "host/input/Input.h"
 
 namespace host {
 
@@ -83,8 +82,7 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
     ScriptEvent e;
     std::string_view frame = firstWord(rest);
     auto [p, ec] = std::from_chars(frame.data(), frame.data() + frame.size(), e.frame);
-    if (ec != std::errc() || p != frame.data() + frame.size())
-      throw bad("expected a frame number first");
+    if (ec != std::errc() || p != frame.data() + frame.size()) throw bad("expected a frame number first");
     if (rest.empty()) throw bad("expected +KEY, -KEY, click ENTITY, type TEXT, dt SECONDS or quit after the frame");
 
     auto point = [&](std::string_view args) {
@@ -95,7 +93,8 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
     auto touch = [&](std::string_view args) {
       std::string_view id = trim(firstWord(args));
       auto [q, ec2] = std::from_chars(id.data(), id.data() + id.size(), e.finger);
-      if (id.empty() || ec2 != std::errc() || q != id.data() + id.size()) throw bad("expected the finger's number, then X Y");
+      if (id.empty() || ec2 != std::errc() || q != id.data() + id.size())
+        throw bad("expected the finger's number, then X Y");
       point(args);
     };
     if (rest.front() == '+' || rest.front() == '-') {
@@ -153,7 +152,8 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
         std::string axis(word.substr(4));
         SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(axis.c_str());
         if (a == SDL_CONTROLLER_AXIS_INVALID) throw bad("unknown gamepad axis '" + axis + "'");
-        if (!parseFloat(rest, e.value) || e.value < -1 || e.value > 1) throw bad("a gamepad axis needs a value from -1 to 1");
+        if (!parseFloat(rest, e.value) || e.value < -1 || e.value > 1)
+          throw bad("a gamepad axis needs a value from -1 to 1");
         e.kind = ScriptEvent::Kind::PadAxis;
         e.key = a;
       } else {
@@ -258,27 +258,47 @@ void Input::record(const ScriptEvent& e) {
   if (!recording_) return;
   std::string line = std::to_string(e.frame) + " ";
   switch (e.kind) {
-    case ScriptEvent::Kind::Press: line += "+" + Key::name(e.key); break;
-    case ScriptEvent::Kind::Release: line += "-" + Key::name(e.key); break;
-    case ScriptEvent::Kind::Click: line += "click " + e.entity; break;
-    case ScriptEvent::Kind::Text: line += "type " + e.entity; break;
-    case ScriptEvent::Kind::Delta: line += "dt " + formatFloat(e.value); break;
-    case ScriptEvent::Kind::Quit: line += "quit"; break;
+    case ScriptEvent::Kind::Press:
+      line += "+" + Key::name(e.key);
+      break;
+    case ScriptEvent::Kind::Release:
+      line += "-" + Key::name(e.key);
+      break;
+    case ScriptEvent::Kind::Click:
+      line += "click " + e.entity;
+      break;
+    case ScriptEvent::Kind::Text:
+      line += "type " + e.entity;
+      break;
+    case ScriptEvent::Kind::Delta:
+      line += "dt " + formatFloat(e.value);
+      break;
+    case ScriptEvent::Kind::Quit:
+      line += "quit";
+      break;
     case ScriptEvent::Kind::ScreenSize:
       line += "size " + std::to_string(static_cast<int>(e.point.x)) + "x" + std::to_string(static_cast<int>(e.point.y));
       break;
-    case ScriptEvent::Kind::PointerDown: line += "+Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y); break;
-    case ScriptEvent::Kind::PointerUp: line += "-Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y); break;
-    case ScriptEvent::Kind::PointerMove: line += "Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y); break;
+    case ScriptEvent::Kind::PointerDown:
+      line += "+Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y);
+      break;
+    case ScriptEvent::Kind::PointerUp:
+      line += "-Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y);
+      break;
+    case ScriptEvent::Kind::PointerMove:
+      line += "Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y);
+      break;
     case ScriptEvent::Kind::TouchDown:
     case ScriptEvent::Kind::TouchUp:
     case ScriptEvent::Kind::TouchMove:
-      line += std::string(e.kind == ScriptEvent::Kind::TouchDown ? "+Touch " : e.kind == ScriptEvent::Kind::TouchUp ? "-Touch " : "Touch ") +
+      line += std::string(e.kind == ScriptEvent::Kind::TouchDown ? "+Touch "
+                          : e.kind == ScriptEvent::Kind::TouchUp ? "-Touch "
+                                                                 : "Touch ") +
               std::to_string(e.finger) + " " + formatFloat(e.point.x) + " " + formatFloat(e.point.y);
       break;
     case ScriptEvent::Kind::PadAxis:
-      line += std::string("Pad:") +
-              SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.key)) + " " + formatFloat(e.value);
+      line += std::string("Pad:") + SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.key)) +
+              " " + formatFloat(e.value);
       break;
   }
   *recording_ << line << '\n';

@@ -8,11 +8,11 @@
 // contacts and joints and write their pose back to the entity after each physics step.
 // Fields may be changed by code at any time; the world picks them up before the next step.
 
+#include <vector>
+
 #include "host/core/Codec.h"
 #include "host/core/Component.h"
 #include "host/core/Math.h"
-
-#include <vector>
 
 class b2Body;
 

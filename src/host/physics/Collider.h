@@ -16,11 +16,11 @@
 // After changing the shape (size, radius, points, offset, isTrigger) of an enabled collider
 // in code, call refresh() so the world picks the new shape up.
 
-#include "host/core/Component.h"
-#include "host/core/Math.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "host/core/Component.h"
+#include "host/core/Math.h"
 
 class b2Body;
 class b2Fixture;
@@ -67,12 +67,12 @@ class Collider : public Component {
   World2D* physics_ = nullptr;
   Body2D* body_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
-  b2Body* ownBody_ = nullptr;      // the static body of a collider without a Body2D that moved
-  int staticHost_ = -1;            // else the shared static body it is on (World2D::Impl::staticHosts)
-  bool movedAlone_ = false;        // moved without a body once: keeps a static body of its own
-  std::uint64_t serial_ = 0;       // order of joining the world: fixes the order of hooks
-  std::size_t index_ = 0;          // place in the world's list
-  glm::mat3 shapeKey_{0.0f};       // local-to-body placement the fixtures were built for
+  b2Body* ownBody_ = nullptr;  // the static body of a collider without a Body2D that moved
+  int staticHost_ = -1;        // else the shared static body it is on (World2D::Impl::staticHosts)
+  bool movedAlone_ = false;    // moved without a body once: keeps a static body of its own
+  std::uint64_t serial_ = 0;   // order of joining the world: fixes the order of hooks
+  std::size_t index_ = 0;      // place in the world's list
+  glm::mat3 shapeKey_{0.0f};   // local-to-body placement the fixtures were built for
   bool dirty_ = false;
 };
 
@@ -108,8 +108,8 @@ class PolygonCollider : public Collider {
 struct Contact2D {
   Collider* collider = nullptr;  // this side
   Collider* other = nullptr;     // the other side
-  Vec2 normal{0, 0};               // from this side towards the other
-  Vec2 point{0, 0};                // world point between the two shapes
+  Vec2 normal{0, 0};             // from this side towards the other
+  Vec2 point{0, 0};              // world point between the two shapes
 };
 
 }  // namespace host

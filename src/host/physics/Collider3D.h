@@ -3,10 +3,10 @@
 // space; sizes are scaled by the entity's world scale; a rotated entity gets the box that
 // encloses the rotated volume. See World3D.h for the pair rules.
 
+#include <cstdint>
+
 #include "host/core/Component.h"
 #include "host/core/Math.h"
-
-#include <cstdint>
 
 namespace host {
 
@@ -58,7 +58,7 @@ class CapsuleVolume : public Collider3D {
 struct Contact3D {
   Collider3D* collider = nullptr;  // this side
   Collider3D* other = nullptr;
-  Vec3 normal{0, 0, 0};            // from this side towards the other, along the axis of least overlap
+  Vec3 normal{0, 0, 0};  // from this side towards the other, along the axis of least overlap
   Vec3 point{0, 0, 0};
 };
 

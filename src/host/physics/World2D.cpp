@@ -2,9 +2,8 @@
 // query or step, poses of moving bodies written back after it) and the debug outlines. Its
 // other parts are in the files World2DImpl.h lists.
 
-#include "host/physics/World2DImpl.h"
-
 #include "host/core/Registry.h"
+#include "host/physics/World2DImpl.h"
 
 namespace host {
 
@@ -77,8 +76,10 @@ void World2D::flush() {
     b->syncedPos_ = {p.x, p.y};
     b->syncedAngle_ = angle;
     b->frozenPos_ = {p.x, p.y};
-    if (b->b2_->GetType() == b2_kinematicBody) b->movedByCode_ = true;
-    else b->b2_->SetAwake(true);
+    if (b->b2_->GetType() == b2_kinematicBody)
+      b->movedByCode_ = true;
+    else
+      b->b2_->SetAwake(true);
     // Its colliders on child entities keep their placement; a scale change needs new shapes.
     for (Collider* c : b->attached_) {
       auto ct = m.tracked.find(&c->entity());
@@ -119,12 +120,13 @@ void World2D::flush() {
       // A new placement; the shape itself may still be the same (a symmetric one mirrored).
       std::vector<Vec2> before, after;
       const float r0 = bodyOutline(*c, c->shapeKey_, before), r1 = bodyOutline(*c, key, after);
-      if (std::abs(r0 - r1) <= 1e-6f && sameOutline(before, after)) c->shapeKey_ = key;
-      else attach(*c, want);
+      if (std::abs(r0 - r1) <= 1e-6f && sameOutline(before, after))
+        c->shapeKey_ = key;
+      else
+        attach(*c, want);
     }
   }
 }
-
 
 // --- the step ----------------------------------------------------------------------------
 

@@ -24,13 +24,13 @@
 // Ray casts see the world as of the call: pending transform changes are pushed first (a
 // cheap check when nothing moved).
 
-#include "host/core/Math.h"
-#include "host/core/Project.h"
-#include "host/core/System.h"
-
 #include <limits>
 #include <memory>
 #include <string>
+
+#include "host/core/Math.h"
+#include "host/core/Project.h"
+#include "host/core/System.h"
 
 class b2World;
 

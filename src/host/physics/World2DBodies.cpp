@@ -16,7 +16,6 @@ Body2D* nearestBody(const Collider& c) {
   return nullptr;
 }
 
-
 bool movesByPhysics(const Collider& c) { return c.body() && c.body()->bodyType != BodyType::Static; }
 
 /// Total mass `mass`, distributed as the shapes' areas say.
@@ -41,9 +40,12 @@ void applyMass(Body2D& b, b2Body* body) {
 
 b2BodyType b2TypeOf(BodyType t) {
   switch (t) {
-    case BodyType::Static: return b2_staticBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Dynamic: return b2_dynamicBody;
+    case BodyType::Static:
+      return b2_staticBody;
+    case BodyType::Kinematic:
+      return b2_kinematicBody;
+    case BodyType::Dynamic:
+      return b2_dynamicBody;
   }
   return b2_staticBody;
 }
@@ -90,8 +92,10 @@ bool isConvex(const std::vector<Vec2>& p) {
     double c = cross(p[i], p[(i + 1) % p.size()], p[(i + 2) % p.size()]);
     if (std::abs(c) < 1e-12) continue;
     int s = c > 0 ? 1 : -1;
-    if (sign == 0) sign = s;
-    else if (s != sign) return false;
+    if (sign == 0)
+      sign = s;
+    else if (s != sign)
+      return false;
   }
   return true;
 }
@@ -126,7 +130,8 @@ std::vector<std::array<Vec2, 3>> triangulate(std::vector<Vec2> p) {
 
 /// A convex polygon Box2D accepts: at least 3 welded points, some area, at most 8 corners.
 bool usablePolygon(const std::vector<Vec2>& p) {
-  return p.size() >= 3 && p.size() <= static_cast<size_t>(b2_maxPolygonVertices) && std::abs(signedArea(p)) > 1e-5;  // Box2D asserts on slivers
+  return p.size() >= 3 && p.size() <= static_cast<size_t>(b2_maxPolygonVertices) &&
+         std::abs(signedArea(p)) > 1e-5;  // Box2D asserts on slivers
 }
 
 struct Builder {

@@ -6,7 +6,12 @@
 //   World2DQueries.cpp  rays and point queries
 //   World2DPairs.cpp    trigger and contact pairs: finding them, what changed, the hooks
 
-#include "host/physics/World2D.h"
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 #include "host/core/DebugDraw.h"
 #include "host/core/Entity.h"
@@ -15,13 +20,7 @@
 #include "host/physics/Body2D.h"
 #include "host/physics/Collider.h"
 #include "host/physics/FixedJoint.h"
-
-#include <box2d/b2_distance.h>
-#include <box2d/box2d.h>
-
-#include <algorithm>
-#include <cmath>
-#include <unordered_map>
+#include "host/physics/World2D.h"
 
 namespace host::world2d {
 
@@ -58,8 +57,10 @@ inline bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 inline void poseOf(const Affine2& a, b2Vec2& pos, float& angle) {
   pos.Set(a.t.x, a.t.y);
   const float det = a.col0.x * a.col1.y - a.col0.y * a.col1.x;
-  if (det >= 0) angle = (a.col0.x == 0 && a.col0.y == 0) ? 0.0f : std::atan2(a.col0.y, a.col0.x);
-  else angle = std::atan2(-a.col1.x, a.col1.y);
+  if (det >= 0)
+    angle = (a.col0.x == 0 && a.col0.y == 0) ? 0.0f : std::atan2(a.col0.y, a.col0.x);
+  else
+    angle = std::atan2(-a.col1.x, a.col1.y);
 }
 
 inline float wrapAngle(float a) {

@@ -52,8 +52,10 @@ void contactOf(b2Fixture* fa, b2Fixture* fb, Vec2& normal, Vec2& point) {
   }
   if (man.pointCount > 0) {
     b2WorldManifold wm;
-    if (flip) wm.Initialize(&man, xb, sb->m_radius, xa, sa->m_radius);
-    else wm.Initialize(&man, xa, sa->m_radius, xb, sb->m_radius);
+    if (flip)
+      wm.Initialize(&man, xb, sb->m_radius, xa, sa->m_radius);
+    else
+      wm.Initialize(&man, xa, sa->m_radius, xb, sb->m_radius);
     normal = flip ? -Vec2(wm.normal.x, wm.normal.y) : Vec2(wm.normal.x, wm.normal.y);
     point = {wm.points[0].x, wm.points[0].y};
     if (man.pointCount > 1) point = (point + Vec2(wm.points[1].x, wm.points[1].y)) * 0.5f;
@@ -104,7 +106,8 @@ void World2D::updatePairs(Game& game) {
           if (!movesByPhysics(*c) && !movesByPhysics(*d)) continue;
           const bool trigger = c->isTrigger || d->isTrigger;
           // Box2D solves and reports pairs with a dynamic body; they are taken below.
-          if (!trigger && (f->GetBody()->GetType() == b2_dynamicBody || g->GetBody()->GetType() == b2_dynamicBody)) continue;
+          if (!trigger && (f->GetBody()->GetType() == b2_dynamicBody || g->GetBody()->GetType() == b2_dynamicBody))
+            continue;
           Vec2 pa, pb;
           const float gap = gapBetween(f, g, pa, pb);
           if (trigger ? gap > 0 : gap > kTouchGap) continue;
@@ -135,7 +138,8 @@ void World2D::updatePairs(Game& game) {
   }
   auto tidy = [](std::vector<Entry>& v) {
     std::stable_sort(v.begin(), v.end(), [](const Entry& x, const Entry& y) { return x.first < y.first; });
-    v.erase(std::unique(v.begin(), v.end(), [](const Entry& x, const Entry& y) { return x.first == y.first; }), v.end());
+    v.erase(std::unique(v.begin(), v.end(), [](const Entry& x, const Entry& y) { return x.first == y.first; }),
+            v.end());
   };
   tidy(triggers);
   tidy(contacts);
@@ -148,11 +152,14 @@ void World2D::updatePairs(Game& game) {
     Impl::Pair pair;
   };
   std::vector<Event> enters, stays, exits, cEnters, cExits;
-  auto diff = [](const std::vector<Entry>& before, std::vector<Entry>& now, auto&& onNew, auto&& onBoth, auto&& onGone) {
+  auto diff = [](const std::vector<Entry>& before, std::vector<Entry>& now, auto&& onNew, auto&& onBoth,
+                 auto&& onGone) {
     size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
-      if (j == now.size() || (i < before.size() && before[i].first < now[j].first)) onGone(before[i++]);
-      else if (i == before.size() || now[j].first < before[i].first) onNew(now[j++]);
+      if (j == now.size() || (i < before.size() && before[i].first < now[j].first))
+        onGone(before[i++]);
+      else if (i == before.size() || now[j].first < before[i].first)
+        onNew(now[j++]);
       else {
         onBoth(now[j]);
         ++i;
@@ -160,10 +167,13 @@ void World2D::updatePairs(Game& game) {
       }
     }
   };
-  auto make = [](Ev ev, const Entry& e) { return Event{ev, Ref<Collider>(e.second.a), Ref<Collider>(e.second.b), e.second}; };
-  diff(m.triggers, triggers, [&](const Entry& e) { enters.push_back(make(Ev::TriggerEnter, e)); },
-       [&](const Entry& e) { stays.push_back(make(Ev::TriggerStay, e)); },
-       [&](const Entry& e) { exits.push_back(make(Ev::TriggerExit, e)); });
+  auto make = [](Ev ev, const Entry& e) {
+    return Event{ev, Ref<Collider>(e.second.a), Ref<Collider>(e.second.b), e.second};
+  };
+  diff(
+      m.triggers, triggers, [&](const Entry& e) { enters.push_back(make(Ev::TriggerEnter, e)); },
+      [&](const Entry& e) { stays.push_back(make(Ev::TriggerStay, e)); },
+      [&](const Entry& e) { exits.push_back(make(Ev::TriggerExit, e)); });
   auto resolve = [](Entry& e) {
     Impl::Pair& p = e.second;
     if (p.box2d) {
@@ -181,19 +191,20 @@ void World2D::updatePairs(Game& game) {
     p.fixtureA = p.fixtureB = nullptr;
   };
   size_t carried = 0;
-  diff(m.contacts, contacts,
-       [&](Entry& e) {
-         resolve(e);
-         cEnters.push_back(make(Ev::ContactEnter, e));
-       },
-       [&](Entry& now) {
-         // Keeps the normal found when the pair began.
-         while (carried < m.contacts.size() && m.contacts[carried].first < now.first) ++carried;
-         now.second.normal = m.contacts[carried].second.normal;
-         now.second.point = m.contacts[carried].second.point;
-         now.second.box2d = nullptr;
-       },
-       [&](const Entry& e) { cExits.push_back(make(Ev::ContactExit, e)); });
+  diff(
+      m.contacts, contacts,
+      [&](Entry& e) {
+        resolve(e);
+        cEnters.push_back(make(Ev::ContactEnter, e));
+      },
+      [&](Entry& now) {
+        // Keeps the normal found when the pair began.
+        while (carried < m.contacts.size() && m.contacts[carried].first < now.first) ++carried;
+        now.second.normal = m.contacts[carried].second.normal;
+        now.second.point = m.contacts[carried].second.point;
+        now.second.box2d = nullptr;
+      },
+      [&](const Entry& e) { cExits.push_back(make(Ev::ContactExit, e)); });
   m.triggers = std::move(triggers);
   m.contacts = std::move(contacts);
 
@@ -206,11 +217,21 @@ void World2D::updatePairs(Game& game) {
       if (!self.inWorld() || !other.inWorld()) return;  // the pair ended during delivery
       Contact2D contact{&self, &other, normal, point};
       switch (ev) {
-        case Ev::TriggerEnter: game.callOnEntity(*e, "trigger-enter", [&](Component& c) { c.onTriggerEnter(other); }); break;
-        case Ev::TriggerStay: game.callOnEntity(*e, "trigger-stay", [&](Component& c) { c.onTriggerStay(other); }); break;
-        case Ev::TriggerExit: game.callOnEntity(*e, "trigger-exit", [&](Component& c) { c.onTriggerExit(other); }); break;
-        case Ev::ContactEnter: game.callOnEntity(*e, "contact-enter", [&](Component& c) { c.onContactEnter(contact); }); break;
-        case Ev::ContactExit: game.callOnEntity(*e, "contact-exit", [&](Component& c) { c.onContactExit(contact); }); break;
+        case Ev::TriggerEnter:
+          game.callOnEntity(*e, "trigger-enter", [&](Component& c) { c.onTriggerEnter(other); });
+          break;
+        case Ev::TriggerStay:
+          game.callOnEntity(*e, "trigger-stay", [&](Component& c) { c.onTriggerStay(other); });
+          break;
+        case Ev::TriggerExit:
+          game.callOnEntity(*e, "trigger-exit", [&](Component& c) { c.onTriggerExit(other); });
+          break;
+        case Ev::ContactEnter:
+          game.callOnEntity(*e, "contact-enter", [&](Component& c) { c.onContactEnter(contact); });
+          break;
+        case Ev::ContactExit:
+          game.callOnEntity(*e, "contact-exit", [&](Component& c) { c.onContactExit(contact); });
+          break;
       }
     }
   };

@@ -16,12 +16,12 @@
 // pairs by the order their volumes were enabled. A volume that is disabled or whose entity
 // goes inactive or is destroyed ends its pairs without a further hook.
 
-#include "host/core/Math.h"
-#include "host/core/System.h"
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "host/core/Math.h"
+#include "host/core/System.h"
 
 namespace host {
 

@@ -71,7 +71,8 @@ struct WindowSettings {
   static void describe(TypeBuilder<WindowSettings>& t) {
     t.field("title", &WindowSettings::title, "the window's title");
     t.field("width", &WindowSettings::width, "the window's width in pixels (the command line's wins)", Range{64, 8192});
-    t.field("height", &WindowSettings::height, "the window's height in pixels (the command line's wins)", Range{64, 8192});
+    t.field("height", &WindowSettings::height, "the window's height in pixels (the command line's wins)",
+            Range{64, 8192});
     t.field("vsync", &WindowSettings::vsync, "frames wait for the display's refresh");
     t.field("targetFrameRate", &WindowSettings::targetFrameRate, "frames a second the game aims at; -1 or 0: no limit",
             Range{-1, 10000});

@@ -9,8 +9,8 @@
 
 #include "host/core/Game.h"
 #include "host/core/Log.h"
-#include "host/render/GuiState.h"
 #include "host/render/AssetLimits.h"
+#include "host/render/GuiState.h"
 #include "host/render/RendererState.h"
 
 namespace host {

@@ -29,8 +29,8 @@
 #include "host/render/Camera.h"
 #include "host/render/FramePacer.h"
 #include "host/render/LayoutRect.h"
-#include "host/render/Renderer.h"
 #include "host/render/Material.h"
+#include "host/render/Renderer.h"
 #include "host/render/SoftwarePixels.h"
 #include "host/render/TextField.h"
 
@@ -38,9 +38,7 @@ struct ImGuiContext;
 
 namespace host {
 
-inline Uint8 byte(float v) {
-  return static_cast<Uint8>(std::lround(clamp01(std::isnan(v) ? 0.0f : v) * 255.0f));
-}
+inline Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clamp01(std::isnan(v) ? 0.0f : v) * 255.0f)); }
 inline Color times(Color a, Color b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 inline SDL_Color sdlColor(Color c) { return SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
 inline void setDrawColor(SDL_Renderer* r, Color c) {
@@ -171,25 +169,25 @@ struct Renderer::State {
   FramePacer pacer;
 
   std::map<std::string, Texture, std::less<>> textures;
-  std::set<std::string, std::less<>> badImages;  // reported once
+  std::set<std::string, std::less<>> badImages;     // reported once
   std::set<std::string, std::less<>> placeholders;  // bad images that show the placeholder
   Texture placeholderTexture;
   std::map<std::pair<int, bool>, TTF_Font*> fonts;
   std::map<std::tuple<std::string, int, bool>, TextTexture> texts;
   bool fontReported = false;
   SDL_Texture* glow = nullptr;
-  bool software = false;               // drawing by the CPU (off-screen, or a window without a GPU)
+  bool software = false;                           // drawing by the CPU (off-screen, or a window without a GPU)
   Uint32 screenFormat = SDL_PIXELFORMAT_ARGB8888;  // pictures are converted to it once, at load
-  std::uint64_t textureGeneration = 1;  // bumped when the textures go (a new surface)
-  std::vector<DrawItem> drawList;       // far to near
-  std::vector<Ref<Drawable>> drawMembers;  // who is in it, in creation order
-  std::vector<Drawable*> drawNow;          // scratch: who draws this frame
+  std::uint64_t textureGeneration = 1;             // bumped when the textures go (a new surface)
+  std::vector<DrawItem> drawList;                  // far to near
+  std::vector<Ref<Drawable>> drawMembers;          // who is in it, in creation order
+  std::vector<Drawable*> drawNow;                  // scratch: who draws this frame
   std::map<std::tuple<const Texture*, int, int, int, int, int, int, int>, ScaledCopy> scaled;
   std::size_t scaledPixels = 0;  // held by the scaled copies
-  std::uint64_t drawCount = 0;    // frames ended (drawn or not) and extra draws: paces blinking and text caching
+  std::uint64_t drawCount = 0;   // frames ended (drawn or not) and extra draws: paces blinking and text caching
   std::uint64_t framesDrawn = 0;
-  bool drawNext = false;          // drawOnRequest: the coming frame is drawn
-  bool lastFrameDrawn = false;    // the last ended frame is on the surface
+  bool drawNext = false;        // drawOnRequest: the coming frame is drawn
+  bool lastFrameDrawn = false;  // the last ended frame is on the surface
 
   ImGuiContext* imgui = nullptr;
   bool guiReady = false;  // draw data of a finished GUI frame is available
@@ -204,8 +202,8 @@ struct Renderer::State {
   std::deque<PointerEvent> sdlPointerEvents;  // from SDL events, used when the game has no Input
   std::vector<std::string> clicks;
   Vec2 pointer{-1, -1};
-  bool down = false;                           // the mouse (or the GUI's pointer) is held
-  std::map<std::int64_t, Ref<Button>> held;    // the button each pointer holds down
+  bool down = false;                         // the mouse (or the GUI's pointer) is held
+  std::map<std::int64_t, Ref<Button>> held;  // the button each pointer holds down
   Ref<TextField> editing;
   Game* lastGame = nullptr;
   std::optional<std::pair<int, int>> pendingSize;

@@ -15,9 +15,12 @@ void Renderer::State::learnRenderer() {
   SDL_RendererInfo info{};
   software = !sdl || SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   screenFormat = SDL_PIXELFORMAT_ARGB8888;
-  if (surface) screenFormat = surface->format->format;
-  else if (software && window) screenFormat = SDL_GetWindowPixelFormat(window);
-  if (screenFormat == SDL_PIXELFORMAT_UNKNOWN || SDL_BYTESPERPIXEL(screenFormat) != 4) screenFormat = SDL_PIXELFORMAT_ARGB8888;
+  if (surface)
+    screenFormat = surface->format->format;
+  else if (software && window)
+    screenFormat = SDL_GetWindowPixelFormat(window);
+  if (screenFormat == SDL_PIXELFORMAT_UNKNOWN || SDL_BYTESPERPIXEL(screenFormat) != 4)
+    screenFormat = SDL_PIXELFORMAT_ARGB8888;
   blendRule = surface ? pixels::learnBlendRule() : pixels::BlendRule::Unknown;
 }
 
@@ -216,7 +219,8 @@ void mirror(SDL_Surface* s, int flip) {
       std::reverse(row, row + s->w);
     }
   if (flip & SDL_FLIP_VERTICAL)
-    for (int y = 0; y < s->h / 2; ++y) std::swap_ranges(base + y * s->pitch, base + y * s->pitch + s->w * 4, base + (s->h - 1 - y) * s->pitch);
+    for (int y = 0; y < s->h / 2; ++y)
+      std::swap_ranges(base + y * s->pitch, base + y * s->pitch + s->w * 4, base + (s->h - 1 - y) * s->pitch);
 }
 
 }  // namespace
@@ -336,7 +340,8 @@ void Renderer::State::drawPicture(Texture& t, SDL_Rect src, SDL_FRect dst, int f
   SDL_Rect part = src;
   SDL_FRect on = dst;
   if (!clipToScreen(part, on, flip, W, H)) return;
-  if (flip == SDL_FLIP_NONE && from && textureScaledAsSurface(tex, *from) && drawOwn(*from, *cover, t.opaque, part, on, c, false))
+  if (flip == SDL_FLIP_NONE && from && textureScaledAsSurface(tex, *from) &&
+      drawOwn(*from, *cover, t.opaque, part, on, c, false))
     return;
   if (flip == SDL_FLIP_NONE)
     SDL_RenderCopyF(sdl, tex, &part, &on);
@@ -426,7 +431,8 @@ SDL_Texture* Renderer::State::mirroredTexture(Texture& t, int flip) {
   slot = SDL_CreateTextureFromSurface(sdl, m);
   if (slot && surface) {
     t.mirroredPixels[flip - 1] = m;  // the off-screen surface draws from it itself
-    if (!t.opaque && m->format->format == SDL_PIXELFORMAT_ARGB8888) t.mirroredCover[flip - 1] = pixels::Coverage::of(*m);
+    if (!t.opaque && m->format->format == SDL_PIXELFORMAT_ARGB8888)
+      t.mirroredCover[flip - 1] = pixels::Coverage::of(*m);
   } else {
     SDL_FreeSurface(m);
   }
@@ -471,7 +477,8 @@ const TextTexture* Renderer::State::text(const std::string& s, int size, bool bo
         lt.tex = SDL_CreateTextureFromSurface(sdl, surf);
         lt.w = surf->w;
         lt.h = surf->h;
-        if (surface && lt.tex && surf->format->format == SDL_PIXELFORMAT_ARGB8888 && textureScaledAsSurface(lt.tex, *surf)) {
+        if (surface && lt.tex && surf->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+            textureScaledAsSurface(lt.tex, *surf)) {
           lt.pixels = surf;  // the off-screen surface draws it itself
           lt.cover = pixels::Coverage::of(*surf);
         } else {

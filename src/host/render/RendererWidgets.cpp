@@ -78,7 +78,8 @@ void Renderer::State::drawWidgets(Game& game) {
             x = rect.x + (rect.width - line.w) * 0.5f;
           else if (ha == HAlign::Right)
             x = rect.x + rect.width - line.w - pad;
-          SDL_FRect d{std::round(x + shift.x), std::round(y + shift.y), static_cast<float>(line.w), static_cast<float>(line.h)};
+          SDL_FRect d{std::round(x + shift.x), std::round(y + shift.y), static_cast<float>(line.w),
+                      static_cast<float>(line.h)};
           if (!clipped && drawOwnText(line, d, clip, c)) {
             y += static_cast<float>(t->lineHeight);
             continue;
@@ -109,15 +110,21 @@ void Renderer::State::drawWidgets(Game& game) {
         drawText(tl->text, size, tl->bold, tl->shadowColor, tl->align, tl->verticalAlign, 0, tl->shadowOffset * k);
       const float w = tl->outlineWidth * k;
       if (tl->outlineColor.a > 0 && w > 0) {
-        static constexpr float kRing[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
-                                               {0.7071f, 0.7071f}, {-0.7071f, 0.7071f}, {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+        static constexpr float kRing[8][2] = {{1, 0},
+                                              {-1, 0},
+                                              {0, 1},
+                                              {0, -1},
+                                              {0.7071f, 0.7071f},
+                                              {-0.7071f, 0.7071f},
+                                              {0.7071f, -0.7071f},
+                                              {-0.7071f, -0.7071f}};
         for (const auto& d : kRing)
-          drawText(tl->text, size, tl->bold, tl->outlineColor, tl->align, tl->verticalAlign, 0, Vec2(d[0] * w, d[1] * w));
+          drawText(tl->text, size, tl->bold, tl->outlineColor, tl->align, tl->verticalAlign, 0,
+                   Vec2(d[0] * w, d[1] * w));
       }
       drawText(tl->text, size, tl->bold, tl->color, tl->align, tl->verticalAlign, 0);
     }
   });
-
 }
 
 void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
@@ -186,6 +193,5 @@ void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
       Log::warning("click: the Button on '" + name + "' is not interactable or not active");
   }
 }
-
 
 }  // namespace host

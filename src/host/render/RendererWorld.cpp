@@ -34,7 +34,6 @@ bool clipToScreen(SDL_Rect& src, SDL_FRect& dst, int flip, float W, float H) {
          axis(src.y, src.h, dst.y, dst.h, H, flip & SDL_FLIP_VERTICAL);
 }
 
-
 namespace {
 
 // A tile layer: the chunks that overlap the view, tile by tile from the one atlas. Tile edges are
@@ -66,14 +65,17 @@ void drawTileMap(Renderer::State& s, const View& view, TileMap& tm, float z) {
       const int rs = std::max(r0, cr * chunk), re = std::min(r1, cr * chunk + chunk - 1);
       const int cs = std::max(c0, cc * chunk), ce = std::min(c1, cc * chunk + chunk - 1);
       for (int row = rs; row <= re; ++row) {
-        const int y0 = static_cast<int>(std::lround(o.y + row * ch)), y1 = static_cast<int>(std::lround(o.y + (row + 1) * ch));
+        const int y0 = static_cast<int>(std::lround(o.y + row * ch)),
+                  y1 = static_cast<int>(std::lround(o.y + (row + 1) * ch));
         for (int col = cs; col <= ce; ++col) {
           const int v = tm.cells[static_cast<size_t>(row) * tm.width + col];
           const int tile = TileMap::tileOf(v);
           if (tile < 0) continue;
-          SDL_Rect src{tm.margin + (tile % cols) * (tw + tm.spacing), tm.margin + (tile / cols) * (th + tm.spacing), tw, th};
+          SDL_Rect src{tm.margin + (tile % cols) * (tw + tm.spacing), tm.margin + (tile / cols) * (th + tm.spacing), tw,
+                       th};
           if (src.x + tw > tex->w || src.y + th > tex->h) continue;  // past the atlas
-          const int x0 = static_cast<int>(std::lround(o.x + col * cw)), x1 = static_cast<int>(std::lround(o.x + (col + 1) * cw));
+          const int x0 = static_cast<int>(std::lround(o.x + col * cw)),
+                    x1 = static_cast<int>(std::lround(o.x + (col + 1) * cw));
           SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
           const bool h = v & TileMap::kFlipHorizontal, vf = v & TileMap::kFlipVertical;
           int flip = SDL_FLIP_NONE;
@@ -90,7 +92,10 @@ void drawTileMap(Renderer::State& s, const View& view, TileMap& tm, float z) {
           }
           if (angle == 0) {
             // Whole tiles from copies scaled once, copied without blending where opaque.
-            s.drawPicture(*tex, src, SDL_FRect{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h)}, flip, c);
+            s.drawPicture(*tex, src,
+                          SDL_FRect{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                                    static_cast<float>(dst.h)},
+                          flip, c);
           } else {
             prepareTexture(tex->tex, false, c, false);
             SDL_RenderCopyEx(s.sdl, tex->tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -125,8 +130,10 @@ void drawShape(SDL_Renderer* r, const View& view, Shape& sh, float z) {
     SDL_RenderDrawLinesF(r, line.data(), static_cast<int>(line.size()));
   } else {
     std::vector<int> idx;
-    for (size_t i = 1; i + 1 < verts.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
-    SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+    for (size_t i = 1; i + 1 < verts.size(); ++i)
+      idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+    SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                       static_cast<int>(idx.size()));
   }
 }
 
@@ -302,7 +309,6 @@ void Renderer::State::drawWorld(Game& game, const std::vector<Camera*>& cameras,
         SDL_RenderCopyF(r, glow, nullptr, &dst);
       }
   }
-
 }
 
 }  // namespace host

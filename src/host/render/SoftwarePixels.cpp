@@ -22,7 +22,7 @@ namespace {
 struct Stretch {
   Uint32 incx = 0, incy = 0;
   int tx0 = 0, tx1 = 0, ty0 = 0, ty1 = 0;  // the part of `at` on the surface, in its own pixels
-  std::vector<Uint32> column;               // for tx0 .. tx1, from the source part's left edge
+  std::vector<Uint32> column;              // for tx0 .. tx1, from the source part's left edge
   bool oneForOne = false;
   Uint32 rowOf(int ty) const { return (incy / 2 + static_cast<Uint32>(ty) * incy) >> 16; }
 };
@@ -35,8 +35,8 @@ bool plan(const SDL_Surface& from, const SDL_Rect& src, const SDL_Surface& to, c
     return false;
   // Steps are source sizes times 65536: sizes past 15 bits would not fit.
   constexpr int kLargest = 32767;
-  if (src.w <= 0 || src.h <= 0 || at.w <= 0 || at.h <= 0 || src.w > kLargest || src.h > kLargest ||
-      at.w > kLargest || at.h > kLargest)
+  if (src.w <= 0 || src.h <= 0 || at.w <= 0 || at.h <= 0 || src.w > kLargest || src.h > kLargest || at.w > kLargest ||
+      at.h > kLargest)
     return false;
   if (src.x < 0 || src.y < 0 || src.x + src.w > from.w || src.y + src.h > from.h) return false;
   p.incx = static_cast<Uint32>((src.w << 16) / at.w);
@@ -206,7 +206,9 @@ BlendRule learnBlendRule() {
   SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
   BlendRule found = BlendRule::Unknown;
-  auto rowOf = [](SDL_Surface* s, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); };
+  auto rowOf = [](SDL_Surface* s, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+  };
   auto background = [&](SDL_Surface* s) {
     Uint32 v = 777;
     for (int y = 0; y < kH; ++y)
@@ -263,7 +265,8 @@ bool stretchBlend(const SDL_Surface& from, const Coverage& cover, const SDL_Rect
     const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from.pixels) + sy * from.pitch) + src.x;
     auto* out = reinterpret_cast<Uint32*>(target + (at.y + ty) * to.pitch) + (at.x + p.tx0);
     const bool repeat = previous && row == previousRow;
-    for (std::uint32_t r = cover.rows[static_cast<std::size_t>(sy)]; r < cover.rows[static_cast<std::size_t>(sy) + 1]; ++r) {
+    for (std::uint32_t r = cover.rows[static_cast<std::size_t>(sy)]; r < cover.rows[static_cast<std::size_t>(sy) + 1];
+         ++r) {
       const Coverage::Run& run = cover.runs[r];
       // The run in the part's own columns, then the pixels on the surface that sample it.
       const int a = std::max(run.x0 - src.x, 0), b = std::min(run.x1 - src.x, src.w);

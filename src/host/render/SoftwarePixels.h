@@ -20,7 +20,6 @@ SDL_Rect placeOf(const SDL_FRect& dst);
 /// Where it puts a filled rectangle handed `rect`: the same, but at least a pixel each way.
 SDL_Rect fillPlaceOf(const SDL_FRect& rect);
 
-
 /// Blends colour (r, g, b) with opacity `a` over `rect` of an ARGB8888 surface (cut to the
 /// surface, whatever its clip rectangle), with SDL's arithmetic for a blended filled rectangle: each channel becomes
 /// c * (255 - a) / 255 + colour * a / 255, alpha alike, every division rounding down. False

@@ -1,9 +1,9 @@
 #include "host/render/TextLabel.h"
 
-#include "host/core/Registry.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "host/core/Registry.h"
 #include "host/render/LayoutRect.h"
 
 namespace host {

@@ -15,10 +15,10 @@
 // Drawing goes by chunks of chunkSize x chunkSize cells: only chunks that overlap the camera's
 // view are visited, and the whole layer uses the one atlas texture.
 
-#include "host/render/Material.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "host/render/Material.h"
 
 namespace host {
 

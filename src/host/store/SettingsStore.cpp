@@ -1,22 +1,23 @@
 #include "host/store/SettingsStore.h"
 
-#include "host/core/Log.h"
-#include "host/core/Scene.h"
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
+
+#include "host/core/Log.h"
+#include "host/core/Scene.h"
 
 namespace host {
 
@@ -177,9 +178,7 @@ std::string DiskSettingsFile::replace(const std::string& text) {
   // A name of this process's own, so two copies of the game never write into one temporary file.
   fs::path tmp = file;
   tmp += ".tmp-" + std::to_string(::getpid());
-  auto failed = [&](const char* what) {
-    return std::string(what) + " (" + std::strerror(errno) + ")";
-  };
+  auto failed = [&](const char* what) { return std::string(what) + " (" + std::strerror(errno) + ")"; };
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return failed("cannot write");
   std::string error;
@@ -291,14 +290,17 @@ void SettingsStore::load() {
   }
   std::string problem;
   switch (c.state) {
-    case SettingsFile::State::Missing: return;
+    case SettingsFile::State::Missing:
+      return;
     case SettingsFile::State::NotAFile:
       writable_ = false;
       Log::warning(where +
                    "is not a file (a folder, a pipe or a device); it is left as it is and settings are not saved "
                    "this session");
       return;
-    case SettingsFile::State::Unreadable: problem = c.error; break;
+    case SettingsFile::State::Unreadable:
+      problem = c.error;
+      break;
     case SettingsFile::State::Present:
       problem = valuesOf(c.text, values_);
       if (problem.empty()) return;
@@ -359,13 +361,17 @@ void SettingsStore::remove(std::string_view key) {
 
 void SettingsStore::change(std::string_view key, std::optional<Json> value) {
   std::string k(key);
-  if (value) values_[k] = *value;
-  else values_.erase(k);
+  if (value)
+    values_[k] = *value;
+  else
+    values_.erase(k);
   if (!writable_) return;
   {
     std::lock_guard<std::mutex> hold(mutex_);
-    if (value) whole_[k] = *value;
-    else whole_.erase(k);
+    if (value)
+      whole_[k] = *value;
+    else
+      whole_.erase(k);
     pending_[k] = std::move(value);
     fresh_ = true;
     if (!writer_.joinable() && !inline_) {
@@ -438,8 +444,10 @@ std::string SettingsStore::write(const Changes& changes, const Json& whole) {
   // into (the first write, or one deleted or damaged since), this copy's values are written whole.
   if (now.state != SettingsFile::State::Present || !valuesOf(now.text, values).empty()) values = whole;
   for (const auto& [k, v] : changes) {
-    if (v) values[k] = *v;
-    else values.erase(k);
+    if (v)
+      values[k] = *v;
+    else
+      values.erase(k);
   }
   std::string text;
   try {

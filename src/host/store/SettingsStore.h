@@ -12,9 +12,6 @@
 // keeps its mode. A damaged or unreadable file is renamed aside (NAME.damaged-N) with a warning,
 // and the game starts from defaults.
 
-#include "host/core/Codec.h"
-#include "host/core/System.h"
-
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -26,6 +23,9 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "host/core/Codec.h"
+#include "host/core/System.h"
 
 namespace host {
 
@@ -74,7 +74,7 @@ class DiskSettingsFile : public SettingsFile {
 /// A file in memory: what fuzzing and tests use where the disk would only slow them down.
 class MemorySettingsFile : public SettingsFile {
  public:
-  std::optional<std::string> text;   // nullopt: no file yet
+  std::optional<std::string> text;     // nullopt: no file yet
   std::vector<std::string> keptAside;  // damaged texts moved aside, oldest first
   bool failWrites = false;             // a full disk
 
@@ -149,15 +149,15 @@ class SettingsStore : public System {
   // Shared with the writer thread.
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
-  Changes pending_;             // keys changed and not yet on disk
-  Json whole_ = Json::object(); // a copy of values_, for a write that finds no file to merge into
-  bool fresh_ = false;          // changes came since the last write began
+  Changes pending_;              // keys changed and not yet on disk
+  Json whole_ = Json::object();  // a copy of values_, for a write that finds no file to merge into
+  bool fresh_ = false;           // changes came since the last write began
   bool writing_ = false;
   bool stopping_ = false;
-  bool lastFailed_ = false;     // the next change goes out even if it changes nothing
-  bool inline_ = false;         // Writing::Inline, or no thread could be started: written as they come
+  bool lastFailed_ = false;  // the next change goes out even if it changes nothing
+  bool inline_ = false;      // Writing::Inline, or no thread could be started: written as they come
   std::vector<std::string> messages_;
-  bool written_ = false;        // a write reached the file since the hook was last called
+  bool written_ = false;             // a write reached the file since the hook was last called
   std::function<void()> onWritten_;  // game's thread only
   std::thread writer_;
 };

@@ -1,12 +1,12 @@
 #include "host/tilemap/EditorTypes.h"
 
-#include "host/core/Registry.h"
-#include "host/core/Scene.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+
+#include "host/core/Registry.h"
+#include "host/core/Scene.h"
 
 namespace host {
 
@@ -90,12 +90,13 @@ Json tiledProject(const std::filesystem::path& assetsDir) {
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
     if (Registry::find(file.stem().string()))
-      throw LoadError(file.string() + ": the template has the name of a component type; the map editor needs one name "
-                                      "for one class, so rename the template");
+      throw LoadError(file.string() +
+                      ": the template has the name of a component type; the map editor needs one name "
+                      "for one class, so rename the template");
     Json doc = readJsonFile(file);
     Json members = Json::array();
-    if (doc.is_object() && doc.contains("entity") && doc["entity"].is_object() && doc["entity"].contains("components") &&
-        doc["entity"]["components"].is_array())
+    if (doc.is_object() && doc.contains("entity") && doc["entity"].is_object() &&
+        doc["entity"].contains("components") && doc["entity"]["components"].is_array())
       for (const Json& c : doc["entity"]["components"]) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
         const TypeInfo* info = Registry::find(c["type"].get<std::string>());
@@ -119,8 +120,8 @@ Json tiledProject(const std::filesystem::path& assetsDir) {
                      {"useAs", Json::array({"object", "tile"})},
                      {"members", std::move(members)}});
   }
-  return Json{{"automappingRulesFile", ""}, {"commands", Json::array()},       {"extensionsPath", "extensions"},
-              {"folders", Json::array({"."})}, {"objectTypesFile", ""}, {"propertyTypes", std::move(types)}};
+  return Json{{"automappingRulesFile", ""},    {"commands", Json::array()}, {"extensionsPath", "extensions"},
+              {"folders", Json::array({"."})}, {"objectTypesFile", ""},     {"propertyTypes", std::move(types)}};
 }
 
 std::filesystem::path writeTiledProject(const std::filesystem::path& assetsDir) {

@@ -12,9 +12,9 @@
 // layer masks, materials) are strings holding the value as JSON text, e.g. "[1.5, 2]", which the
 // map reader parses back.
 
-#include "host/core/Codec.h"
-
 #include <filesystem>
+
+#include "host/core/Codec.h"
 
 namespace host {
 

@@ -86,7 +86,8 @@ bool SceneWatcher::poll(bool now) {
   refusal_.clear();
   show("");
   Log::info("live reload: '" + scene_ + "' loaded again");
-  if (Entity* fresh = game_.findByTag("Player"); fresh && hadPlayer && fitsAt(game_, *fresh, stood)) fresh->setPosition(stood);
+  if (Entity* fresh = game_.findByTag("Player"); fresh && hadPlayer && fitsAt(game_, *fresh, stood))
+    fresh->setPosition(stood);
   return true;
 }
 

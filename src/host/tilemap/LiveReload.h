@@ -9,12 +9,12 @@
 // as it was: the refusal goes to the log and onto a band across the top of the screen, over the
 // HUD, until a later save loads.
 
-#include "host/core/Ref.h"
-
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+
+#include "host/core/Ref.h"
 
 namespace host {
 

@@ -1,9 +1,5 @@
 #include "host/tilemap/MapReader.h"
 
-#include "host/core/Game.h"
-#include "host/core/Registry.h"
-#include "host/render/TileMap.h"
-
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,6 +7,10 @@
 #include <limits>
 #include <map>
 #include <set>
+
+#include "host/core/Game.h"
+#include "host/core/Registry.h"
+#include "host/render/TileMap.h"
 
 namespace host {
 
@@ -86,10 +86,12 @@ std::vector<std::uint32_t> decodeTileData(const Json& data, const std::string& e
   } else if (encoding == "base64") {
     if (!data.is_string()) refuse("data: expected base64 text");
     std::string bytes = base64Decode(data.get<std::string>());
-    if (compression == "zlib" || compression == "gzip") bytes = inflate(bytes, compression == "gzip", count * 4);
+    if (compression == "zlib" || compression == "gzip")
+      bytes = inflate(bytes, compression == "gzip", count * 4);
     else if (!compression.empty())
       refuse("compression " + named(compression) + " is not supported (use zlib, gzip or none)");
-    if (bytes.size() % 4 != 0) refuse("data: " + std::to_string(bytes.size()) + " bytes is not a whole number of tile ids");
+    if (bytes.size() % 4 != 0)
+      refuse("data: " + std::to_string(bytes.size()) + " bytes is not a whole number of tile ids");
     ids.resize(bytes.size() / 4);
     for (size_t i = 0; i < ids.size(); ++i) {
       const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + i * 4);
@@ -115,7 +117,8 @@ const Json* findProperty(const Json& owner, std::string_view name) {
 }
 
 /// Checks an owner's plain properties against the ones it may have (name -> Tiled type).
-void checkProperties(const Json& owner, const std::map<std::string, std::set<std::string>>& known, const std::string& place) {
+void checkProperties(const Json& owner, const std::map<std::string, std::set<std::string>>& known,
+                     const std::string& place) {
   if (!owner.contains("properties")) return;
   if (!owner["properties"].is_array()) refuse(place + ": properties: expected a list");
   for (const Json& p : owner["properties"]) {
@@ -242,7 +245,8 @@ class Reader {
     if (!map_.contains("tilesets")) return;
     if (!map_["tilesets"].is_array()) refuse("tilesets: expected a list");
     for (const Json& entry : map_["tilesets"]) tilesets_.push_back(loadTileset(entry, dir_));
-    std::sort(tilesets_.begin(), tilesets_.end(), [](const Tileset& a, const Tileset& b) { return a.firstGid < b.firstGid; });
+    std::sort(tilesets_.begin(), tilesets_.end(),
+              [](const Tileset& a, const Tileset& b) { return a.firstGid < b.firstGid; });
   }
 
   Tileset loadTileset(const Json& entry, const std::filesystem::path& base) {
@@ -280,8 +284,9 @@ class Reader {
       ts.margin = whole(d, "margin");
       ts.spacing = whole(d, "spacing");
       if (ts.tileWidth != tileW_ || ts.tileHeight != tileH_)
-        refuse("tiles of " + std::to_string(ts.tileWidth) + "x" + std::to_string(ts.tileHeight) + " pixels on a map of " +
-               std::to_string(tileW_) + "x" + std::to_string(tileH_) + " tiles; use the map's tile size");
+        refuse("tiles of " + std::to_string(ts.tileWidth) + "x" + std::to_string(ts.tileHeight) +
+               " pixels on a map of " + std::to_string(tileW_) + "x" + std::to_string(tileH_) +
+               " tiles; use the map's tile size");
       checkProperties(d, {{"throughThickness", {"float", "int"}}}, "tileset");
       ts.throughThickness = numberProperty(d, "throughThickness", 0.3f);
       if (d.contains("tiles")) {
@@ -296,7 +301,8 @@ class Reader {
   }
 
   void readTile(const Json& t, Tileset& ts) {
-    if (!t.is_object() || !t.contains("id") || !t["id"].is_number_integer()) refuse("tiles: expected objects with an id");
+    if (!t.is_object() || !t.contains("id") || !t["id"].is_number_integer())
+      refuse("tiles: expected objects with an id");
     const int id = t["id"].get<int>();
     const std::string place = "tile " + std::to_string(id);
     std::string cls = t.contains("class") ? text(t, "class") : text(t, "type");
@@ -320,15 +326,18 @@ class Reader {
         outline = {unit(ox, oy + h), unit(ox + w, oy + h), unit(ox + w, oy), unit(ox, oy)};
       }
     }
-    if (cls == "Solid") ts.solid.push_back(id);
-    else if (cls == "Through") ts.through.push_back(id);
+    if (cls == "Solid")
+      ts.solid.push_back(id);
+    else if (cls == "Through")
+      ts.through.push_back(id);
     else if (!outline.empty()) {
       if (outline.size() < 3) refuse(place + ": a collision shape needs at least 3 corners");
       Json pts = Json::array();
       for (Vec2 p : outline) pts.push_back(Json::array({p.x, p.y}));
       ts.slopes.push_back({{"tile", id}, {"points", pts}});
     } else if (!cls.empty() && cls != "Decoration") {
-      refuse(place + ": unknown tile class " + named(cls) + " (Solid, Through, Decoration, or none with a collision shape)");
+      refuse(place + ": unknown tile class " + named(cls) +
+             " (Solid, Through, Decoration, or none with a collision shape)");
     }
   }
 
@@ -350,7 +359,9 @@ class Reader {
     try {
       Vec2 at = offset + Vec2(number(layer, "offsetx"), number(layer, "offsety"));
       if (number(layer, "parallaxx", 1) != 1 || number(layer, "parallaxy", 1) != 1)
-        refuse("a parallax factor is not used by the game; give the layer a \"depth\" property instead (farther is larger)");
+        refuse(
+            "a parallax factor is not used by the game; give the layer a \"depth\" property instead (farther is "
+            "larger)");
       if (type == "group") {
         checkProperties(layer, {}, "group");
         if (layer.contains("layers") && layer["layers"].is_array())
@@ -367,14 +378,16 @@ class Reader {
     }
   }
 
-  void readTileLayer(const Json& layer, Vec2 at, const std::string& name, const std::string& place, SceneDocument& out) {
-    checkProperties(layer, {{"depth", {"float", "int"}},
-                            {"order", {"int"}},
-                            {"collide", {"bool"}},
-                            {"physicsLayer", {"string"}},
-                            {"tag", {"string"}},
-                            {"throughLayer", {"string"}},
-                            {"throughThickness", {"float", "int"}}},
+  void readTileLayer(const Json& layer, Vec2 at, const std::string& name, const std::string& place,
+                     SceneDocument& out) {
+    checkProperties(layer,
+                    {{"depth", {"float", "int"}},
+                     {"order", {"int"}},
+                     {"collide", {"bool"}},
+                     {"physicsLayer", {"string"}},
+                     {"tag", {"string"}},
+                     {"throughLayer", {"string"}},
+                     {"throughThickness", {"float", "int"}}},
                     "layer");
     // The grid: one block of data, or the chunks of an infinite map joined into one.
     int left = 0, top = 0, width = 0, height = 0;
@@ -469,12 +482,13 @@ class Reader {
       const std::string throughLayer = stringProperty(layer, "throughLayer", "Through");
       if (!ts->through.empty() && game_.project().layerIndex(throughLayer) < 0)
         refuse("throughLayer: unknown layer " + named(throughLayer));
-      entity["components"].push_back({{"type", "TileColliders"},
-                                      {"solidTiles", ts->solid},
-                                      {"throughTiles", ts->through},
-                                      {"slopes", ts->slopes},
-                                      {"throughThickness", numberProperty(layer, "throughThickness", ts->throughThickness)},
-                                      {"throughLayer", throughLayer}});
+      entity["components"].push_back(
+          {{"type", "TileColliders"},
+           {"solidTiles", ts->solid},
+           {"throughTiles", ts->through},
+           {"slopes", ts->slopes},
+           {"throughThickness", numberProperty(layer, "throughThickness", ts->throughThickness)},
+           {"throughLayer", throughLayer}});
     }
     ++layerCount_;
     out.doc["entities"].push_back(std::move(entity));
@@ -501,12 +515,15 @@ class Reader {
     Json merged = it->second;
     for (auto kv = o.begin(); kv != o.end(); ++kv) {
       if (kv.key() == "template") continue;
-      if (kv.key() == "properties" && merged.contains("properties") && merged["properties"].is_array() && kv.value().is_array()) {
+      if (kv.key() == "properties" && merged.contains("properties") && merged["properties"].is_array() &&
+          kv.value().is_array()) {
         for (const Json& p : kv.value()) {
           auto same = std::find_if(merged["properties"].begin(), merged["properties"].end(),
                                    [&](const Json& q) { return q.value("name", "") == p.value("name", ""); });
-          if (same != merged["properties"].end()) *same = p;
-          else merged["properties"].push_back(p);
+          if (same != merged["properties"].end())
+            *same = p;
+          else
+            merged["properties"].push_back(p);
         }
         continue;
       }
@@ -521,9 +538,11 @@ class Reader {
     for (const Json& layer : owner["layers"]) {
       if (!layer.is_object()) continue;
       if (layer.value("type", "") == "group") collectObjects(layer, parent);
-      if (layer.value("type", "") != "objectgroup" || !layer.contains("objects") || !layer["objects"].is_array()) continue;
+      if (layer.value("type", "") != "objectgroup" || !layer.contains("objects") || !layer["objects"].is_array())
+        continue;
       for (const Json& o : layer["objects"]) {
-        if (!o.is_object() || !o.contains("id") || !o["id"].is_number_integer()) refuse("objects: every object needs an id");
+        if (!o.is_object() || !o.contains("id") || !o["id"].is_number_integer())
+          refuse("objects: every object needs an id");
         const int id = o["id"].get<int>();
         if (objectIds_.count(id)) refuse("object " + std::to_string(id) + ": the id is used twice");
         Json r = resolveObject(o);
@@ -608,7 +627,8 @@ class Reader {
     Vec2 turned(half.x * std::cos(rad) - half.y * std::sin(rad), half.x * std::sin(rad) + half.y * std::cos(rad));
     Vec2 world = toWorld(at + Vec2(number(o, "x"), number(o, "y")) + turned);
     const int oid = o["id"].get<int>();
-    Json e = {{"template", cls}, {"name", text(o, "name", "").empty() ? cls : text(o, "name")},
+    Json e = {{"template", cls},
+              {"name", text(o, "name", "").empty() ? cls : text(o, "name")},
               {"position", Json::array({world.x, world.y, z})}};
     if (!ownIds_.count(oid)) e["id"] = objectIds_.at(oid);
     if (rot != 0) e["rotation"] = -rot;
@@ -630,7 +650,8 @@ class Reader {
         const std::string pname = p["name"].get<std::string>();
         const std::string ptype = p.value("type", "string");
         if (ptype == "class") {
-          if (!p.contains("value") || !p["value"].is_object()) refuse("property " + named(pname) + ": expected a class value");
+          if (!p.contains("value") || !p["value"].is_object())
+            refuse("property " + named(pname) + ": expected a class value");
           const TypeInfo* info = componentOf(pname, parts, cls, pname);
           for (auto m = p["value"].begin(); m != p["value"].end(); ++m)
             fieldsOf(pname)[m.key()] = fieldValue(*info, m.key(), m.value(), "", pname + "." + m.key());

@@ -22,12 +22,12 @@
 // Everything else (other orientations, image layers, collections of images, XML files, zstd
 // compression) is refused by name, as is a property, class or reference the game cannot place.
 
-#include "host/core/Scene.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "host/core/Scene.h"
 
 namespace host {
 

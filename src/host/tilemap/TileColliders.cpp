@@ -1,14 +1,14 @@
 #include "host/tilemap/TileColliders.h"
 
+#include <algorithm>
+#include <set>
+
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/core/Registry.h"
 #include "host/physics/Collider.h"
 #include "host/render/TileMap.h"
 #include "host/tilemap/TileShapes.h"
-
-#include <algorithm>
-#include <set>
 
 namespace host {
 
@@ -21,7 +21,8 @@ void TileColliders::describe(TypeBuilder<TileColliders>& t) {
   t.field("solidTiles", &TileColliders::solidTiles, "atlas indices of full solid tiles")
       .field("throughTiles", &TileColliders::throughTiles, "atlas indices of one-way tiles")
       .field("slopes", &TileColliders::slopes, "tiles with a collision outline of their own")
-      .field("throughThickness", &TileColliders::throughThickness, "depth of a one-way strip under its top, world units")
+      .field("throughThickness", &TileColliders::throughThickness,
+             "depth of a one-way strip under its top, world units")
       .field("throughLayer", &TileColliders::throughLayer, "layer of the one-way strips")
       .field("throughTag", &TileColliders::throughTag, "tag of the one-way strips");
   t.companion<TileMap>();
@@ -40,7 +41,8 @@ void TileColliders::onCreate() {
     return std::make_pair(centre, size);
   };
 
-  for (const CellRect& r : mergeCells(map.width, map.height, [&](int c, int r) { return solid.count(tileAt(c, r)) > 0; })) {
+  for (const CellRect& r :
+       mergeCells(map.width, map.height, [&](int c, int r) { return solid.count(tileAt(c, r)) > 0; })) {
     auto& box = entity().addComponent<BoxCollider>();
     auto [centre, size] = place(r, r.height * ts.y);
     box.offset = centre;

@@ -12,11 +12,11 @@
 // Other tiles are drawn only. The colliders are made once; changing the grid later does not
 // rebuild them.
 
-#include "host/core/Codec.h"
-#include "host/core/Component.h"
-
 #include <string>
 #include <vector>
+
+#include "host/core/Codec.h"
+#include "host/core/Component.h"
 
 namespace host {
 

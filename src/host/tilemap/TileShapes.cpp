@@ -56,8 +56,7 @@ std::vector<Vec2> flipOutline(const std::vector<Vec2>& points, bool horizontal, 
     out.push_back({u, 1 - v});
   }
   // A single mirror reverses the winding; keep the corners counter-clockwise.
-  if ((horizontal ? 1 : 0) + (vertical ? 1 : 0) + (diagonal ? 1 : 0) == 1 ||
-      (horizontal && vertical && diagonal))
+  if ((horizontal ? 1 : 0) + (vertical ? 1 : 0) + (diagonal ? 1 : 0) == 1 || (horizontal && vertical && diagonal))
     std::reverse(out.begin(), out.end());
   return out;
 }

@@ -2,10 +2,10 @@
 // Turning a grid of tiles into few colliders: neighbouring solid cells merged into rectangles,
 // one-way cells into strips one row high, and slope cells into polygons.
 
-#include "host/core/Math.h"
-
 #include <functional>
 #include <vector>
+
+#include "host/core/Math.h"
 
 namespace host {
 

@@ -1,4 +1,12 @@
 // Sound heard through the loopback device: what the game plays is what gets mixed.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
 #include "host/audio/Audio.h"
 #include "host/audio/Listener.h"
 #include "host/audio/SoundClip.h"
@@ -7,14 +15,6 @@
 #include "host/core/Game.h"
 #include "host/core/Log.h"
 #include "support/TempDir.h"
-
-#include <gtest/gtest.h>
-#include <sndfile.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <random>
 
 using host::Audio;
 using host::Game;
@@ -328,7 +328,8 @@ TEST_F(Sound, TwoGamesKeepTheirSoundsApart) {
   {
     // A second game with its own loopback device, alive at the same time.
     Game other(host::Project::defaults(*dir));
-    auto& otherAudio = other.addSystem(std::make_unique<Audio>(Audio::Config{*dir / "sounds", Audio::Output::Loopback, kRate}));
+    auto& otherAudio =
+        other.addSystem(std::make_unique<Audio>(Audio::Config{*dir / "sounds", Audio::Output::Loopback, kRate}));
     other.createEntity("camera").addComponent<host::Listener>();
     auto& there = other.createEntity("speaker").addComponent<SoundSource>();
     there.clip = "blip";

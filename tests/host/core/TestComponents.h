@@ -1,9 +1,9 @@
 #pragma once
 // Small components that write what happens to them into a shared journal.
-#include "host/core/Game.h"
-
 #include <string>
 #include <vector>
+
+#include "host/core/Game.h"
 
 namespace testing_core {
 

@@ -1,10 +1,10 @@
 // The order of hooks, deferred destroys and scene loads, kept entities, references that go
 // empty, and faults that stop one hook only.
+#include <gtest/gtest.h>
+
 #include "TempAssets.h"
 #include "TestComponents.h"
 #include "host/core/Log.h"
-
-#include <gtest/gtest.h>
 
 using namespace host;
 using testing_core::journal;

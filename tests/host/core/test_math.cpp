@@ -1,14 +1,16 @@
-#include "host/core/Math.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "host/core/Math.h"
+
 using namespace host;
 
 TEST(Math, RoundToIntSendsHalvesToEven) {
-  struct Case { float in; int out; } cases[] = {
-      {0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-1.5f, -2}, {7.88f, 8}, {3.94f, 4}, {0.49f, 0}};
+  struct Case {
+    float in;
+    int out;
+  } cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-1.5f, -2}, {7.88f, 8}, {3.94f, 4}, {0.49f, 0}};
   for (auto c : cases) EXPECT_EQ(roundToInt(c.in), c.out) << c.in;
 }
 
@@ -31,9 +33,11 @@ TEST(Math, SignClampLerpMoveTowards) {
 }
 
 TEST(Math, AngleBetweenVectors) {
-  struct Case { Vec2 a, b; float deg; } cases[] = {
-      {{0, 1}, {0, 1}, 0},          {{1, 0}, {0, 1}, 90},  {{0, -1}, {0, 1}, 180},
-      {{1, 1}, {0, 1}, 45},         {{0, 0}, {0, 1}, 0},   {{-0.5f, 0.866025f}, {0, 1}, 30}};
+  struct Case {
+    Vec2 a, b;
+    float deg;
+  } cases[] = {{{0, 1}, {0, 1}, 0},  {{1, 0}, {0, 1}, 90}, {{0, -1}, {0, 1}, 180},
+               {{1, 1}, {0, 1}, 45}, {{0, 0}, {0, 1}, 0},  {{-0.5f, 0.866025f}, {0, 1}, 30}};
   for (auto c : cases) EXPECT_NEAR(angle(c.a, c.b), c.deg, 1e-3f);
 }
 

@@ -1,10 +1,10 @@
 // The registry's tables (fields with kinds, defaults and descriptions, tick orders), refusals of
 // a name taken twice, the schema, and lookups by type from the per-type lists.
+#include <gtest/gtest.h>
+
 #include "TempAssets.h"
 #include "TestComponents.h"
 #include "host/core/Log.h"
-
-#include <gtest/gtest.h>
 
 using namespace host;
 using testing_core::journal;
@@ -127,8 +127,7 @@ TEST(TickOrder, TypesTickByTheirOrderWhateverTheCreationOrder) {
   journal().clear();
   game.frame(game.time().fixedStep);
   EXPECT_EQ(journal(), (std::vector<std::string>{"early:physics", "early:physics", "mid:physics", "late:physics",
-                                                 "early:frame", "early:frame", "mid:frame", "late:frame",
-                                                 "mid:late"}));
+                                                 "early:frame", "early:frame", "mid:frame", "late:frame", "mid:late"}));
 }
 
 TEST(TypeIndex, FirstAndCountFollowCreationActivationAndDestroy) {

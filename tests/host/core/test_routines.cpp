@@ -1,9 +1,9 @@
 // Delayed calls and stepped routines against game time.
-#include "TestComponents.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "TestComponents.h"
 
 using namespace host;
 

@@ -1,9 +1,9 @@
 // Authored values of every kind, references, templates, and damaged files.
+#include <gtest/gtest.h>
+
 #include "TempAssets.h"
 #include "TestComponents.h"
 #include "host/core/Log.h"
-
-#include <gtest/gtest.h>
 
 using namespace host;
 using testing_core::Recorder;
@@ -94,8 +94,8 @@ TEST(SceneLoader, CopiesOfATemplateWhoseRootNamesItselfEachFindTheirOwnRoot) {
 namespace {
 struct Damaged {
   const char* name;
-  const char* scene;       // the scene file's whole text
-  const char* mentions;    // the error names this
+  const char* scene;     // the scene file's whole text
+  const char* mentions;  // the error names this
 };
 }  // namespace
 
@@ -110,29 +110,39 @@ TEST(SceneLoader, DamagedFilesAreReportedWithFileAndPlace) {
       {"no entities", R"({"format": 1})", "entities"},
       {"unknown top key", R"({"format": 1, "entities": [], "extra": 1})", "unknown key 'extra'"},
       {"entity not object", R"({"format": 1, "entities": [3]})", "expected an object"},
-      {"unknown entity key", R"({"format": 1, "entities": [{"name": "a", "colour": 1}]})", "entity 'a': unknown key 'colour'"},
+      {"unknown entity key", R"({"format": 1, "entities": [{"name": "a", "colour": 1}]})",
+       "entity 'a': unknown key 'colour'"},
       {"unknown component", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Nope"}]}]})",
        "unknown component type 'Nope'"},
-      {"component without type", R"({"format": 1, "entities": [{"name": "a", "components": [{}]}]})", "needs a \"type\""},
+      {"component without type", R"({"format": 1, "entities": [{"name": "a", "components": [{}]}]})",
+       "needs a \"type\""},
       {"unknown field", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "lbl": 1}]}]})",
        "entity 'a', Recorder.lbl: unknown field"},
-      {"wrong kind int", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "count": "3"}]}]})",
+      {"wrong kind int",
+       R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "count": "3"}]}]})",
        "Recorder.count: expected an integer, got a string"},
-      {"fraction for int", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "count": 2.5}]}]})",
+      {"fraction for int",
+       R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "count": 2.5}]}]})",
        "expected an integer"},
-      {"wrong kind list item", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "numbers": [1, "x"]}]}]})",
+      {"wrong kind list item",
+       R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "numbers": [1, "x"]}]}]})",
        "Recorder.numbers[1]"},
       {"short vector", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "at": [1]}]}]})",
        "Recorder.at"},
-      {"bad colour", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "tint": "#GG0000"}]}]})",
+      {"bad colour",
+       R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "tint": "#GG0000"}]}]})",
        "unknown colour"},
-      {"unknown layer in mask", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "mask": ["Lava"]}]}]})",
+      {"unknown layer in mask",
+       R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "mask": ["Lava"]}]}]})",
        "unknown layer 'Lava'"},
-      {"missing reference", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "other": "ghost"}]}]})",
+      {"missing reference",
+       R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "other": "ghost"}]}]})",
        "entity 'a', Recorder.other: no entity with id or name 'ghost'"},
-      {"ambiguous reference", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "other": "x"}]}, {"name": "x"}, {"name": "x"}]})",
+      {"ambiguous reference",
+       R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "other": "x"}]}, {"name": "x"}, {"name": "x"}]})",
        "'x' names 2 entities"},
-      {"missing template", R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "spawnThis": "Ghost"}]}]})",
+      {"missing template",
+       R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "spawnThis": "Ghost"}]}]})",
        "no template 'Ghost'"},
       {"unsafe template name", R"({"format": 1, "entities": [{"template": "../../etc/passwd"}]})", "not a plain name"},
       {"unknown tag", R"({"format": 1, "entities": [{"name": "a", "tag": "Dragon"}]})", "unknown tag 'Dragon'"},
@@ -140,7 +150,8 @@ TEST(SceneLoader, DamagedFilesAreReportedWithFileAndPlace) {
       {"bad layer", R"({"format": 1, "entities": [{"name": "a", "layer": 40}]})", "layer"},
       {"bad children", R"({"format": 1, "entities": [{"name": "a", "children": 5}]})", "children"},
       {"nested too deeply", nullptr, "nested deeper than 256 levels"},
-      {"deep error path", R"({"format": 1, "entities": [{"name": "p", "children": [{"name": "c", "components": [{"type": "Recorder", "speed": true}]}]}]})",
+      {"deep error path",
+       R"({"format": 1, "entities": [{"name": "p", "children": [{"name": "c", "components": [{"type": "Recorder", "speed": true}]}]}]})",
        "entity 'p/c', Recorder.speed: expected a number"},
   };
   for (const Damaged& c : cases) {
@@ -179,14 +190,18 @@ TEST(SceneLoader, DamagedProjectFiles) {
       {R"({"format": 1, "physics": {"step": 1e-10}})", "physics.step"},
       {R"({"format": 1, "time": {"maxFrameDelta": 1e9}})", "time.maxFrameDelta"},
       // Sections are described records: unknown keys, bounds and kinds are named with the place.
-      {R"({"format": 1, "time": {"maxFrameDelta": 0}})", "time.maxFrameDelta: expected a number above 0, at most 1, got 0"},
-      {R"({"format": 1, "physics": {"stepp": 0.02}})", "physics.stepp: unknown field 'stepp' of PhysicsSettings (its fields: step, gravity,"},
-      {R"({"format": 1, "physics": {"velocityIterations": 2.5}})", "physics.velocityIterations: expected a whole number from 1 to 100, got 2.5"},
+      {R"({"format": 1, "time": {"maxFrameDelta": 0}})",
+       "time.maxFrameDelta: expected a number above 0, at most 1, got 0"},
+      {R"({"format": 1, "physics": {"stepp": 0.02}})",
+       "physics.stepp: unknown field 'stepp' of PhysicsSettings (its fields: step, gravity,"},
+      {R"({"format": 1, "physics": {"velocityIterations": 2.5}})",
+       "physics.velocityIterations: expected a whole number from 1 to 100, got 2.5"},
       {R"({"format": 1, "physics": [0.02]})", "physics: expected an object, got a list"},
       {R"({"format": 1, "layers": ["Default", 3]})", "layers[1]: expected a string, got an integer"},
       {R"([1])", "top level: expected an object"},
       {R"({"buildOrder": []})", "format"},
-      {R"({"format": 1, "physics": {"step": 1e999}})", "line 1, column 35: not valid JSON (a number too large (1e999))"},
+      {R"({"format": 1, "physics": {"step": 1e999}})",
+       "line 1, column 35: not valid JSON (a number too large (1e999))"},
   };
   for (auto [text, mentions] : cases) {
     TempAssets assets;

@@ -1,15 +1,15 @@
 // Axes, buttons and keys as the game's ticks see them.
-#include "host/core/Fault.h"
-#include "host/core/Game.h"
-#include "host/core/Registry.h"
-#include "host/input/Input.h"
-#include "support/TempDir.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "host/core/Fault.h"
+#include "host/core/Game.h"
+#include "host/core/Registry.h"
+#include "host/input/Input.h"
+#include "support/TempDir.h"
 
 using host::Game;
 using host::Input;
@@ -260,11 +260,12 @@ TEST(Input, PointerFromMouse) {
 TEST(Input, FingersAreTrackedOneByOne) {
   // Holding an on-screen arrow with one finger while tapping jump with another.
   Rig r;
-  r.input.setScript(host::InputScript::parse("1 +Touch 7 100 500\n"
-                                             "2 +Touch 9 900 500\n"
-                                             "3 Touch 7 120 500\n"
-                                             "3 -Touch 9 900 500\n",
-                                             "touch"));
+  r.input.setScript(
+      host::InputScript::parse("1 +Touch 7 100 500\n"
+                               "2 +Touch 9 900 500\n"
+                               "3 Touch 7 120 500\n"
+                               "3 -Touch 9 900 500\n",
+                               "touch"));
   auto fingers = [&] {
     std::string s;
     for (auto& t : r.input.touches())
@@ -288,10 +289,12 @@ TEST(Input, BadMappingNamesTheFileAndPlace) {
       {R"({"axes": [{"name": "Horizontal", "negative": ["Lefty"]}]})", "input.axes[0].negative: unknown key 'Lefty'"},
       {R"({"axes": [{"name": "H"}, {"name": "H"}]})", "input.axes[1].name: axis 'H' is mapped twice"},
       {R"({"axes": [{"name": "H", "padAxis": "stick"}]})", "input.axes[0].padAxis: unknown gamepad axis 'stick'"},
-      {R"({"axes": [{"name": "H", "gravity": -1}]})", "input.axes[0].gravity: expected a number from 0 to 1e+06, got -1"},
+      {R"({"axes": [{"name": "H", "gravity": -1}]})",
+       "input.axes[0].gravity: expected a number from 0 to 1e+06, got -1"},
       {R"({"axes": [{"negative": ["A"]}]})", "input.axes[0].name: missing: the name game code reads the axis by"},
       {R"({"axes": [{"name": ""}]})", "input.axes[0].name: expected the axis name"},
-      {R"({"axes": [{"name": "H", "snapp": true}]})", "input.axes[0].snapp: unknown field 'snapp' of AxisMapping (its fields: name,"},
+      {R"({"axes": [{"name": "H", "snapp": true}]})",
+       "input.axes[0].snapp: unknown field 'snapp' of AxisMapping (its fields: name,"},
       {R"({"buttons": [{"name": "Jump", "pad": ["z"]}]})", "input.buttons[0].pad: unknown gamepad button 'z'"},
       {R"({"buttons": {"name": "Jump"}})", "input.buttons: expected a list"},
       {R"({"button": []})", "input.button: unknown field 'button' of InputMapping (its fields: axes, buttons)"},

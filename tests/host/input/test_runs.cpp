@@ -1,13 +1,12 @@
 // The built program with --input, --record and --settings.
-#include "../../scenarios/Scenario.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "../../scenarios/Scenario.h"
 
 namespace {
 
@@ -25,7 +24,8 @@ TEST(Runs, BadScriptLineStopsTheRunWithStatus2) {
   auto r = scenario::run({"--headless", "--frames", "5", "--input", script, "--settings", settings, "--report"});
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(r.report.is_null());  // it never started
-  EXPECT_EQ(scenario::run({"--headless", "--frames", "1", "--input", script + ".missing", "--settings", settings}).status, 2);
+  EXPECT_EQ(
+      scenario::run({"--headless", "--frames", "1", "--input", script + ".missing", "--settings", settings}).status, 2);
 }
 
 TEST(Runs, RecordedRunReplaysWithItsFrameTimes) {
@@ -37,10 +37,12 @@ TEST(Runs, RecordedRunReplaysWithItsFrameTimes) {
       {"--headless", "--frames", "10", "--input", script, "--record", recording, "--settings", settings, "--report"});
   ASSERT_EQ(played.status, 0);
   const std::string rec = readAll(recording);
-  for (const char* line : {"\n1 dt 0.0166666675\n", "\n2 +Right\n", "\n4 dt 0.0500000007\n", "\n6 -Right\n", "\n7 click Play\n"})
+  for (const char* line :
+       {"\n1 dt 0.0166666675\n", "\n2 +Right\n", "\n4 dt 0.0500000007\n", "\n6 -Right\n", "\n7 click Play\n"})
     EXPECT_NE(rec.find(line), std::string::npos) << line << " missing from\n" << rec;
 
-  auto replayed = scenario::run({"--headless", "--frames", "10", "--input", recording, "--settings", settings, "--report"});
+  auto replayed =
+      scenario::run({"--headless", "--frames", "10", "--input", recording, "--settings", settings, "--report"});
   ASSERT_EQ(replayed.status, 0);
   EXPECT_EQ(replayed.report["frame"], played.report["frame"]);
   // 3 frames of 1/60 s, then 7 of 0.05 s.
@@ -78,8 +80,8 @@ TEST(Runs, ReportOfARunWhoseSettingsPathIsNotUtf8) {
   const auto settings = blocker + "/\xff\xfe/settings.json";
   const auto script = scenario::tempPath("reset.txt");
   std::ofstream(script) << "3 click Reset Button\n4 click Reset Yes\n";  // the reset asks first
-  auto r = scenario::run({"--headless", "--frames", "6", "--scene", "MainMenu", "--input", script, "--settings",
-                          settings, "--report"});
+  auto r = scenario::run(
+      {"--headless", "--frames", "6", "--scene", "MainMenu", "--input", script, "--settings", settings, "--report"});
   EXPECT_EQ(r.status, 0);
   ASSERT_TRUE(r.report.is_object()) << r.out;
   ASSERT_FALSE(r.report["errors"].empty());
@@ -121,7 +123,10 @@ TEST(Runs, ScriptsAndRecordingsArePlainFilesOnly) {
   struct Case {
     const char* option;
     std::string path;
-  } cases[] = {{"--input", folder}, {"--input", pipe}, {"--input", "/dev/zero"}, {"--record", "/dev/full"},
+  } cases[] = {{"--input", folder},
+               {"--input", pipe},
+               {"--input", "/dev/zero"},
+               {"--record", "/dev/full"},
                {"--record", folder}};
   for (const Case& c : cases) {
     // `timeout` turns a run that would hang into a failure instead of a stuck suite.
@@ -142,14 +147,15 @@ TEST(Runs, ARecordingCutShortByAFullDiskFailsTheRun) {
   }
   const auto recording = scenario::tempPath("rec.txt");
   const auto settings = scenario::tempPath("settings.json");
-  auto r = runShell("trap '' XFSZ; ulimit -f 4;",
-                    {"--headless", "--frames", "400", "--input", script, "--record", recording, "--settings", settings});
+  auto r = runShell("trap '' XFSZ; ulimit -f 4;", {"--headless", "--frames", "400", "--input", script, "--record",
+                                                   recording, "--settings", settings});
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find(recording + ": the input recording could not be written whole"), std::string::npos) << r.err;
   EXPECT_LT(std::filesystem::file_size(recording), 8192u);
 
   // Without the limit the same run records every line and ends with 0.
-  auto ok = runShell("", {"--headless", "--frames", "400", "--input", script, "--record", recording, "--settings", settings});
+  auto ok =
+      runShell("", {"--headless", "--frames", "400", "--input", script, "--record", recording, "--settings", settings});
   EXPECT_EQ(ok.status, 0) << ok.err;
   EXPECT_GT(std::filesystem::file_size(recording), 2048u);
 }
@@ -162,6 +168,7 @@ TEST(Runs, ANumberNoDoubleHoldsInTheSettingsIsADamagedFile) {
   auto r = runShell("", {"--headless", "--frames", "2", "--settings", settings});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(std::filesystem::exists(settings + ".damaged-1"));
-  EXPECT_NE(r.err.find(settings + ": line 1, column 42: not valid JSON (a number too large (1e400))"), std::string::npos)
+  EXPECT_NE(r.err.find(settings + ": line 1, column 42: not valid JSON (a number too large (1e400))"),
+            std::string::npos)
       << r.err;
 }

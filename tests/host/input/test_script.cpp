@@ -1,14 +1,14 @@
 // Input scripts (--input), recordings (--record), and replaying a recording exactly.
-#include "host/core/Game.h"
-#include "host/input/Input.h"
-#include "support/TempDir.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "host/core/Game.h"
+#include "host/input/Input.h"
+#include "support/TempDir.h"
 
 using host::Game;
 using host::Input;
@@ -20,9 +20,9 @@ TEST(InputScript, KeyNamesAsScriptsWriteThem) {
   struct Case {
     const char* name;
     int code;
-  } cases[] = {{"Space", Key::Space}, {"E", Key::E},         {"A", Key::A},           {"D", Key::D},
-               {"W", Key::W},         {"S", Key::S},         {"Left", Key::Left},     {"Right", Key::Right},
-               {"Up", Key::Up},       {"Down", Key::Down},   {"Escape", Key::Escape}, {"Return", Key::Return}};
+  } cases[] = {{"Space", Key::Space}, {"E", Key::E},       {"A", Key::A},           {"D", Key::D},
+               {"W", Key::W},         {"S", Key::S},       {"Left", Key::Left},     {"Right", Key::Right},
+               {"Up", Key::Up},       {"Down", Key::Down}, {"Escape", Key::Escape}, {"Return", Key::Return}};
   for (const Case& c : cases) {
     EXPECT_EQ(Key::fromName(c.name), c.code) << c.name;
     EXPECT_EQ(Key::name(c.code), c.name);
@@ -40,15 +40,16 @@ TEST(InputScript, KeyNamesAsScriptsWriteThem) {
 }
 
 TEST(InputScript, ParsesEveryKindOfLine) {
-  auto s = InputScript::parse("# a comment\n"
-                              "\n"
-                              "3 -Left\n"
-                              "1 +Left\r\n"
-                              "  2 click Start Button  \n"
-                              "1 dt 0.02\n"
-                              "4 +Pointer 10 20.5\n"
-                              "4 Pad:leftx -0.25\n",
-                              "t.txt");
+  auto s = InputScript::parse(
+      "# a comment\n"
+      "\n"
+      "3 -Left\n"
+      "1 +Left\r\n"
+      "  2 click Start Button  \n"
+      "1 dt 0.02\n"
+      "4 +Pointer 10 20.5\n"
+      "4 Pad:leftx -0.25\n",
+      "t.txt");
   ASSERT_EQ(s.events.size(), 6u);
   // Sorted by frame; lines of one frame keep their order.
   EXPECT_EQ(s.events[0].kind, Kind::Press);
@@ -142,7 +143,8 @@ std::string snapshot(const Input& in) {
   s << " e " << in.keyDown(Key::E) << in.key(Key::E) << in.keyUp(Key::E);
   s << " ptr " << in.pointerPosition().x << "," << in.pointerPosition().y << in.pointerDown() << in.pointerUp();
   for (auto& c : in.clicks()) s << " click:" << c;
-  for (auto& t : in.touches()) s << " touch:" << t.finger << "@" << t.position.x << "," << t.position.y << t.down << t.up;
+  for (auto& t : in.touches())
+    s << " touch:" << t.finger << "@" << t.position.x << "," << t.position.y << t.down << t.up;
   return s.str();
 }
 
@@ -161,9 +163,20 @@ TEST(InputScript, RecordingReplaysTheSameFrames) {
     const float times[] = {0.016f, 0.016f, 0.033f, 0.012f, 0.016f, 0.05f, 0.016f, 0.02f, 0.016f, 0.016f};
     for (int i = 0; i < 10; ++i) {
       if (i == 1) in.press(Key::Right);
-      if (i == 3) { in.press(Key::Space); in.press(Key::Up); }
-      if (i == 4) { in.press(Key::Left); in.release(Key::Right); in.release(Key::Space); }
-      if (i == 6) { in.press(Key::E); in.release(Key::E); in.click("Pause"); }
+      if (i == 3) {
+        in.press(Key::Space);
+        in.press(Key::Up);
+      }
+      if (i == 4) {
+        in.press(Key::Left);
+        in.release(Key::Right);
+        in.release(Key::Space);
+      }
+      if (i == 6) {
+        in.press(Key::E);
+        in.release(Key::E);
+        in.click("Pause");
+      }
       if (i == 7) in.release(Key::Left);
       if (i == 2 || i == 5) {  // a mouse drag and a finger
         SDL_Event e{};

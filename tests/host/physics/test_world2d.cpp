@@ -1,16 +1,6 @@
 // 2D physics against the real Box2D world: ray casts, bodies, joints, trigger and contact hooks.
-#include "host/core/DebugDraw.h"
-#include "host/core/Game.h"
-#include "host/core/Registry.h"
-#include "host/physics/Body2D.h"
-#include "host/physics/Collider.h"
-#include "host/physics/FixedJoint.h"
-#include "host/physics/World2D.h"
-#include "support/TempDir.h"
-
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +12,15 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "host/core/DebugDraw.h"
+#include "host/core/Game.h"
+#include "host/core/Registry.h"
+#include "host/physics/Body2D.h"
+#include "host/physics/Collider.h"
+#include "host/physics/FixedJoint.h"
+#include "host/physics/World2D.h"
+#include "support/TempDir.h"
 
 using namespace host;
 
@@ -158,8 +157,9 @@ TEST_F(World2DTest, LayerMasksFilterHits) {
     LayerMask mask;
     const char* expect;
   };
-  const Case cases[] = {{LayerMask::all(), "near"}, {LayerMask::of(8), "near"}, {LayerMask::of(9), "far"},
-                        {LayerMask{(1u << 8) | (1u << 9)}, "near"}, {LayerMask{}, nullptr}, {LayerMask::of(0), nullptr}};
+  const Case cases[] = {{LayerMask::all(), "near"}, {LayerMask::of(8), "near"},
+                        {LayerMask::of(9), "far"},  {LayerMask{(1u << 8) | (1u << 9)}, "near"},
+                        {LayerMask{}, nullptr},     {LayerMask::of(0), nullptr}};
   for (const Case& c : cases) {
     RayHit hit = physics->raycast({0, 0}, {1, 0}, 100, c.mask);
     if (!c.expect) {
@@ -348,7 +348,7 @@ TEST_F(World2DTest, KinematicBodyMovedByCodePushesDynamicBodies) {
     game.frame(kStep);
   }
   EXPECT_NEAR(pusher.position().x, 3.0f, 1e-4f);  // the code's position, exactly
-  EXPECT_GT(crate.position().x, 3.9f);           // pushed ahead of it
+  EXPECT_GT(crate.position().x, 3.9f);            // pushed ahead of it
   EXPECT_EQ(count("contact:crate:pusher"), 1);
   // A long jump is a teleport: nothing is flung.
   pusher.setPosition({-50, 0, 0});
@@ -413,7 +413,8 @@ TEST_F(World2DTest, DynamicBodiesFallAndWriteTheirPoseBack) {
   EXPECT_NEAR(crate.position().y, 0.5f, 0.02f);
   EXPECT_NEAR(body.velocity().y, 0.0f, 0.05f);
   // A ray sees where the body went.
-  EXPECT_NEAR(physics->raycast({0, 5}, {0, -1}, kInf, LayerMask::all()).distance, 5.0f - crate.position().y - 0.5f, 1e-3f);
+  EXPECT_NEAR(physics->raycast({0, 5}, {0, -1}, kInf, LayerMask::all()).distance, 5.0f - crate.position().y - 0.5f,
+              1e-3f);
   // Mass changes by code reach the world.
   auto worldMass = [&] {
     for (b2Body* b = physics->world().GetBodyList(); b; b = b->GetNext())
@@ -729,7 +730,8 @@ TEST(World2DScene, CollidersAndBodiesFromSceneData) {
   testsupport::TempDir tmp("physics-scene");
   const std::string dir = tmp.string();
   std::filesystem::create_directories(dir + "/scenes");
-  std::ofstream(dir + "/project.json") << R"({"format": 1, "layers": ["Default", "", "", "", "", "", "", "", "Ground"]})";
+  std::ofstream(dir + "/project.json")
+      << R"({"format": 1, "layers": ["Default", "", "", "", "", "", "", "", "Ground"]})";
   std::ofstream(dir + "/scenes/S.json") << R"({"format": 1, "entities": [
     {"name": "floor", "layer": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [10, 1]}]},
     {"name": "ramp", "position": [20, 0, 0], "rotation": 45, "components": [{"type": "BoxCollider", "size": [2, 2]}]},

@@ -1,16 +1,16 @@
 // The small 3D physics: volume pairs and the character mover.
-#include "host/core/Game.h"
-#include "host/core/Registry.h"
-#include "host/physics/CharacterMover.h"
-#include "host/physics/Collider3D.h"
-#include "host/physics/World3D.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "host/core/Game.h"
+#include "host/core/Registry.h"
+#include "host/physics/CharacterMover.h"
+#include "host/physics/Collider3D.h"
+#include "host/physics/World3D.h"
 
 using namespace host;
 

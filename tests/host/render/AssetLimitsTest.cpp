@@ -1,6 +1,4 @@
 // Pictures and fonts are judged by their headers before anything decodes them.
-#include "host/render/AssetLimits.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "host/render/AssetLimits.h"
 
 using host::fontHeaderProblem;
 using host::imageHeaderProblem;
@@ -25,7 +24,6 @@ std::string problem(const Bytes& b, long long fileSize = -1) {
 }
 
 }  // namespace
-
 
 TEST(AssetLimits, PictureSizesComeFromTheHeader) {
   auto jpeg = [](int w, int h) {

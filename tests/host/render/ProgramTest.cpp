@@ -66,9 +66,10 @@ TEST(ScreenshotRun, DrawingEveryFrameChangesNeitherTheReportNorThePicture) {
   };
   auto play = [&](bool render) {
     std::string shot = scenario::tempPath("level01.png");
-    std::vector<std::string> args{"--headless", "--scene",    "Level01", "--frames", "400", "--input", script,
-                                  "--settings", scenario::tempPath("settings.json"), "--screenshot", shot,
-                                  "--report"};
+    std::vector<std::string> args{"--headless",   "--scene",    "Level01",
+                                  "--frames",     "400",        "--input",
+                                  script,         "--settings", scenario::tempPath("settings.json"),
+                                  "--screenshot", shot,         "--report"};
     if (render) args.push_back("--render");
     auto run = scenario::run(args);
     EXPECT_EQ(run.status, 0);

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 #include <memory>
+#include <vector>
 
 #include "host/core/Game.h"
 #include "host/core/Log.h"
@@ -48,7 +48,6 @@ inline std::vector<unsigned char> pngClaiming(std::uint32_t w, std::uint32_t h) 
   chunk("IEND", {});
   return out;
 }
-
 
 struct Probe;
 

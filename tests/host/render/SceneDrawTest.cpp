@@ -222,7 +222,6 @@ bool writeRedGreenPicture(const std::filesystem::path& dir, const char* name) {
   return ok;
 }
 
-
 TEST_F(SceneDraw, APictureClaimingAHugeSizeIsNeverDecodedAndShowsAPlaceholder) {
   testsupport::TempDir tmp("render-bomb");
   const std::filesystem::path dir = tmp.dir();
@@ -298,7 +297,10 @@ TEST_F(SceneDraw, SideViewPicturesMirrorWhenTheyFaceLeft) {
   Sprite& s = sprite({0, 0, 0}, Color::white());
   s.image = "facing.png";
   s.pixelsPerUnit = 5;  // 4 x 2 units, 40 x 20 pixels around the centre
-  struct Case { float yaw; bool mirrored; } cases[] = {{0, false}, {180, true}, {90, false}, {-90, true}};
+  struct Case {
+    float yaw;
+    bool mirrored;
+  } cases[] = {{0, false}, {180, true}, {90, false}, {-90, true}};
   for (auto c : cases) {
     s.entity().setLocalEulerAngles({0, c.yaw, 0});
     frame();
@@ -318,7 +320,11 @@ TEST_F(SceneDraw, PicturesFarLargerThanTheScreenStayInPlace) {
   Sprite& s = sprite({0, 0, 0}, Color::white());
   s.image = "backdrop.png";
   s.pixelsPerUnit = 0.1f;
-  struct Case { float x; bool flip; int seam; } cases[] = {{0, false, 50}, {3, false, 80}, {-2, true, 30}};
+  struct Case {
+    float x;
+    bool flip;
+    int seam;
+  } cases[] = {{0, false, 50}, {3, false, 80}, {-2, true, 30}};
   for (auto c : cases) {
     s.entity().setPosition({c.x, 0, 0});
     s.flipX = c.flip;
@@ -404,9 +410,8 @@ namespace {
 
 // A level-like picture: an opaque backdrop far larger than the screen, mirrored and plain
 // translucent hills, opaque tiles, a sheet frame, a tinted and a turned sprite, and a shade of
-// one colour over the whole screen, and an outlined counter. Drawn once as SDL is handed each picture (plainDrawing) and
-// once the usual way (converted, mirrored and scaled copies, no blending where opaque, the shade
-// as a rectangle).
+// one colour over the whole screen, and an outlined counter. Drawn once as SDL is handed each picture (plainDrawing)
+// and once the usual way (converted, mirrored and scaled copies, no blending where opaque, the shade as a rectangle).
 std::vector<Color> drawLevelLike(bool plain, int w, int h, bool ownLoops = true) {
   Game game(Project::defaults(SKOKAN_ASSETS_DIR));
   RendererOptions o;
@@ -476,8 +481,8 @@ TEST(FastDrawing, MatchesThePlainDrawingPixelForPixelWithinATolerance) {
     int far = 0;
     double sum = 0;
     for (size_t i = 0; i < plain.size(); ++i) {
-      float d = std::max({std::abs(plain[i].r - fast[i].r), std::abs(plain[i].g - fast[i].g),
-                          std::abs(plain[i].b - fast[i].b)});
+      float d = std::max(
+          {std::abs(plain[i].r - fast[i].r), std::abs(plain[i].g - fast[i].g), std::abs(plain[i].b - fast[i].b)});
       sum += d;
       far += d > 24.0f / 255;
     }
@@ -486,7 +491,9 @@ TEST(FastDrawing, MatchesThePlainDrawingPixelForPixelWithinATolerance) {
     EXPECT_LT(sum / plain.size(), 1.0 / 255) << "mean difference";
     // And the picture is not blank: the sky, the hills and the ground all show.
     std::set<std::uint32_t> colours;
-    for (const Color& c : fast) colours.insert(static_cast<std::uint32_t>(c.r * 255) << 16 | static_cast<std::uint32_t>(c.g * 255) << 8 | static_cast<std::uint32_t>(c.b * 255));
+    for (const Color& c : fast)
+      colours.insert(static_cast<std::uint32_t>(c.r * 255) << 16 | static_cast<std::uint32_t>(c.g * 255) << 8 |
+                     static_cast<std::uint32_t>(c.b * 255));
     EXPECT_GT(colours.size(), 50u);
   }
 }

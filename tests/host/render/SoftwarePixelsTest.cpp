@@ -1,7 +1,5 @@
 // The off-screen renderer's own pixel loops against SDL's software renderer drawing the same
 // thing: every byte of the surface must come out the same.
-#include "host/render/SoftwarePixels.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,17 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "host/render/SoftwarePixels.h"
+
 namespace {
 
-using host::pixels::BlendRule;
 using host::pixels::blendFill;
+using host::pixels::BlendRule;
 using host::pixels::Coverage;
-using host::pixels::learnBlendRule;
-using host::pixels::stretchBlend;
-using host::pixels::Tint;
 using host::pixels::fillPlaceOf;
+using host::pixels::learnBlendRule;
 using host::pixels::placeOf;
+using host::pixels::stretchBlend;
 using host::pixels::stretchCopy;
+using host::pixels::Tint;
 
 /// An ARGB8888 surface of made-up pixels, each unlike its neighbours (so a pixel sampled from
 /// the wrong place shows), alpha 255 when `opaque`, else any.
@@ -52,7 +52,9 @@ std::string firstDifference(const SDL_Surface* a, const SDL_Surface* b) {
       std::uint32_t pa, pb;
       std::memcpy(&pa, static_cast<const std::uint8_t*>(a->pixels) + y * a->pitch + x * 4, 4);
       std::memcpy(&pb, static_cast<const std::uint8_t*>(b->pixels) + y * b->pitch + x * 4, 4);
-      if (pa != pb) return "at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(pa) + " vs " + std::to_string(pb);
+      if (pa != pb)
+        return "at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(pa) + " vs " +
+               std::to_string(pb);
     }
   return "none";
 }
@@ -61,7 +63,8 @@ struct Screens {
   SDL_Surface* bySdl;
   SDL_Surface* ours;
   SDL_Renderer* sdl;
-  Screens(int w, int h) : bySdl(noise(w, h, 7, false)), ours(noise(w, h, 7, false)), sdl(SDL_CreateSoftwareRenderer(bySdl)) {}
+  Screens(int w, int h)
+      : bySdl(noise(w, h, 7, false)), ours(noise(w, h, 7, false)), sdl(SDL_CreateSoftwareRenderer(bySdl)) {}
   ~Screens() {
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(bySdl);
@@ -79,14 +82,14 @@ TEST(SoftwarePixels, AStretchedOpaquePictureIsTheOneSdlDraws) {
     SDL_FRect dst;
     Tint tint = {};
   } cases[] = {
-      {{0, 0, 48, 27}, {0, 0, 160, 90}},                // whole screen, an odd factor
-      {{10, 4, 30, 18}, {-7.6f, -5.9f, 180.4f, 108.3f}}, // past every edge (SDL scales a copy first)
-      {{0, 0, 48, 27}, {-300, -200, 800, 500}},         // far larger than the screen
-      {{3, 3, 1, 1}, {20.5f, 10.2f, 33.9f, 17.0f}},     // one pixel made a block
-      {{0, 0, 48, 27}, {12, 9, 23, 11}},                // shrunk
-      {{5, 2, 40, 20}, {100, 50, 120, 70}},             // past the right and bottom edges
-      {{0, 0, 48, 27}, {0, 0, 48, 270}},                // taller only
-      {{7, 1, 13, 25}, {-40, 30, 96.99f, 13}},          // wider, shorter
+      {{0, 0, 48, 27}, {0, 0, 160, 90}},                           // whole screen, an odd factor
+      {{10, 4, 30, 18}, {-7.6f, -5.9f, 180.4f, 108.3f}},           // past every edge (SDL scales a copy first)
+      {{0, 0, 48, 27}, {-300, -200, 800, 500}},                    // far larger than the screen
+      {{3, 3, 1, 1}, {20.5f, 10.2f, 33.9f, 17.0f}},                // one pixel made a block
+      {{0, 0, 48, 27}, {12, 9, 23, 11}},                           // shrunk
+      {{5, 2, 40, 20}, {100, 50, 120, 70}},                        // past the right and bottom edges
+      {{0, 0, 48, 27}, {0, 0, 48, 270}},                           // taller only
+      {{7, 1, 13, 25}, {-40, 30, 96.99f, 13}},                     // wider, shorter
       {{0, 0, 48, 27}, {-9, -4, 180, 100}, {255, 232, 200, 255}},  // a tinted backdrop past every edge
       {{0, 0, 48, 27}, {50, 40, 48, 27}, {90, 250, 10, 255}},      // tinted, one for one
   };
@@ -125,9 +128,12 @@ SDL_Surface* hill(int w, int h) {
     for (int x = 0; x < w; ++x) {
       const int edge = h / 3 + (x * 7 % 11) - 5;
       const std::uint32_t colour = row[x] & 0xFFFFFFu;
-      if (y < edge - 1) row[x] = (x + y) % 13 == 0 ? colour | 0x30000000u : 0;
-      else if (y <= edge || y == h - 4) row[x] = colour | (static_cast<std::uint32_t>(40 + (x * 37) % 200) << 24);
-      else row[x] = colour | 0xFF000000u;
+      if (y < edge - 1)
+        row[x] = (x + y) % 13 == 0 ? colour | 0x30000000u : 0;
+      else if (y <= edge || y == h - 4)
+        row[x] = colour | (static_cast<std::uint32_t>(40 + (x * 37) % 200) << 24);
+      else
+        row[x] = colour | 0xFF000000u;
     }
   }
   return s;
@@ -146,16 +152,16 @@ TEST(SoftwarePixels, ABlendedPictureIsTheOneSdlDraws) {
     Tint tint = {};
     SDL_Rect clip = {0, 0, 0, 0};  // none when empty
   } cases[] = {
-      {{0, 0, 60, 30}, {10, 20, 60, 30}},                                   // one for one, inside
-      {{0, 0, 60, 30}, {-15.5f, 70.2f, 60, 30}},                            // one for one, past the left and bottom
-      {{0, 0, 60, 30}, {-20, -10, 210, 105}},                               // enlarged past every edge
-      {{4, 2, 50, 26}, {-3.3f, 40.7f, 170.2f, 60.9f}},                      // a part, enlarged past the left and bottom
-      {{0, 0, 60, 30}, {100, -20, 70, 200}},                                // stretched tall past the top and right
-      {{0, 0, 60, 30}, {-10, 5, 41, 22}},                                   // shrunk, past the left
-      {{0, 0, 60, 30}, {30, 30, 60, 30}, {184, 200, 144, 255}},             // tinted
-      {{0, 0, 60, 30}, {30, 30, 60, 30}, {20, 10, 40, 128}},                // tinted and faded
-      {{0, 0, 60, 30}, {-30, -20, 230, 120}, {255, 232, 200, 255}},         // tinted, enlarged past every edge
-      {{0, 0, 60, 30}, {12, 8, 60, 30}, {}, {20, 14, 30, 9}},               // under a clip rectangle
+      {{0, 0, 60, 30}, {10, 20, 60, 30}},                            // one for one, inside
+      {{0, 0, 60, 30}, {-15.5f, 70.2f, 60, 30}},                     // one for one, past the left and bottom
+      {{0, 0, 60, 30}, {-20, -10, 210, 105}},                        // enlarged past every edge
+      {{4, 2, 50, 26}, {-3.3f, 40.7f, 170.2f, 60.9f}},               // a part, enlarged past the left and bottom
+      {{0, 0, 60, 30}, {100, -20, 70, 200}},                         // stretched tall past the top and right
+      {{0, 0, 60, 30}, {-10, 5, 41, 22}},                            // shrunk, past the left
+      {{0, 0, 60, 30}, {30, 30, 60, 30}, {184, 200, 144, 255}},      // tinted
+      {{0, 0, 60, 30}, {30, 30, 60, 30}, {20, 10, 40, 128}},         // tinted and faded
+      {{0, 0, 60, 30}, {-30, -20, 230, 120}, {255, 232, 200, 255}},  // tinted, enlarged past every edge
+      {{0, 0, 60, 30}, {12, 8, 60, 30}, {}, {20, 14, 30, 9}},        // under a clip rectangle
       {{0, 0, 60, 30}, {-4, 50, 60, 30}, {50, 25, 75, 200}, {0, 52, 40, 90}},  // tinted, clipped, past the edge
   };
   SDL_Surface* picture = hill(60, 30);
@@ -174,7 +180,8 @@ TEST(SoftwarePixels, ABlendedPictureIsTheOneSdlDraws) {
     if (clipped) SDL_RenderSetClipRect(screens.sdl, &c.clip);
     ASSERT_EQ(SDL_RenderCopyF(screens.sdl, tex, &c.src, &c.dst), 0);
     SDL_RenderFlush(screens.sdl);
-    ASSERT_TRUE(stretchBlend(*picture, cover, c.src, *screens.ours, placeOf(c.dst), rule, c.tint, clipped ? &c.clip : nullptr));
+    ASSERT_TRUE(
+        stretchBlend(*picture, cover, c.src, *screens.ours, placeOf(c.dst), rule, c.tint, clipped ? &c.clip : nullptr));
     EXPECT_TRUE(bytesOf(screens.bySdl) == bytesOf(screens.ours)) << firstDifference(screens.bySdl, screens.ours);
     SDL_DestroyTexture(tex);
   }
@@ -182,8 +189,8 @@ TEST(SoftwarePixels, ABlendedPictureIsTheOneSdlDraws) {
   // without a tint (SDL has yet another way for that).
   Screens screens(16, 16);
   const auto before = bytesOf(screens.ours);
-  EXPECT_FALSE(stretchBlend(*picture, cover, SDL_Rect{0, 0, 60, 30}, *screens.ours, SDL_Rect{0, 0, 60, 30},
-                            BlendRule::Unknown));
+  EXPECT_FALSE(
+      stretchBlend(*picture, cover, SDL_Rect{0, 0, 60, 30}, *screens.ours, SDL_Rect{0, 0, 60, 30}, BlendRule::Unknown));
   EXPECT_FALSE(stretchBlend(*picture, cover, SDL_Rect{0, 0, 60, 30}, *screens.ours, SDL_Rect{0, 0, 60, 30}, rule,
                             Tint{255, 255, 255, 100}));
   EXPECT_TRUE(bytesOf(screens.ours) == before);
@@ -195,7 +202,7 @@ TEST(SoftwarePixels, ABlendedFillIsTheOneSdlDraws) {
     SDL_Color colour;
     SDL_FRect rect;
   } cases[] = {
-      {{20, 30, 60, 140}, {0, 0, 160, 90}},         // the shade over a card
+      {{20, 30, 60, 140}, {0, 0, 160, 90}},          // the shade over a card
       {{255, 255, 255, 1}, {-10.5f, 3.7f, 50, 50}},  // barely there, past the left edge
       {{0, 0, 0, 128}, {150.2f, 80.9f, 40, 40}},     // past the right and bottom
       {{255, 0, 128, 254}, {5, 5, 0.4f, 0.2f}},      // a sliver still covers a pixel

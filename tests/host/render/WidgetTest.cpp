@@ -264,22 +264,24 @@ TEST_F(Widgets, FingersPressButtonsOneEachAndScriptsTypeIntoTheFocusedField) {
 
   // Scripted fingers go through the same path as real ones: one holds the arrow while another
   // taps jump; a second finger on the held arrow presses nothing more.
-  input.setScript(InputScript::parse("1 +Touch 3 20 80\n"
-                                     "2 +Touch 5 180 80\n"
-                                     "3 -Touch 5 180 80\n"
-                                     "4 +Touch 6 30 70\n"
-                                     "5 -Touch 6 30 70\n"
-                                     "6 -Touch 3 20 80\n"
-                                     "7 +Touch 1 100 20\n"
-                                     "8 -Touch 1 100 20\n"
-                                     "8 type Jo\n"
-                                     "9 type \xC5\xA1" "a\n",
-                                     "fingers"));
+  input.setScript(
+      InputScript::parse("1 +Touch 3 20 80\n"
+                         "2 +Touch 5 180 80\n"
+                         "3 -Touch 5 180 80\n"
+                         "4 +Touch 6 30 70\n"
+                         "5 -Touch 6 30 70\n"
+                         "6 -Touch 3 20 80\n"
+                         "7 +Touch 1 100 20\n"
+                         "8 -Touch 1 100 20\n"
+                         "8 type Jo\n"
+                         "9 type \xC5\xA1"
+                         "a\n",
+                         "fingers"));
   struct Expect {
     bool arrowHeld, jumpHeld;
     int presses, releases, clicks;
   };
-  const Expect steps[] = {{true, false, 1, 0, 0}, {true, true, 1, 0, 0}, {true, false, 1, 0, 1},
+  const Expect steps[] = {{true, false, 1, 0, 0}, {true, true, 1, 0, 0},  {true, false, 1, 0, 1},
                           {true, false, 1, 0, 1}, {true, false, 1, 0, 1}, {false, false, 1, 1, 1}};
   for (size_t i = 0; i < std::size(steps); ++i) {
     SCOPED_TRACE("frame " + std::to_string(i + 1));
@@ -295,7 +297,9 @@ TEST_F(Widgets, FingersPressButtonsOneEachAndScriptsTypeIntoTheFocusedField) {
   frame();
   frame();
   EXPECT_TRUE(field.editing());
-  EXPECT_EQ(field.text, "Jo\xC5\xA1" "a");
+  EXPECT_EQ(field.text,
+            "Jo\xC5\xA1"
+            "a");
 
   // SDL's mouse copy of a finger does not press a second time.
   SDL_Event e{};

@@ -1,23 +1,23 @@
 // The settings store: values across restarts, damaged files, and writes cut short by a kill.
-#include "host/core/Log.h"
-#include "host/store/SettingsStore.h"
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <csignal>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
-#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+
+#include "host/core/Log.h"
+#include "host/store/SettingsStore.h"
+#include "support/TempDir.h"
 
 using host::SettingsStore;
 namespace fs = std::filesystem;
@@ -116,7 +116,8 @@ TEST_F(Store, DamagedFileIsKeptAsideAndDefaultsUsed) {
       {R"({"format": 1})", "values: expected an object of keys"},
       {R"({"format": 1, "values": [1]})", "values: expected an object of keys"},
       // A number no double holds.
-      {"{\"format\": 1,\n \"values\": {\"levelReached\": 1e400}}", "line 2, column 29: not valid JSON (a number too large (1e400))"},
+      {"{\"format\": 1,\n \"values\": {\"levelReached\": 1e400}}",
+       "line 2, column 29: not valid JSON (a number too large (1e400))"},
       // Nesting that, read and written back, would overflow the stack.
       {R"({"format": 1, "values": {"x": )" + std::string(200000, '[') + std::string(200000, ']') + "}}",
        "nested deeper than 100 levels"},
@@ -139,7 +140,8 @@ TEST_F(Store, DamagedFileIsKeptAsideAndDefaultsUsed) {
   }
   // Each damaged file got a name of its own.
   int aside = 0;
-  for (auto& e : fs::directory_iterator(dir)) aside += e.path().filename().string().find(".damaged-") != std::string::npos;
+  for (auto& e : fs::directory_iterator(dir))
+    aside += e.path().filename().string().find(".damaged-") != std::string::npos;
   EXPECT_EQ(aside, static_cast<int>(std::size(cases)));
 }
 
@@ -309,13 +311,17 @@ TEST(StorePath, FollowsTheDataDirectory) {
   const char* oldHome = std::getenv("HOME");
   std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
   for (const Case& c : cases) {
-    if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (c.xdg)
+      setenv("XDG_DATA_HOME", c.xdg, 1);
+    else
+      unsetenv("XDG_DATA_HOME");
     setenv("HOME", c.home, 1);
     EXPECT_EQ(SettingsStore::defaultPath(), fs::path(c.expected));
   }
-  if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-  else unsetenv("XDG_DATA_HOME");
+  if (oldXdg)
+    setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
   if (oldHome) setenv("HOME", savedHome.c_str(), 1);
 }
 

@@ -1,10 +1,10 @@
 // The map editor's property types: component types as classes of their fields with defaults,
 // templates as object classes of their root's components with the template's values.
 
+#include <gtest/gtest.h>
+
 #include "host/core/Registry.h"
 #include "host/tilemap/EditorTypes.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

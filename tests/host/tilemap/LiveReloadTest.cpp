@@ -1,6 +1,11 @@
 // Live editing on a copy of the fixture maps: a saved change reloads the scene, a broken save
 // keeps the running one and says why, the player keeps its place when it still fits there.
 
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/physics/World2D.h"
@@ -9,11 +14,6 @@
 #include "host/render/TileMap.h"
 #include "host/tilemap/LiveReload.h"
 #include "support/TempDir.h"
-
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <memory>
 
 namespace {
 

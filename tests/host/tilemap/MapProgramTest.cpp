@@ -2,7 +2,6 @@
 // object, layer or tileset at fault.
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>

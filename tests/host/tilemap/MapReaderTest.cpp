@@ -2,6 +2,11 @@
 // becomes, the encodings of tile data, tilesets and object templates in their own files, and the
 // maps it refuses.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/physics/Body2D.h"
@@ -12,11 +17,6 @@
 #include "host/render/TileMap.h"
 #include "host/tilemap/MapReader.h"
 #include "host/tilemap/TileColliders.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
 
 namespace {
 
@@ -106,7 +106,8 @@ TEST_F(MapGame, SeveralObjectsOfATemplateWhoseRootNamesItselfEachKeepTheirOwnRef
   game.loadSceneNow("Latches");
   for (const char* name : {"left", "right"}) {
     host::Entity& latch = named(name);
-    EXPECT_EQ(latch.findComponent<host::FixedJoint>()->connectedBody.get(), latch.findComponent<host::Body2D>()) << name;
+    EXPECT_EQ(latch.findComponent<host::FixedJoint>()->connectedBody.get(), latch.findComponent<host::Body2D>())
+        << name;
   }
   EXPECT_EQ(named("Hinge").findComponent<host::FixedJoint>()->connectedBody.get(),
             named("right").findComponent<host::Body2D>());

@@ -1,12 +1,12 @@
 // Merging tiles into colliders: grids drawn as text, the rectangles expected.
 
-#include "host/tilemap/TileShapes.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "host/tilemap/TileShapes.h"
 
 namespace {
 
@@ -44,8 +44,7 @@ TEST(MergeCells, GridsBecomeFewBoxesThatCoverEveryFilledCellOnce) {
       {"a floor under a gap keeps its top whole", {"##..##", "######"}, {{0, 0, 2, 2}, {4, 0, 2, 2}, {2, 1, 2, 1}}},
       {"a column", {"#", "#", "#"}, {{0, 0, 1, 3}}},
       {"an L", {"#..", "#..", "###"}, {{0, 0, 1, 3}, {1, 2, 2, 1}}},
-      {"a hole in the ground", {"#####", "##.##", "#####"},
-       {{0, 0, 5, 1}, {0, 1, 2, 2}, {3, 1, 2, 2}, {2, 2, 1, 1}}},
+      {"a hole in the ground", {"#####", "##.##", "#####"}, {{0, 0, 5, 1}, {0, 1, 2, 2}, {3, 1, 2, 2}, {2, 2, 1, 1}}},
       {"a diagonal", {"#..", ".#.", "..#"}, {{0, 0, 1, 1}, {1, 1, 1, 1}, {2, 2, 1, 1}}},
   };
   for (const auto& k : cases) {
@@ -76,9 +75,9 @@ TEST(FlipOutline, FlipsMirrorTheShapeAndKeepItCounterClockwise) {
   };
   const std::vector<Case> cases = {
       {false, false, false, {{0, 0}, {1, 0}, {1, 1}}},
-      {true, false, false, {{1, 0}, {0, 0}, {0, 1}}},   // high side on the left
-      {false, true, false, {{0, 1}, {1, 1}, {1, 0}}},   // hanging from the top
-      {false, false, true, {{1, 1}, {1, 0}, {0, 0}}},   // axes swapped (y down): (u, v) -> (v, u)
+      {true, false, false, {{1, 0}, {0, 0}, {0, 1}}},  // high side on the left
+      {false, true, false, {{0, 1}, {1, 1}, {1, 0}}},  // hanging from the top
+      {false, false, true, {{1, 1}, {1, 0}, {0, 0}}},  // axes swapped (y down): (u, v) -> (v, u)
       {true, true, false, {{1, 1}, {0, 1}, {0, 0}}},
   };
   for (const auto& k : cases) {
