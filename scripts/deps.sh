@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   desktop-file-utils dpkg-dev
-  zlib1g-dev
+  zlib1g-dev clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -11,6 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+scripts/check-tree.sh
 if [[ "${1:-}" == "--sanitize" ]]; then
   dirs="host/core;host/physics;host/render;host/input;host/audio;host/store;host/tilemap;movement;flow;menu;camera;level;levels;audio;powerups;scenarios"
   if [[ "${2:-}" == "host" ]]; then dirs="host/core;host/physics;host/render;host/input;host/audio;host/store;host/tilemap"; fi

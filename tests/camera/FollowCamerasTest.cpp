@@ -8,8 +8,8 @@
 
 #include "camera/Camera_25D.h"
 #include "camera/Camera_2D.h"
-#include "camera/Camerafollow.h"
 #include "camera/KestiCamPosition.h"
+#include "camera/SmoothedCamerafollow.h"
 #include "flow/ManagerNummers.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"

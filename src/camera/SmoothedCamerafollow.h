@@ -3,6 +3,9 @@
 // "Player", then every physics tick springs its x and y toward it (one smooth-damp per axis,
 // the fixed step) and, when bound, stays inside the rectangle minpos .. maxpos. Its depth
 // stays.
+//
+// Its file is named apart from CameraFollow.h (the focus-area camera) so that a clone on a
+// case-insensitive disk keeps both.
 
 #include "host/core/Component.h"
 #include "host/core/Math.h"

@@ -1,4 +1,4 @@
-#include "camera/Camerafollow.h"
+#include "camera/SmoothedCamerafollow.h"
 
 #include "host/core/Entity.h"
 #include "host/core/Fault.h"

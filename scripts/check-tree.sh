@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Checks of the tree itself, run by scripts/test.sh before the build:
+#   - every C++ source is formatted with the project's .clang-format;
+#   - no two paths are equal but for case (a clone on a case-insensitive disk would lose one).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+status=0
+
+clashes=$(git ls-files | sort -f | uniq -Di)
+if [ -n "$clashes" ]; then
+  echo "check-tree: paths equal but for case:" >&2
+  echo "$clashes" | sed 's/^/  /' >&2
+  status=1
+fi
+
+if command -v clang-format >/dev/null; then
+  mapfile -t unformatted < <(git ls-files -z '*.cpp' '*.h' |
+    xargs -0 -P "$(nproc)" -n 16 clang-format --dry-run -Werror 2>&1 | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error:.*/\1/p' | sort -u)
+  if [ ${#unformatted[@]} -gt 0 ]; then
+    echo "check-tree: not formatted with .clang-format (run: clang-format -i FILE):" >&2
+    printf '  %s\n' "${unformatted[@]}" >&2
+    status=1
+  fi
+else
+  echo "check-tree: clang-format is missing (scripts/deps.sh installs it)" >&2
+  status=1
+fi
+exit $status
