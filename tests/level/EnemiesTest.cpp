@@ -10,11 +10,11 @@
 #include "flow/ManagerNummers.h"
 #include "host/core/Entity.h"
 #include "host/core/Log.h"
-#include "level/EnemyTest.h"
-#include "level/Enemy_Script.h"
-#include "level/FlowerAttack.h"
-#include "level/HealthstPlayer.h"
-#include "level/ScriptEnemy.h"
+#include "level/enemies/EnemyTest.h"
+#include "level/enemies/Enemy_Script.h"
+#include "level/enemies/FlowerAttack.h"
+#include "level/enemies/HealthstPlayer.h"
+#include "level/enemies/ScriptEnemy.h"
 
 namespace {
 

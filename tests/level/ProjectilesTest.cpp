@@ -10,11 +10,11 @@
 
 #include "LevelWorld.h"
 #include "host/core/Entity.h"
-#include "level/ActivZoneSudy.h"
-#include "level/LevelBounds.h"
-#include "level/Missile.h"
-#include "level/Sudy_Valej.h"
-#include "level/enemyRunEffect.h"
+#include "level/pickups/enemyRunEffect.h"
+#include "level/projectiles/ActivZoneSudy.h"
+#include "level/projectiles/LevelBounds.h"
+#include "level/projectiles/Missile.h"
+#include "level/projectiles/Sudy_Valej.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include "host/core/Game.h"
 #include "host/core/Math.h"
 #include "host/core/Project.h"
-#include "level/CircleMoving.h"
-#include "level/Hhojdacka.h"
-#include "level/PascaRotate.h"
-#include "level/PascaRotate1.h"
-#include "level/RotateObject.h"
-#include "level/RotationLetter.h"
-#include "level/Saw_Rotate.h"
-#include "level/ScoreScript.h"
+#include "level/traps/CircleMoving.h"
+#include "level/traps/Hhojdacka.h"
+#include "level/traps/PascaRotate.h"
+#include "level/traps/PascaRotate1.h"
+#include "level/traps/RotateObject.h"
+#include "level/traps/RotationLetter.h"
+#include "level/traps/Saw_Rotate.h"
+#include "level/traps/ScoreScript.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "host/render/Sprite.h"
 #include "host/render/TextLabel.h"
 #include "host/render/TileMap.h"
-#include "level/GameOverView.h"
-#include "level/HitFeedback.h"
-#include "level/LevelSummary.h"
+#include "level/hud/GameOverView.h"
+#include "level/hud/HitFeedback.h"
+#include "level/hud/LevelSummary.h"
 #include "movement/Player.h"
 
 namespace {
