@@ -32,6 +32,24 @@ class LoadError : public std::runtime_error {
   explicit LoadError(const std::string& what) : std::runtime_error(what) {}
 };
 
+/// What went wrong, for a message that names the file and the place in front: a LoadError's
+/// text as it is, the library's own errors (a JSON value of the wrong kind, a file name the system
+/// refuses, memory run out) in words.
+std::string loadFailureText(const std::exception& e);
+
+/// Runs fn; any exception it lets out becomes a LoadError "PLACE: what went wrong" (a LoadError
+/// whose text already starts with PLACE passes as it is).
+template <class F>
+auto placed(const std::string& place, F&& fn) -> decltype(fn()) {
+  try {
+    return fn();
+  } catch (const std::exception& e) {
+    std::string what = loadFailureText(e);
+    if (what.rfind(place, 0) == 0) throw LoadError(what);
+    throw LoadError(place + ": " + what);
+  }
+}
+
 /// Names that references can use, scoped per file and per template instance.
 struct IdScope {
   std::map<std::string, Entity*, std::less<>> ids;
@@ -63,6 +81,11 @@ struct LoadContext {
 std::string jsonKindName(const Json& v);
 [[noreturn]] void wrongKind(const Json& v, const char* expected);
 
+/// A number read as a float: LoadError when it is not a number, or lies outside float's range
+/// (about 3.4e38 either way), which would load as an endless value and spread NaN through the
+/// positions it touches. Numbers too small for a float read as 0.
+float floatOf(const Json& v);
+
 template <class T, class Enable = void>
 struct Codec;  // no codec: the field's type cannot be authored
 
@@ -86,10 +109,7 @@ struct Codec<int> {
 template <>
 struct Codec<float> {
   static const char* kind() { return "float"; }
-  static void read(const Json& v, float& out, LoadContext&) {
-    if (!v.is_number()) wrongKind(v, "a number");
-    out = v.get<float>();
-  }
+  static void read(const Json& v, float& out, LoadContext&) { out = floatOf(v); }
   static Json write(float v) { return v; }
 };
 
