@@ -21,6 +21,7 @@
 #endif
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,19 @@ void addServices(host::Game& game, const Options& options) {
   // Nobody sees a headless frame: only the one a screenshot keeps is drawn, unless asked.
   view.drawOnRequest = options.headless && !options.render;
   game.addSystem(std::make_unique<host::Renderer>(game.project(), view));
+}
+
+/// Set by SIGTERM or SIGINT: the run ends after the frame it came in, as a close request does
+/// (the settings written, the report and screenshot made).
+volatile std::sig_atomic_t gStopAsked = 0;
+
+void askStop(int) { gStopAsked = 1; }
+
+void stopOnSignals() {
+#ifndef __EMSCRIPTEN__
+  std::signal(SIGTERM, askStop);
+  std::signal(SIGINT, askStop);
+#endif
 }
 
 /// Hands each pending SDL event to the services that want it; a close request quits.
@@ -189,6 +203,7 @@ int run(const Options& o) {
     return 2;
   }
 
+  stopOnSignals();
   auto session = std::make_unique<Session>(o, std::move(game));
   if (o.trace) {
     session->trace = std::make_unique<std::ofstream>(*o.trace, std::ios::binary | std::ios::trunc);
@@ -226,6 +241,7 @@ Session::Session(const Options& options, std::unique_ptr<host::Game> g)
 
 bool Session::step() {
   if (o.frames && n >= *o.frames) return false;
+  if (gStopAsked) return false;
   float frameDt = dt;
   if (!fixedStep) {
     auto now = Clock::now();

@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "host/core/Limits.h"
 #include "host/core/Math.h"
 #include "host/core/Ref.h"
 
@@ -195,6 +196,18 @@ struct Codec<std::vector<T>> {
     for (const auto& x : v) a.push_back(Codec<T>::write(x));
     return a;
   }
+};
+
+/// The corners of a collision outline: a list of 2D vectors that polygonProblem accepts (at
+/// least 3 finite corners, at most kMaxPolygonCorners, no repeated corner, some area, edges
+/// that do not cross). Read with fieldAs<PolygonCodec>.
+struct PolygonCodec {
+  static const char* kind() { return Codec<std::vector<Vec2>>::kind(); }
+  static void read(const Json& v, std::vector<Vec2>& out, LoadContext& ctx) {
+    Codec<std::vector<Vec2>>::read(v, out, ctx);
+    if (std::string problem = polygonProblem(out, kMaxPolygonCorners); !problem.empty()) throw LoadError(problem);
+  }
+  static Json write(const std::vector<Vec2>& v) { return Codec<std::vector<Vec2>>::write(v); }
 };
 
 // --- enums: declare names with HOST_ENUM_NAMES -----------------------------------------

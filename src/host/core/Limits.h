@@ -7,8 +7,8 @@
 
 namespace host {
 
-/// Entities of one scene as loaded, template copies and their children included (2,930 in
-/// MainMenu); spawns during play are refused past it too.
+/// Entities of one scene as loaded, template copies and their children included (under 1,000
+/// in Level05); spawns during play are refused past it too.
 inline constexpr std::size_t kMaxSceneEntities = 100'000;
 
 /// Tile cells of one map, summed over all its tile layers (33,600 in Level06).

@@ -167,8 +167,8 @@ std::string pointText(Vec2 p) {
 bool segmentsMeet(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
   const double d1 = crossOf(c, d, a), d2 = crossOf(c, d, b), d3 = crossOf(a, b, c), d4 = crossOf(a, b, d);
   if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
-  auto on = [](Vec2 p, Vec2 q, Vec2 r, double c) {  // r on segment pq, given it is on its line
-    return c == 0 && std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
+  auto on = [](Vec2 p, Vec2 q, Vec2 r, double side) {  // r on segment pq, given it is on its line
+    return side == 0 && std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
            r.y <= std::max(p.y, q.y);
   };
   return on(c, d, a, d1) || on(c, d, b, d2) || on(a, b, c, d3) || on(a, b, d, d4);
@@ -193,9 +193,14 @@ std::string polygonProblem(const std::vector<Vec2>& p, std::size_t maxCorners) {
       if (std::abs(double(p[i].x) - p[k].x) <= weld && std::abs(double(p[i].y) - p[k].y) <= weld)
         return "corners " + std::to_string(i + 1) + " and " + std::to_string(k + 1) + " are the same point " +
                pointText(p[i]);
-  double area = 0;
-  for (std::size_t i = 0; i < n; ++i) area += crossOf(Vec2(0), p[i], p[(i + 1) % n]);
-  if (std::abs(area) * 0.5 <= span * span * 1e-6) return "its corners lie on one line (the polygon has no area)";
+  // All on one line: every corner on the line from the first corner to the one farthest from it.
+  std::size_t far = 1;
+  for (std::size_t i = 2; i < n; ++i)
+    if (glm::length(p[i] - p[0]) > glm::length(p[far] - p[0])) far = i;
+  bool onOneLine = true;
+  for (std::size_t i = 1; i < n && onOneLine; ++i)
+    onOneLine = std::abs(crossOf(p[0], p[far], p[i])) <= span * span * 1e-9;
+  if (onOneLine) return "its corners lie on one line (the polygon has no area)";
   for (std::size_t i = 0; i < n; ++i) {
     // An edge that runs straight back along the one before it.
     Vec2 a = p[(i + n - 1) % n], b = p[i], c = p[(i + 1) % n];
@@ -210,6 +215,9 @@ std::string polygonProblem(const std::vector<Vec2>& p, std::size_t maxCorners) {
         return "its edges cross (edge " + std::to_string(i + 1) + " meets edge " + std::to_string(k + 1) +
                "); the outline must not cross itself";
     }
+  double area = 0;
+  for (std::size_t i = 0; i < n; ++i) area += crossOf(Vec2(0), p[i], p[(i + 1) % n]);
+  if (std::abs(area) * 0.5 <= span * span * 1e-6) return "the polygon has no area to speak of";
   return {};
 }
 

@@ -148,11 +148,6 @@ namespace {
 const std::set<std::string, std::less<>> kEntityKeys = {
     "id", "name", "template", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
 
-/// "entity under 'PATH': " in front of a message about an entity not yet named, "" at the top.
-std::string under(const std::string& parentPath) {
-  return parentPath.empty() ? std::string() : "entity under '" + parentPath + "': ";
-}
-
 std::string describePlace(const std::string& path, const std::string& where) {
   return where.empty() ? "entity '" + path + "'" : "entity '" + path + "', " + where;
 }
@@ -235,10 +230,10 @@ Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScop
                            const std::string& parentPath) {
   if (!input.is_object()) throw LoadError("entity under '" + parentPath + "': expected an object");
   if (++made_ > maxEntities_)
-    throw LoadError(under(parentPath) + "more than " + std::to_string(maxEntities_) +
+    throw LoadError("more than " + std::to_string(maxEntities_) +
                     " entities, the most a scene may hold (template copies and their children count)");
   if (depth_ >= kMaxEntityDepth)
-    throw LoadError(under(parentPath) + "entities nest deeper than " + std::to_string(kMaxEntityDepth) + " levels");
+    throw LoadError("entities nest deeper than " + std::to_string(kMaxEntityDepth) + " levels");
   struct Deeper {
     int& depth;
     explicit Deeper(int& d) : depth(d) { ++depth; }
@@ -263,12 +258,11 @@ Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScop
     if (auto seen = std::find(templateChain_.begin(), templateChain_.end(), name); seen != templateChain_.end()) {
       std::string cycle;
       for (auto it = seen; it != templateChain_.end(); ++it) cycle += "'" + *it + "' -> ";
-      throw LoadError(under(parentPath) + "template '" + name + "' holds a copy of itself (" + cycle + "'" + name +
-                      "')");
+      throw LoadError("template '" + name + "' holds a copy of itself (" + cycle + "'" + name + "')");
     }
     if (templateChain_.size() >= static_cast<size_t>(kMaxTemplateDepth))
-      throw LoadError(under(parentPath) + "templates nest deeper than " + std::to_string(kMaxTemplateDepth) +
-                      " (a copy of '" + name + "' inside '" + templateChain_.back() + "')");
+      throw LoadError("templates nest deeper than " + std::to_string(kMaxTemplateDepth) + " (a copy of '" + name +
+                      "' inside '" + templateChain_.back() + "')");
     const Json& tdoc = game_.templateDocument(name);
     if (!tdoc.is_object() || !tdoc.contains("entity") || !tdoc["entity"].is_object())
       throw LoadError("template '" + name + "': expected {\"format\": 1, \"entity\": {...}}");

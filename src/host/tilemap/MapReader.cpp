@@ -582,6 +582,8 @@ class Reader {
                             static_cast<size_t>(width * height));
     }
 
+    if (std::all_of(gids.begin(), gids.end(), [](std::uint32_t g) { return (g & kTiledGidMask) == 0; }))
+      return;  // an empty layer draws nothing and holds nothing
     const Tileset* ts = nullptr;
     Json cells = Json::array();
     for (std::uint32_t g : gids) {
