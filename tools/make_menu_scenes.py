@@ -10,8 +10,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import (CREAM, GOLD, INK, WHITE, button, ent, image, label, rect, sound, sprite,  # noqa: E402
-                      text, ui, write_scene)
+from scenekit import (CREAM, GOLD, INK, WHITE, button, call, ent, image, label, rect, sound,  # noqa: E402
+                      sprite, text, ui, write_scene)
 
 LEVELS = 6
 REFERENCE = 540  # captions are drawn at their size on a screen whose short side is this long
@@ -85,21 +85,23 @@ def levels_panel(suffix, portrait, active):
                                 id="lock%d%s" % (i + 1, suffix), active=False))
         kids.append(b)
     kids.append(button("Back Levels" + suffix, (0.3, 0.82, 0.7, 0.95), "Back", [("menu", "MenuScript", "Backs")],
-                       art="menu_button_blue", size=26))
+                       art="menu_button_blue", size=26, cancel=True))
     r = (0.08, 0.1, 0.92, 0.9) if portrait else (0.2, 0.08, 0.8, 0.92)
     return panel_frame("Level Select" + suffix, r, kids, id="AcLevels" + suffix, active=active)
 
 
 def name_panel(i, suffix, portrait):
     n = i + 1
+    # OK, and Return in the field, keep the name typed and open the level's start panel.
+    ok = [("menu", "MenuScript", "KeepName"), ("menu", "MenuScript", "SStart%d" % n if n < 6 else "SStart66")]
     kids = [
         text("Heading", (0.05, 0.06, 0.95, 0.26), "Who is playing?", size=32, color=INK, bold=True, shadow=False),
         text("Hint", (0.05, 0.26, 0.95, 0.38), "Level %d" % n, size=22, color="#8A5528", shadow=False),
         ui("Name Field", (0.1, 0.42, 0.9, 0.6), [{
             "type": "TextField", "placeholder": "Your name", "fontSize": 26, "characterLimit": 12,
-            "backgroundColor": WHITE, "color": INK}], id="Name%d%s" % (n, suffix)),
-        button("OK %d%s" % (n, suffix), (0.25, 0.7, 0.75, 0.9), "OK", [("menu", "MenuScript", "SStart%d" % n
-                                                               if n < 6 else "SStart66")], size=28),
+            "backgroundColor": WHITE, "color": INK,
+            "onSubmit": [call("Click", "SoundSource", "play")] + [call(*c) for c in ok]}], id="Name%d%s" % (n, suffix)),
+        button("OK %d%s" % (n, suffix), (0.25, 0.7, 0.75, 0.9), "OK", ok, size=28),
     ]
     r = (0.08, 0.28, 0.92, 0.68) if portrait else (0.27, 0.2, 0.73, 0.8)
     return panel_frame("Name Entry %d%s" % (n, suffix), r, kids, id="NameScene%d%d%s" % (n, n, suffix))
@@ -133,7 +135,7 @@ def options_panel(suffix, portrait):
         mark = (0.04, y + 0.015, 0.16, y + 0.135) if not portrait else (0.03, y + 0.025, 0.16, y + 0.125)
         kids.append(ui("Chosen " + cap + suffix, mark, [image("star")], id="mark%s%s" % (cap, suffix), active=False))
     kids.append(button("Back Options" + suffix, (0.3, 0.83, 0.7, 0.95), "Back", [("menu", "MenuScript", "Backs")],
-                       art="menu_button_blue", size=24))
+                       art="menu_button_blue", size=24, cancel=True))
     r = (0.1, 0.2, 0.9, 0.8) if portrait else (0.3, 0.08, 0.7, 0.92)
     return panel_frame("Options" + suffix, r, kids, id="OptionsScene" + suffix)
 
@@ -146,7 +148,7 @@ def reset_panel(suffix, portrait):
         button("Reset Yes" + suffix, (0.08, 0.66, 0.48, 0.9), "Reset", [("menu", "MenuScript", "ConfirmReset")],
                art="menu_button_red", size=24),
         button("Reset No" + suffix, (0.52, 0.66, 0.92, 0.9), "Keep", [("menu", "MenuScript", "CancelReset")],
-               art="menu_button_blue", size=24),
+               art="menu_button_blue", size=24, cancel=True),
     ]
     r = (0.06, 0.33, 0.94, 0.63) if portrait else (0.25, 0.25, 0.75, 0.75)
     return panel_frame("Reset Confirm" + suffix, r, kids, id="ResetConfirm" + suffix)
@@ -161,7 +163,7 @@ def high_score_panel():
         ent("Score", [rect(0.05, 0.46, 0.95, 0.64), label("0", 56, "#E8593D", True)], id="Hscore"),
         ent("Holder", [rect(0.05, 0.64, 0.95, 0.76), label("", 26, "#5A4A55", False)], id="HplayerName"),
         button("Back High Score", (0.3, 0.8, 0.7, 0.94), "Back", [("menu", "MenuScript", "Backs")], art="menu_button_blue",
-               size=24),
+               size=24, cancel=True),
     ]
     return ui("High Score", (0, 0, 1, 1), [image("shade")], [
         ui("High Score Frame", (0.2, 0.15, 0.8, 0.85), [image("panel")], kids)], id="HightScoreScene", active=False)

@@ -25,11 +25,12 @@ SETTINGS = [  # caption, value id, kind, methods
     ("Effects", "Effects", "range", ("EffectsDown", "EffectsUp")),
     ("Button size", "Size", "range", ("SizeDown", "SizeUp")),
     ("Button opacity", "Opacity", "range", ("OpacityDown", "OpacityUp")),
+    ("Touch buttons", "Touch Controls", "switch", ("CycleTouchControls",)),
     ("Frame rate", "Frame Rate", "switch", ("ToggleFrameRate",)),
     ("Ledge grace", "Ledge Grace", "switch", ("ToggleLedgeGrace",)),
     ("Jump buffer", "Jump Buffer", "switch", ("ToggleJumpBuffer",)),
 ]
-ACTIONS = ["Jump", "Left", "Right", "Up", "Down"]
+ACTIONS = ["Jump", "Left", "Right", "Up", "Down", "Grab", "Pause"]
 
 
 def caption(name, r, value, size, color=INK, align="left"):
@@ -48,10 +49,10 @@ def layout(tall):
     kids.append(caption("Options Heading" + s, (0.05, 0.0, 0.95, 0.11) if not tall else (0.05, 0.01, 0.95, 0.065),
                         "Options", 30, align="center"))
     if not tall:
-        y0, dy, h = 0.13, 0.092, 0.078
+        y0, dy, h = 0.12, 0.08, 0.068
         col = dict(cap=(0.04, 0.25), minus=(0.26, 0.32), value=(0.32, 0.42), plus=(0.42, 0.48))
     else:
-        y0, dy, h = 0.07, 0.056, 0.048
+        y0, dy, h = 0.07, 0.05, 0.043
         col = dict(cap=(0.05, 0.42), minus=(0.44, 0.57), value=(0.57, 0.78), plus=(0.78, 0.91))
     for i, (cap, vid, kind, methods) in enumerate(SETTINGS):
         y = y0 + i * dy
@@ -69,7 +70,7 @@ def layout(tall):
             kids.append(button(vid + " Switch" + s, (col["minus"][0], y, col["plus"][1], y + h), "Off",
                                [call(methods[0])], art="menu_button", size=fs, caption_id=vid_))
     if not tall:
-        ky0 = 0.13
+        ky0 = 0.12
         kcol = dict(cap=(0.52, 0.64), key=(0.65, 0.81), pad=(0.82, 0.97))
         kids.append(caption("Keys Heading", (kcol["key"][0], ky0, kcol["key"][1], ky0 + h), "Keys", fs, align="center"))
         kids.append(caption("Gamepad Heading", (kcol["pad"][0], ky0, kcol["pad"][1], ky0 + h), "Gamepad", fs,
@@ -98,13 +99,13 @@ def layout(tall):
     if not tall:
         kids.append(button("Reset Keys", (kcol["key"][0], y, kcol["pad"][1], y + h), "Reset keys",
                            [call("ResetKeys")], art="menu_button_red", size=fs))
-        hint_r = (0.04, 0.79, 0.96, 0.87)
-        done_r = (0.38, 0.85, 0.62, 0.94)
+        hint_r = (0.04, y, 0.5, y + h)
+        done_r = (0.38, 0.86, 0.62, 0.95)
     else:
         kids.append(button("Reset Keys B", (0.2, y, 0.8, y + h), "Reset keys", [call("ResetKeys")],
                            art="menu_button_red", size=fs))
-        hint_r = (0.04, y + dy, 0.96, y + dy + 0.04)
-        done_r = (0.3, 0.885, 0.7, 0.945)
+        hint_r = (0.04, y + h, 0.96, y + h + 0.03)
+        done_r = (0.3, 0.935, 0.7, 0.985)
     hid = "optHint" + ("B" if tall else "")
     kids.append(ent("Options Hint" + s, [rect(*hint_r), label("", fs - 1, "#8A5528", False, "center")], id=hid))
     kids.append(button("Options Done" + s, done_r, "Done", [call("Close")], size=24))
@@ -159,6 +160,11 @@ def fit_level_kit():
         if c["type"] == "PauseMenu":
             c["options"] = "optionsPanel"
     for layout_name in ("A", "B"):
+        # The pause button is pressed by the pointer alone: the keys have P and Escape, and a
+        # jump key must never press it.
+        for c in find(root, "Menu Button" + layout_name)["components"]:
+            if c["type"] == "Button":
+                c["focusable"] = False
         for control in ("Left Arrow", "Right Arrow", "Jump Button"):
             e = find(root, control + layout_name)
             if not any(c["type"] == "OnScreenControl" for c in e["components"]):

@@ -124,11 +124,14 @@ def text(name, r, value, size=24, color=WHITE, bold=False, align="center", id=No
 
 
 def button(name, r, caption, calls, art="menu_button", size=28, id=None, interactable=True,
-           click_sound="Click", caption_id=None):
+           click_sound="Click", caption_id=None, cancel=False):
+    """cancel: Escape and the gamepad's east button click it while its panel is in front."""
     onclick = ([call(click_sound, "SoundSource", "play")] if click_sound else []) + \
         [c if isinstance(c, dict) else call(*c) for c in calls]
     b = {"type": "Button", "onClick": onclick, "interactable": interactable,
          "pressedColor": "#D8D8D8", "disabledColor": "#8A8A8ACC"}
+    if cancel:
+        b["cancel"] = True
     kids = []
     if caption:
         kids.append(ent(name + " Caption", [{"type": "LayoutRect", "offsetMin": [0, -4], "offsetMax": [0, -4]},
