@@ -25,8 +25,8 @@ case "${1:-}" in
 esac
 
 say() { printf '== %s\n' "$*"; }
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+# shellcheck source=lib/apt.sh
+. "$root/scripts/lib/apt.sh"
 
 # --- Tools --------------------------------------------------------------------------------------
 tools=(emscripten dpkg-dev cmake make pkg-config python3 nodejs ca-certificates)
@@ -39,8 +39,8 @@ done
 command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   say "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # --- Library sources ----------------------------------------------------------------------------
@@ -53,6 +53,14 @@ sources=(
 src=$cache/src
 prefix=$cache/prefix
 mkdir -p "$src" "$prefix"
+
+# One build at a time changes the cache: a second one waits here until the first has its
+# libraries, then both build their pages from them (shared lock) while nobody changes them.
+exec 8>"$cache/.lock"
+if ! flock -n 8; then
+  say "Another web build is using $cache; waiting for it"
+  flock 8
+fi
 
 srcdir() {  # srcdir PACKAGE: the unpacked source folder of a package
   local entry pkg glob d
@@ -222,6 +230,7 @@ EOF
 fi
 
 say "Libraries ready in $prefix"
+flock -s 8
 
 # --- The game -----------------------------------------------------------------------------------
 # The same CMake project as the desktop build, configured for emscripten; tests and benchmarks are
