@@ -114,6 +114,7 @@ def layout(tall):
                [image("shade"), {"type": "Button", "normalColor": "#FFFFFF", "pressedColor": "#FFFFFF"}],
                [ui("Options Frame" + s, frame, [image("panel")], kids)],
                id="optionsTall" if tall else "optionsWide", active=False)
+    panel["components"][0]["panel"] = True  # over the HUD and the GUI
     return panel, values + key_ids + pad_ids, hid
 
 
