@@ -309,6 +309,8 @@ Vec3 Renderer::screenToWorld(const Camera& camera, Vec2 screen, float z) const {
   return Vec3(eye.x + (screen.x - screenWidth() * 0.5f) / ppu, eye.y - (screen.y - screenHeight() * 0.5f) / ppu, z);
 }
 
+const std::vector<DrawnBox>& Renderer::drawnBoxes() const { return s_->drawnBoxes; }
+
 void Renderer::drawNextFrame() { s_->drawNext = true; }
 std::uint64_t Renderer::framesDrawn() const { return s_->framesDrawn; }
 
@@ -331,9 +333,12 @@ void Renderer::draw(Game& game) {
   }
 
   s.drawWorld(game, cameras, W, H);
-  // Widgets over the world, the GUI over them, debug shapes over everything.
-  s.drawWidgets(game);
+  // The HUD's widgets over the world, the GUI over them, the panels over both, debug shapes
+  // over everything.
+  s.drawnBoxes.clear();
+  s.drawWidgets(game, WidgetLayer::Hud);
   s.drawGui();
+  s.drawWidgets(game, WidgetLayer::Panels);
   if (DebugDraw::enabled() || !s.lastShapes.empty()) s.drawDebug(cameras, W, H);
   if (s.drawCount % 30 == 0) {
     s.dropUnusedTexts();
