@@ -62,6 +62,11 @@ void addServices(host::Game& game, const Options& options) {
   view.debugDraw = options.debugDraw;
   // Nobody sees a headless frame: only the one a screenshot keeps is drawn, unless asked.
   view.drawOnRequest = options.headless && !options.render;
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame at the display's refresh; the page skips calls itself, so the
+  // renderer never waits (without threads a wait would spin the page's only thread).
+  view.paceFrames = false;
+#endif
   game.addSystem(std::make_unique<host::Renderer>(game.project(), view));
   // Last: it hands the stored volumes and bindings to the sound and input services.
   game.addSystem(std::make_unique<OptionsService>(game));
