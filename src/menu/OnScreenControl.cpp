@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "flow/OptionsService.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/input/Input.h"
@@ -18,10 +19,27 @@ void OnScreenControl::describe(host::TypeBuilder<OnScreenControl>&) {}
 void OnScreenControl::onCreate() {
   keepAuthored();
   if (auto* b = entity().findComponent<host::Button>()) b->focusable = false;
-  frameTick();
+  follow();
+}
+
+// At the start every control of the scene exists, so the layouts can be fitted together.
+void OnScreenControl::onStart() { frameTick(); }
+
+void OnScreenControl::pullOptions() {
+  const auto* service = game().findSystem<OptionsService>();
+  if (!service || service->changes() == optionsSeen_) return;
+  setLookOfAll(game(), service->options().controlSize, service->options().controlOpacity);
+  setShowingOfAll(game(), static_cast<Showing>(std::clamp(service->options().touchControls, 0, 2)));
+  for (host::Component* c : game().componentsOf<OnScreenControl>())
+    static_cast<OnScreenControl*>(c)->optionsSeen_ = service->changes();
 }
 
 void OnScreenControl::frameTick() {
+  pullOptions();
+  follow();
+}
+
+void OnScreenControl::follow() {
   bool on = showing_ == Showing::Always;
   if (showing_ == Showing::Auto)
     if (const host::Input* in = game().findSystem<host::Input>()) on = in->touchScreen();
@@ -46,7 +64,7 @@ void OnScreenControl::setShowingOfAll(host::Game& game, Showing showing) {
     auto* control = static_cast<OnScreenControl*>(c);
     control->showing_ = showing;
     control->initialised_ = false;  // shown or not, the button follows the new choice
-    if (control->entity().activeInHierarchy()) control->frameTick();
+    if (control->entity().activeInHierarchy()) control->follow();
   }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Marks an on-screen control of a level (an arrow, the jump button): the player's options
 // grow or shrink it toward the corner of the screen it sits in and make it more or less
-// see-through. The authored rectangle and colour are kept, so each new look is taken from
-// them, never from the last one.
+// see-through. The controls read the options when they start and again in the frame tick of
+// any frame in which the options changed. The authored rectangle and colour are kept, so each
+// new look is taken from them, never from the last one.
 //
 // Controls are drawn only where a touch screen is in use: with the option on Auto (the
 // default) they stay hidden until the first finger touches the screen, and then show; Always
@@ -10,6 +11,8 @@
 // through it; on Auto the first finger on it still presses it (that touch is what shows it),
 // on Never nothing does (its button is switched off, letting go of a press it held). Keys and
 // gamepads never move their focus to one.
+
+#include <cstdint>
 
 #include "host/core/Codec.h"
 #include "host/core/Component.h"
@@ -28,8 +31,9 @@ class OnScreenControl : public host::Component {
   enum class Showing { Auto = 0, Always = 1, Never = 2 };
 
   void onCreate() override;
+  void onStart() override;
   void frameTick() override;
-  /// Shown now (after the last frame tick, or the last setShowing).
+  /// Shown now (as of the last frame tick, or the last setShowingOfAll).
   bool shown() const { return shown_; }
   /// Size in percent of the authored size (the control stays inside its parent), opacity in
   /// percent of the authored opacity.
@@ -44,6 +48,11 @@ class OnScreenControl : public host::Component {
  private:
   void keepAuthored();
   void show(bool on);
+  /// Shows or hides it as the choice and the screen in use ask.
+  void follow();
+  /// Every control takes the options' look when they changed since this one last looked.
+  void pullOptions();
+  std::uint64_t optionsSeen_ = 0;
   Showing showing_ = Showing::Auto;
   bool shown_ = true;
   bool initialised_ = false;

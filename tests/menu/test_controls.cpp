@@ -8,6 +8,7 @@
 
 #include "Session.h"
 #include "flow/GameOptions.h"
+#include "flow/OptionsService.h"
 #include "host/render/Button.h"
 #include "host/render/Image.h"
 #include "host/render/TextLabel.h"
@@ -95,10 +96,9 @@ TEST(OnScreenControls, StayOffADesktopUntilAFingerTouchesAndFollowTheOption) {
   EXPECT_FALSE(button("Right ArrowA")->pressed());
 
   // Never hides them even on a touch screen; Always shows them on a desktop.
-  GameOptions o;
+  GameOptions o = s.options->options();
   o.touchControls = 2;
-  o.save(*s.store);
-  GameOptions::applyStored(*s.game);
+  s.options->set(o);
   s.run(1);
   for (const char* c : controls) {
     EXPECT_FALSE(shown(c)) << c;
@@ -107,7 +107,7 @@ TEST(OnScreenControls, StayOffADesktopUntilAFingerTouchesAndFollowTheOption) {
   menu_test::Session desk(960, 540);
   GameOptions always;
   always.touchControls = 1;
-  always.save(*desk.store);
+  desk.options->set(always);
   desk.start("Level01");
   desk.run(2);
   EXPECT_TRUE(desk.entity("Right ArrowA").findComponent<host::Image>()->enabled());
