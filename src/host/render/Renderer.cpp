@@ -363,7 +363,8 @@ void Renderer::endFrame(Game& game) {
   if (!s.window) return;
   SDL_RenderPresent(s.sdl);
   // The frame limiter: vertical sync already paces the loop; a target below the display's
-  // rate waits out the rest of each frame.
+  // rate sleeps out the rest of each frame (a real sleep of the thread, never a busy wait).
+  if (!s.options.paceFrames) return;
   const auto now = Clock::now();
   const auto until = s.pacer.wait(now, s.targetFps);
   if (until > now) std::this_thread::sleep_until(until);

@@ -43,6 +43,9 @@ struct RendererOptions {
   /// surface by the renderer's own loops (the very pixels SDL draws for them, with less work);
   /// off, SDL draws them (tests compare the two).
   bool ownPixelLoops = true;
+  /// Window only: after presenting a frame, sleep out the rest of the target frame time. Off
+  /// where something else paces the loop (a browser's animation frames, see FramePacer::due).
+  bool paceFrames = true;
 };
 
 /// One thing drawn over the world: a widget's picture or text, or the GUI, with its layer.
