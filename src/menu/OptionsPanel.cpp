@@ -4,13 +4,13 @@
 #include <array>
 #include <map>
 
+#include "flow/OptionsService.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/input/Input.h"
+#include "host/render/Image.h"
 #include "host/render/Renderer.h"
 #include "host/render/TextLabel.h"
-#include "host/store/SettingsStore.h"
-#include "menu/PauseMenu.h"
 
 HOST_COMPONENT(OptionsPanel);
 
@@ -20,6 +20,16 @@ constexpr int kPadBack = host::Key::padButton(4);
 
 std::string percent(int v) { return std::to_string(v) + "%"; }
 std::string onOff(bool v) { return v ? "On" : "Off"; }
+
+// A switch reads at a glance: on is green with its knob at the right, off grey with the knob at
+// the left. The caption is the switch button's child, the picture the button's own.
+constexpr std::size_t kFirstSwitch = 4, kSwitches = 3;  // frame rate, ledge grace, jump buffer
+void showSwitch(host::TextLabel& caption, bool on) {
+  caption.text = on ? "On  \u25CF" : "\u25CF  Off";
+  if (host::Entity* button = caption.entity().parent())
+    if (auto* picture = button->findComponent<host::Image>())
+      picture->image = on ? "menu_button.png" : "menu_button_locked.png";
+}
 
 // A gamepad button as its face or its place reads.
 std::string padShown(const std::string& button) {
@@ -65,7 +75,9 @@ void OptionsPanel::describe(host::TypeBuilder<OptionsPanel>& t) {
              "jump buffer, the keys of Jump, Left, Right, Up, Down, then their gamepad buttons")
       .field("valuesB", &O::valuesB, "the same labels in the tall layout")
       .field("hint", &O::hint, "says what the panel waits for")
-      .field("hintB", &O::hintB, "the same in the tall layout");
+      .field("hintB", &O::hintB, "the same in the tall layout")
+      .field("onClosed", &O::onClosed, "runs when the panel closes")
+      .field("closeOnBack", &O::closeOnBack, "Escape and the gamepad's back button close the panel");
   t.method("Open", &O::Open)
       .method("Close", &O::Close)
       .method("MusicDown", &O::MusicDown)
@@ -100,7 +112,7 @@ void OptionsPanel::onCreate() {
 }
 
 void OptionsPanel::Open() {
-  if (auto* store = game().findSystem<host::SettingsStore>()) options_ = GameOptions::load(*store);
+  options_ = game().system<OptionsService>().options();
   open_ = true;
   listenAction_.clear();
   showLayout();
@@ -117,8 +129,7 @@ void OptionsPanel::hide() {
 void OptionsPanel::Close() {
   const bool wasOpen = open_;
   hide();
-  if (!wasOpen) return;
-  if (auto* pause = game().findService<PauseMenu>()) pause->optionsClosed();
+  if (wasOpen) onClosed();
 }
 
 bool OptionsPanel::capturing() const { return !listenAction_.empty() || listenEndedFrame_ == game().time().frame; }
@@ -136,9 +147,9 @@ void OptionsPanel::frameTick() {
   host::Input* in = game().findSystem<host::Input>();
   if (!in) return;
   if (listenAction_.empty()) {
-    // Escape or back closes the panel; in a level the pause panel sees to that (one step back).
+    // Escape or back closes the panel, unless its owner steps back itself.
     const bool back = in->keyDown(host::Key::Escape) || in->keyDown(kPadBack) || in->keyDown(host::Key::Back);
-    if (back && listenEndedFrame_ != time().frame && !game().findService<PauseMenu>()) Close();
+    if (back && closeOnBack && listenEndedFrame_ != time().frame) Close();
     return;
   }
   auto code = in->firstKeyDown();
@@ -202,8 +213,7 @@ void OptionsPanel::take(int code) {
 }
 
 void OptionsPanel::changed() {
-  if (auto* store = game().findSystem<host::SettingsStore>()) options_.save(*store);
-  options_.apply(game());
+  game().system<OptionsService>().set(options_);
   refresh();
 }
 
@@ -220,9 +230,15 @@ void OptionsPanel::refresh() {
   if (!listenAction_.empty())
     wait = (listenPad_ ? "Press a gamepad button for " : "Press a key for ") + listenAction_ +
            (listenPad_ ? " (back cancels)" : " (Escape cancels)");
+  const bool switches[kSwitches] = {options_.showFrameRate, options_.coyoteGrace, options_.jumpBuffer};
   for (auto* list : {&values, &valuesB})
     for (size_t i = 0; i < list->size() && i < texts.size(); ++i)
-      if ((*list)[i]) (*list)[i]->text = texts[i];
+      if (host::TextLabel* label = (*list)[i].get()) {
+        if (i >= kFirstSwitch && i < kFirstSwitch + kSwitches)
+          showSwitch(*label, switches[i - kFirstSwitch]);
+        else
+          label->text = texts[i];
+      }
   for (auto* h : {&hint, &hintB})
     if (*h) (*h)->text = wait;
 }

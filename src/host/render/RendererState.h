@@ -142,15 +142,25 @@ struct DrawItem {
   std::uint64_t textureGeneration = 0;
 };
 
-/// Widgets in drawing order: the scene's order, parents before their children.
+/// Widgets of one layer in drawing order: the scene's order, parents before their children.
+/// The HUD layer holds every widget outside panels; the panel layer, drawn over it and over
+/// the GUI, the panels and what they hold.
+enum class WidgetLayer { Hud, Panels };
 template <class F>
-void forEachWidget(Game& game, F&& f) {
+void forEachWidget(Game& game, WidgetLayer layer, F&& f) {
   game.forEachEntity([&](Entity& e) {
     if (!e.activeInHierarchy()) return;
     LayoutRect* lr = e.findComponent<LayoutRect>();
     if (!lr || !lr->enabled()) return;
+    if (lr->inPanel() != (layer == WidgetLayer::Panels)) return;
     f(e, lr->screenRect());
   });
+}
+/// Both layers, the HUD's first: the order in which they are drawn.
+template <class F>
+void forEachWidget(Game& game, F&& f) {
+  forEachWidget(game, WidgetLayer::Hud, f);
+  forEachWidget(game, WidgetLayer::Panels, f);
 }
 
 struct Renderer::State {
@@ -238,6 +248,8 @@ struct Renderer::State {
   /// Draws part `src` of a picture (mirrored by `flip`) over dst: from a scaled copy when there
   /// can be one, else as SDL scales it. `c` tints it.
   void drawPicture(Texture& t, SDL_Rect src, SDL_FRect dst, int flip, Color c);
+  /// A nine-slice frame (see Image::slice) over dst.
+  void drawSliced(Texture& t, float slice, float sliceScale, SDL_FRect dst, Color c);
   /// A rectangle of one colour, blended with the renderer's draw blend mode.
   void fill(const SDL_FRect& rect, Color c);
   /// The off-screen surface, for drawing on it straight (host/render/SoftwarePixels.h) with
@@ -275,7 +287,8 @@ struct Renderer::State {
   /// Brings the draw list up to date: members, poses, and the order when a depth or order changed.
   void updateDrawList(Game& game);
   // RendererWidgets.cpp
-  void drawWidgets(Game& game);
+  void drawWidgets(Game& game, WidgetLayer layer);
+  std::vector<DrawnBox> drawnBoxes;  // the last drawn frame's widgets and GUI, in drawing order
   /// Hands the pointer's presses and releases of this frame, and scripted clicks, to widgets.
   void dispatchPointer(Game& game, bool guiWantsPointer);
   // RendererDebug.cpp
