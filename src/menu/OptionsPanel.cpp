@@ -8,6 +8,7 @@
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/input/Input.h"
+#include "host/render/Image.h"
 #include "host/render/Renderer.h"
 #include "host/render/TextLabel.h"
 
@@ -20,6 +21,16 @@ constexpr int kPadBack = host::Key::padButton(4);
 std::string percent(int v) { return std::to_string(v) + "%"; }
 std::string onOff(bool v) { return v ? "On" : "Off"; }
 std::string touchShown(int v) { return v == 1 ? "Always" : v == 2 ? "Never" : "Auto"; }
+
+// A switch reads at a glance: on is green with its knob at the right, off grey with the knob at
+// the left. The caption is the switch button's child, the picture the button's own.
+constexpr std::size_t kFirstSwitch = 5, kSwitches = 3;  // frame rate, ledge grace, jump buffer
+void showSwitch(host::TextLabel& caption, bool on) {
+  caption.text = on ? "On  \u25CF" : "\u25CF  Off";
+  if (host::Entity* button = caption.entity().parent())
+    if (auto* picture = button->findComponent<host::Image>())
+      picture->image = on ? "menu_button.png" : "menu_button_locked.png";
+}
 
 // A gamepad button as its face or its place reads.
 std::string padShown(const std::string& button) {
@@ -249,9 +260,15 @@ void OptionsPanel::refresh() {
                                                              : "Escape cancels";
     wait = (listenPad_ ? "Press a gamepad button for " : "Press a key for ") + listenAction_ + " (" + out + ")";
   }
+  const bool switches[kSwitches] = {options_.showFrameRate, options_.coyoteGrace, options_.jumpBuffer};
   for (auto* list : {&values, &valuesB})
     for (size_t i = 0; i < list->size() && i < texts.size(); ++i)
-      if ((*list)[i]) (*list)[i]->text = texts[i];
+      if (host::TextLabel* label = (*list)[i].get()) {
+        if (i >= kFirstSwitch && i < kFirstSwitch + kSwitches)
+          showSwitch(*label, switches[i - kFirstSwitch]);
+        else
+          label->text = texts[i];
+      }
   for (auto* h : {&hint, &hintB})
     if (*h) (*h)->text = wait;
 }

@@ -253,6 +253,8 @@ struct Renderer::State {
   /// Draws part `src` of a picture (mirrored by `flip`) over dst: from a scaled copy when there
   /// can be one, else as SDL scales it. `c` tints it.
   void drawPicture(Texture& t, SDL_Rect src, SDL_FRect dst, int flip, Color c);
+  /// A nine-slice frame (see Image::slice) over dst.
+  void drawSliced(Texture& t, float slice, float sliceScale, SDL_FRect dst, Color c);
   /// A rectangle of one colour, blended with the renderer's draw blend mode.
   void fill(const SDL_FRect& rect, Color c);
   /// The off-screen surface, for drawing on it straight (host/render/SoftwarePixels.h) with
