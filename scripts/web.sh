@@ -6,8 +6,8 @@
 #   scripts/web.sh --test     the same, then runs the browser test in headless Chromium
 #
 # The libraries (SDL2, SDL2_image with PNG, SDL2_ttf with FreeType, Box2D, Dear ImGui, libsndfile,
-# nlohmann/json, glm) are built from their Debian source packages with emscripten, once, into a
-# cache folder ($SKOKAN_WEB_CACHE, default ~/.cache/skokan-web). The system's apt set-up is left
+# nlohmann/json, glm, pugixml) are built from their Debian source packages with emscripten, once,
+# into a cache folder ($SKOKAN_WEB_CACHE, default ~/.cache/skokan-web). The system's apt set-up is left
 # alone: the source lists live in a temporary folder. See docs/web.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,7 +49,7 @@ sources=(
   "zlib zlib-*" "libpng1.6 libpng1.6-*" "freetype freetype-*" "libsdl2 libsdl2-2*"
   "libsdl2-image libsdl2-image-*" "libsdl2-ttf libsdl2-ttf-*" "box2d box2d-*" "imgui imgui-*"
   "libogg libogg-*" "libvorbis libvorbis-*" "flac flac-*" "opus opus-*"
-  "libsndfile libsndfile-*" "nlohmann-json3 nlohmann-json3-*" "glm glm-*"
+  "libsndfile libsndfile-*" "nlohmann-json3 nlohmann-json3-*" "glm glm-*" "pugixml pugixml-*"
 )
 src=$cache/src
 prefix=$cache/prefix
@@ -203,6 +203,7 @@ cmake_lib libsndfile -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=O
   -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF \
   -DBUILD_REGTEST=OFF
 cmake_lib nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON
+cmake_lib pugixml -DPUGIXML_BUILD_TESTS=OFF
 
 # glm is headers only; its CMake files install nothing, so they are copied with a config file.
 if [ ! -f "$prefix/.built-glm" ]; then

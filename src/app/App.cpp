@@ -4,7 +4,7 @@
 
 #include "app/FrameRateDisplay.h"
 #include "app/Report.h"
-#include "flow/GameOptions.h"
+#include "flow/OptionsService.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
@@ -68,6 +68,8 @@ void addServices(host::Game& game, const Options& options) {
   view.paceFrames = false;
 #endif
   game.addSystem(std::make_unique<host::Renderer>(game.project(), view));
+  // Last: it hands the stored volumes and bindings to the sound and input services.
+  game.addSystem(std::make_unique<OptionsService>(game));
 }
 
 /// Hands each pending SDL event to the services that want it; a close request quits.
@@ -176,9 +178,6 @@ int run(const Options& o) {
     return 2;
   }
 
-  // The player's options: volumes, bindings (the rest is read where it is used).
-  GameOptions::applyStored(*game);
-
   std::string start = o.scene.value_or("");
   if (start.empty()) {
     if (game->project().buildOrder.empty()) {
@@ -267,8 +266,9 @@ bool Session::step() {
   frameRate->afterFrame(*game);
   // The options' frame-rate switch: the window is up from the start when it is on, and goes
   // up or down whenever the options panel turns it (F2 still toggles it in between).
-  if (auto* store = game->findSystem<host::SettingsStore>()) {
-    const bool want = GameOptions::frameRateOn(*store);
+  if (auto* options = game->findSystem<OptionsService>(); options && options->changes() != optionsSeen) {
+    optionsSeen = options->changes();
+    const bool want = options->options().showFrameRate;
     if (want != frameRateOption) {
       frameRateOption = want;
       if (frameRate->shown() != want) frameRate->toggle(*game);
