@@ -9,7 +9,8 @@ packages=(
   nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   desktop-file-utils dpkg-dev
-  zlib1g-dev clang-format
+  zlib1g-dev libpugixml-dev clang-format
+  tiled
 )
 missing=()
 for p in "${packages[@]}"; do
