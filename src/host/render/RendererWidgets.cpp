@@ -102,8 +102,8 @@ void Renderer::State::drawWidgets(Game& game, WidgetLayer layer) {
           }
         }
       }
-    } else if (button) {
-      fill(dst, tint);
+    } else if (button && !e.findComponent<Image>()) {
+      fill(dst, tint);  // a button without a picture is a plain rectangle (a picture switched off: nothing)
     }
     auto drawText = [&](const std::string& shown, int size, bool bold, Color c, HAlign ha, VAlign va, float pad,
                         Vec2 shift = {0, 0}) {
@@ -196,7 +196,7 @@ void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
         if (!r.contains(ev.at)) return;
         Button* b = e.findComponent<Button>();
         TextField* t = e.findComponent<TextField>();
-        if (b && b->enabled() && b->interactable)
+        if (b && b->enabled() && b->interactable && !(b->touchOnly && mouse))
           button = b, field = nullptr;
         else if (t && t->enabled() && t->interactable)
           field = t, button = nullptr;
@@ -211,11 +211,11 @@ void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
       }
       if (button) {
         held[ev.pointerId] = button;
+        if (button->focusable) focus = &button->entity();
         game.callHook(*button, "button press", [&] { button->press(); });
       } else if (field && !field->editing()) {
-        field->beginEdit();
-        editing = field;
-        if (window) SDL_StartTextInput();
+        focus = &field->entity();
+        startEditing(game, *field);
       }
     } else {
       if (mouse) down = false;
