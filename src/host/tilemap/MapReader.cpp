@@ -12,6 +12,7 @@
 #include "host/core/Registry.h"
 #include "host/render/AssetLimits.h"
 #include "host/render/TileMap.h"
+#include "host/tilemap/TiledXml.h"
 
 namespace host {
 
@@ -256,6 +257,21 @@ struct Tileset {
   std::vector<int> solid, through;
   Json slopes = Json::array();
   float throughThickness = 0.3f;
+  // A collection of images: each tile its own picture and size (no atlas image then).
+  struct Picture {
+    std::string image;  // under assets/sprites
+    int width = 0, height = 0;
+  };
+  bool collection = false;
+  std::map<int, Picture> pictures;
+  std::map<int, std::string> classes;  // tile id -> its class, which a tile object takes
+  Vec2 offset{0, 0};                   // the tileset's drawing offset, in pixels (y down)
+  std::filesystem::path source;        // an external tileset's file, as found
+
+  bool holds(std::uint32_t localId) const {
+    return collection ? pictures.count(static_cast<int>(localId)) > 0
+                      : localId < static_cast<std::uint32_t>(std::max(0, tileCount));
+  }
 };
 
 class Reader {
@@ -267,9 +283,10 @@ class Reader {
     SceneDocument out;
     out.doc = {{"format", 1}, {"entities", Json::array()}};
     inputs_.push_back(file_);
-    map_ = readJsonFile(file_);  // names the file and line itself
-    // Every error, the reader's own or the libraries', names the map and the place in it.
-    placed(file_.string(), [&] {
+    map_ = readTiledFile(file_, &places_);  // names the file and line itself
+    // Every error, the reader's own or the libraries', names the map and the place in it (and
+    // an XML map's line).
+    try {
       readMapHeader();
       readTilesets();
       collectObjects(map_, "");
@@ -277,7 +294,9 @@ class Reader {
         if (!map_["layers"].is_array()) refuse("layers: expected a list");
         for (const Json& layer : map_["layers"]) readLayer(layer, Vec2(0, 0), "", out);
       }
-    });
+    } catch (const std::exception& e) {
+      throw LoadError(file_.string() + ": " + withLine(loadFailureText(e), places_));
+    }
     out.inputs = inputs_;
     return out;
   }
@@ -306,18 +325,20 @@ class Reader {
 
   /// A file a map, tileset or template names (`written`, from the folder `base`), checked by the
   /// one rule for files the game reads: inside the assets folder, a regular file of bounded size.
-  /// The refusal names the reference (`what`, "tileset 'x.tsj'").
+  /// The refusal names the reference (`what`, "object template 'x.tj'"; "" when the caller's place names it).
   std::filesystem::path referenced(const std::filesystem::path& base, const std::string& written,
                                    const std::string& what) {
     std::filesystem::path path;
     try {
       path = pathInAssets(assets_, base, written);
     } catch (const LoadError& e) {
-      refuse(what + ": " + e.what());
+      refuse(what.empty() ? std::string(e.what()) : what + ": " + e.what());
     }
-    if (std::string problem = assetFileProblem(path); !problem.empty())
-      refuse(what + (problem == "does not exist" ? " is missing (" + path.string() + ")"
-                                                 : ": " + inAssets(path) + " " + problem));
+    if (std::string problem = assetFileProblem(path); !problem.empty()) {
+      if (problem == "does not exist")
+        refuse((what.empty() ? "missing (" : what + " is missing (") + path.string() + ")");
+      refuse((what.empty() ? "" : what + ": ") + inAssets(path) + " " + problem);
+    }
     return path;
   }
 
@@ -380,54 +401,76 @@ class Reader {
       if (entry.contains("source")) {
         const std::string source = text(entry, "source");
         const std::filesystem::path written(source);
-        if (written.extension() != ".tsj" && written.extension() != ".json")
-          refuse("only JSON tilesets (.tsj) are read; export this one as JSON");
-        auto path = referenced(base, source, "source");
-        external = readJsonFile(path);
+        if (written.extension() != ".tsj" && written.extension() != ".json" && written.extension() != ".tsx")
+          refuse("tilesets are .tsj or .tsx files");
+        auto path = referenced(base, source, "");
+        ts.source = path;
+        external = readTiledFile(path);
         inputs_.push_back(path);
         def = &external;
         where = path.parent_path();
       }
       const Json& d = *def;
       if (!d.is_object()) refuse("expected a tileset object");
-      if (!d.contains("image")) refuse("a collection of images is not supported; make one atlas picture");
-      ts.image = spriteName(where, text(d, "image"));
+      ts.collection = !d.contains("image");
+      if (!ts.collection) ts.image = spriteName(where, text(d, "image"));
       ts.tileWidth = whole(d, "tilewidth", 0, 0, kMaxTilePixels);
       ts.tileHeight = whole(d, "tileheight", 0, 0, kMaxTilePixels);
       ts.columns = std::max(1, whole(d, "columns", 1, 0, 1 << 20));
       ts.tileCount = whole(d, "tilecount", 0, 0, static_cast<int>(kTiledGidMask));
       ts.margin = whole(d, "margin", 0, 0, kMaxTilePixels);
       ts.spacing = whole(d, "spacing", 0, 0, kMaxTilePixels);
-      if (ts.tileWidth != tileW_ || ts.tileHeight != tileH_)
+      // A collection's tile size is its largest picture's; each picture is drawn at its own size.
+      if (!ts.collection && (ts.tileWidth != tileW_ || ts.tileHeight != tileH_))
         refuse("tiles of " + std::to_string(ts.tileWidth) + "x" + std::to_string(ts.tileHeight) +
                " pixels on a map of " + std::to_string(tileW_) + "x" + std::to_string(tileH_) +
                " tiles; use the map's tile size");
       checkProperties(d, {{"throughThickness", {"float", "int"}}}, "tileset");
       ts.throughThickness = numberProperty(d, "throughThickness", 0.3f);
+      if (d.contains("tileoffset") && d["tileoffset"].is_object())
+        ts.offset = Vec2(number(d["tileoffset"], "x"), number(d["tileoffset"], "y"));
       if (d.contains("tiles")) {
         if (!d["tiles"].is_array()) refuse("tiles: expected a list");
-        for (const Json& t : d["tiles"]) readTile(t, ts);
+        for (const Json& t : d["tiles"]) readTile(t, ts, where);
       }
+      if (ts.collection && ts.pictures.empty()) refuse("no atlas image and no tile with a picture of its own");
       return ts;
     });
   }
 
-  void readTile(const Json& t, Tileset& ts) {
+  void readTile(const Json& t, Tileset& ts, const std::filesystem::path& where) {
     if (!t.is_object() || !t.contains("id") || !t["id"].is_number_integer())
       refuse("tiles: expected objects with an id");
-    const int id = whole(t, "id", 0, 0, std::max(0, ts.tileCount - 1));
+    // A collection's ids need not run on from 0; an atlas's lie within its tiles.
+    const int id =
+        whole(t, "id", 0, 0, ts.collection ? static_cast<int>(kTiledGidMask) : std::max(0, ts.tileCount - 1));
     const std::string place = "tile " + std::to_string(id);
     placed(place, [&] {
       std::string cls = t.contains("class") ? text(t, "class") : text(t, "type");
+      // A tile of a collection is its own picture, drawn from the bottom-left corner of its cell.
+      int pictureHeight = ts.tileHeight;
+      if (ts.collection) {
+        if (!t.contains("image")) refuse("a tile of a collection of images needs its picture");
+        Tileset::Picture pic;
+        pic.image = spriteName(where, text(t, "image"));
+        pic.width = whole(t, "imagewidth", 0, 0, static_cast<int>(kMaxImageSide));
+        pic.height = whole(t, "imageheight", 0, 0, static_cast<int>(kMaxImageSide));
+        if (pic.width <= 0 || pic.height <= 0)
+          refuse("imagewidth, imageheight: expected the picture's size in pixels above 0");
+        pictureHeight = pic.height;
+        ts.pictures[id] = std::move(pic);
+      }
       std::vector<Vec2> outline;
       const Json* shapes = t.contains("objectgroup") && t["objectgroup"].is_object() ? &t["objectgroup"] : nullptr;
       if (shapes && shapes->contains("objects") && (*shapes)["objects"].is_array() && !(*shapes)["objects"].empty()) {
         const Json& o = (*shapes)["objects"][0];
         if (!o.is_object()) refuse("collision shape: expected an object");
         float ox = number(o, "x"), oy = number(o, "y");
+        // Pixels of the picture (y down from its top) to map tiles from the cell's bottom-left.
         auto unit = [&](float px, float py) {
-          return Vec2(finiteOr(px / static_cast<float>(ts.tileWidth), "a collision corner"),
-                      finiteOr(1 - py / static_cast<float>(ts.tileHeight), "a collision corner"));
+          return Vec2(
+              finiteOr(px / static_cast<float>(tileW_), "a collision corner"),
+              finiteOr((static_cast<float>(pictureHeight) - py) / static_cast<float>(tileH_), "a collision corner"));
         };
         if (o.contains("polygon")) {
           const Json& poly = o["polygon"];
@@ -450,6 +493,7 @@ class Reader {
           outline = {unit(ox, oy + h), unit(ox + w, oy + h), unit(ox + w, oy), unit(ox, oy)};
         }
       }
+      if (!cls.empty()) ts.classes[id] = cls;
       if (cls == "Solid") {
         ts.solid.push_back(id);
       } else if (cls == "Through") {
@@ -593,7 +637,7 @@ class Reader {
         continue;
       }
       const Tileset* t = tilesetOf(id);
-      if (!t || id - t->firstGid >= static_cast<std::uint32_t>(std::max(0, t->tileCount)))
+      if (!t || !t->holds(id - t->firstGid))
         refuse("tile id " + std::to_string(id) + " belongs to no tileset of the map");
       if (ts && ts != t)
         refuse("draws from two tilesets (" + ts->label + " and " + t->label + "); a tile layer uses one atlas");
@@ -634,6 +678,13 @@ class Reader {
                {"order", wholeProperty(layer, "order", layerCount_, -1'000'000, 1'000'000)}};
     if (const float opacity = number(layer, "opacity", 1); opacity < 1)
       tm["color"] = Json::array({1, 1, 1, std::clamp(opacity, 0.0f, 1.0f)});
+    if (ts->collection) {
+      // Each cell's picture is a sprite of its own size; the grid stays, switched off, for the
+      // colliders its tiles' classes and shapes make.
+      entity["children"] = collectionSprites(*ts, gids, static_cast<int>(width), tm);
+      tm.erase("image");
+      tm["enabled"] = false;
+    }
     entity["components"] = Json::array({tm});
     const bool hasShapes = !ts->solid.empty() || !ts->through.empty() || !ts->slopes.empty();
     if (boolProperty(layer, "collide", true) && hasShapes) {
@@ -653,6 +704,61 @@ class Reader {
     out.labels.push_back("layer " + named(name));
   }
 
+  /// The drawn cells of a layer that draws from a collection of images: one child a cell, its
+  /// picture standing on the cell's bottom-left corner at its own size (and the tileset's
+  /// offset), mirrored by the cell's flips.
+  Json collectionSprites(const Tileset& ts, const std::vector<std::uint32_t>& gids, int width, const Json& tm) {
+    Json children = Json::array();
+    size_t drawn = 0;
+    for (std::uint32_t g : gids) drawn += (g & kTiledGidMask) != 0;
+    if (drawn > 100'000) refuse("draws " + std::to_string(drawn) + " pictures of a collection; at most 100000");
+    for (size_t i = 0; i < gids.size(); ++i) {
+      const std::uint32_t g = gids[i];
+      if ((g & kTiledGidMask) == 0) continue;
+      const int col = static_cast<int>(i % static_cast<size_t>(width)), row = static_cast<int>(i / width);
+      if (g & kTiledFlipD)
+        refuse("cell " + std::to_string(col) + ", " + std::to_string(row) +
+               ": a tile of a collection of images cannot be turned, only mirrored");
+      Json sprite = tileSprite(ts, (g & kTiledGidMask) - ts.firstGid, g);
+      const Vec2 size(sprite["size"][0].get<float>(), sprite["size"][1].get<float>());
+      const Vec2 centre = Vec2(static_cast<float>(col) + ts.offset.x / static_cast<float>(tileW_),
+                               -static_cast<float>(row + 1) - ts.offset.y / static_cast<float>(tileH_)) +
+                          size * 0.5f;
+      sprite["order"] = tm["order"];
+      if (tm.contains("color")) sprite["color"] = tm["color"];
+      children.push_back({{"name", "Tile " + std::to_string(col) + "," + std::to_string(row)},
+                          {"position", Json::array({centre.x, centre.y, 0})},
+                          {"components", Json::array({std::move(sprite)})}});
+    }
+    return children;
+  }
+
+  /// A sprite that draws one tile: a collection's picture at its size in map tiles, or the
+  /// atlas cut into its grid. Mirrored by the flips of `gid`.
+  Json tileSprite(const Tileset& ts, std::uint32_t local, std::uint32_t gid) {
+    Json sprite = {{"type", "Sprite"}};
+    if (ts.collection) {
+      const Tileset::Picture& pic = ts.pictures.at(static_cast<int>(local));
+      sprite["image"] = pic.image;
+      sprite["size"] = Json::array({static_cast<float>(pic.width) / static_cast<float>(tileW_),
+                                    static_cast<float>(pic.height) / static_cast<float>(tileH_)});
+    } else {
+      if (ts.margin != 0 || ts.spacing != 0)
+        refuse(ts.label + ": a tile object draws from an atlas without margin or spacing");
+      const int rows =
+          std::max(1, static_cast<int>((static_cast<long long>(ts.tileCount) + ts.columns - 1) / ts.columns));
+      sprite["image"] = ts.image;
+      sprite["columns"] = ts.columns;
+      sprite["rows"] = rows;
+      sprite["frame"] = local;
+      sprite["size"] = Json::array({static_cast<float>(ts.tileWidth) / static_cast<float>(tileW_),
+                                    static_cast<float>(ts.tileHeight) / static_cast<float>(tileH_)});
+    }
+    if (gid & kTiledFlipH) sprite["flipX"] = true;
+    if (gid & kTiledFlipV) sprite["flipY"] = true;
+    return sprite;
+  }
+
   // --- objects -----------------------------------------------------------------------------------
 
   /// An object as placed: its template file (.tj) laid under it.
@@ -664,7 +770,7 @@ class Reader {
     auto path = referenced(dir_, t, what);
     auto it = objectTemplates_.find(path.string());
     if (it == objectTemplates_.end()) {
-      Json doc = readJsonFile(path);
+      Json doc = readTiledFile(path);
       inputs_.push_back(path);
       if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object())
         refuse(what + ": expected {\"type\": \"template\", \"object\": {...}}");
@@ -673,7 +779,20 @@ class Reader {
       if (doc["object"].contains("template"))
         refuse(what + ": its object names a template itself (" + shown(doc["object"]["template"]) +
                "); a template's object cannot be built on another template");
-      it = objectTemplates_.emplace(path.string(), doc["object"]).first;
+      Json object = doc["object"];
+      // A tile template counts its tile from its own tileset's first id: from the map's.
+      if (object.contains("gid") && doc.contains("tileset") && doc["tileset"].is_object()) {
+        const std::uint32_t gid = static_cast<std::uint32_t>(wholeIn(object, "gid", 0, 0, 0xFFFFFFFFll));
+        const std::string source = text(doc["tileset"], "source");
+        const auto own = referenced(path.parent_path(), source, what + ": its tileset " + named(source));
+        const auto first = static_cast<std::uint32_t>(wholeIn(doc["tileset"], "firstgid", 1, 1, kTiledGidMask));
+        auto in = std::find_if(tilesets_.begin(), tilesets_.end(), [&](const Tileset& k) { return k.source == own; });
+        if (in == tilesets_.end())
+          refuse(what + ": its tileset " + named(source) + " is not one of the map's; add it to the map");
+        if ((gid & kTiledGidMask) < first) refuse(what + ": gid: the tile lies before its tileset's first id");
+        object["gid"] = ((gid & kTiledGidMask) - first + in->firstGid) | (gid & ~kTiledGidMask);
+      }
+      it = objectTemplates_.emplace(path.string(), std::move(object)).first;
     }
     Json merged = it->second;
     for (auto kv = o.begin(); kv != o.end(); ++kv) {
@@ -777,7 +896,19 @@ class Reader {
   }
 
   Json objectEntity(const Json& o, int oid, Vec2 at, float z, bool layerVisible) {
-    const std::string cls = o.contains("class") ? text(o, "class") : text(o, "type");
+    std::string cls = o.contains("class") ? text(o, "class") : text(o, "type");
+    if (cls.empty() && o.contains("gid")) {
+      // A tile object takes its tile's class; a tile without one (or a decoration) is drawn.
+      const std::uint32_t gid = static_cast<std::uint32_t>(wholeIn(o, "gid", 0, 0, 0xFFFFFFFFll));
+      const std::uint32_t id = gid & kTiledGidMask;
+      const Tileset* ts = tilesetOf(id);
+      if (!ts || id == 0 || !ts->holds(id - ts->firstGid))
+        refuse("tile id " + std::to_string(gid) + " belongs to no tileset of the map");
+      auto c = ts->classes.find(static_cast<int>(id - ts->firstGid));
+      if (c == ts->classes.end() || c->second == "Decoration" || c->second == "Solid" || c->second == "Through")
+        return tileObject(o, oid, *ts, gid, at, z, layerVisible);
+      cls = c->second;
+    }
     if (cls.empty()) refuse("no class; set the object's class to the template it places");
     const Json* tdoc = nullptr;
     try {
@@ -849,6 +980,33 @@ class Reader {
       e["components"] = Json::array();
       for (const auto& t : order) e["components"].push_back(comps[t]);
     }
+    return e;
+  }
+
+  /// A tile object of no class: its tile's picture, stretched to the object's size as the
+  /// editor draws it, standing on the object's bottom-left corner and turned about it.
+  Json tileObject(const Json& o, int oid, const Tileset& ts, std::uint32_t gid, Vec2 at, float z, bool layerVisible) {
+    if (o.contains("properties") && o["properties"].is_array() && !o["properties"].empty())
+      refuse("a tile object without a class has no components to set; give it the class of a template");
+    if (gid & kTiledFlipD) refuse("a tile object cannot be turned by its tile's flags; use its rotation");
+    const float w = number(o, "width"), h = number(o, "height"), rot = number(o, "rotation");
+    const Vec2 half(w * 0.5f, -h * 0.5f);
+    const float rad = rot * kDeg2Rad;
+    const Vec2 turned(half.x * std::cos(rad) - half.y * std::sin(rad), half.x * std::sin(rad) + half.y * std::cos(rad));
+    const Vec2 world = toWorld(at + Vec2(number(o, "x"), number(o, "y")) + turned);
+    finiteOr(world.x, "x: the object's place");
+    finiteOr(world.y, "y: the object's place");
+    Json sprite = tileSprite(ts, (gid & kTiledGidMask) - ts.firstGid, gid);
+    if (w > 0 && h > 0)
+      sprite["size"] = Json::array({finiteOr(w / static_cast<float>(tileW_), "width: the object's size"),
+                                    finiteOr(h / static_cast<float>(tileH_), "height: the object's size")});
+    sprite["order"] = layerCount_;
+    const std::string name = text(o, "name", "");
+    Json e = {{"name", name.empty() ? std::string("Tile") : name}, {"position", Json::array({world.x, world.y, z})}};
+    if (!ownIds_.count(oid)) e["id"] = objectIds_.at(oid);
+    if (rot != 0) e["rotation"] = -rot;
+    if (!flag(o, "visible", true) || !layerVisible) e["active"] = false;
+    e["components"] = Json::array({std::move(sprite)});
     return e;
   }
 
@@ -925,6 +1083,7 @@ class Reader {
   std::map<std::string, int> nameCount_;
   std::set<int> ownIds_;  // objects known by their template's own id
   std::vector<std::filesystem::path> inputs_;
+  TiledPlaces places_;  // the lines of an XML map's parts
 };
 
 }  // namespace
@@ -934,3 +1093,4 @@ SceneDocument readMap(Game& game, const std::filesystem::path& file) { return Re
 }  // namespace host
 
 [[maybe_unused]] static const bool mapsRegistered = host::addSceneFormat({"maps", ".tmj", host::readMap});
+[[maybe_unused]] static const bool xmlMapsRegistered = host::addSceneFormat({"maps", ".tmx", host::readMap});
