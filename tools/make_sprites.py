@@ -500,6 +500,17 @@ def sky(w, h, name):
     save(c, name)
 
 
+def soft_ends(top, x, w, h, margin=0.16):
+    """A row of hills that ends softly: towards both ends of the picture the ridge sinks to its
+    foot along a smooth curve, so a picture that ends (or meets the next one) shows a hill's
+    slope, never a cut."""
+    def ease(t):
+        t = max(0.0, min(1.0, t))
+        return t * t * (3 - 2 * t)
+    k = ease(x / (w * margin)) * ease((w - x) / (w * margin))
+    return h - (h - top) * math.sqrt(k)
+
+
 def hills(w, h, name):
     c = Canvas(w, h)
     far = hexcolor("9ed98a")
@@ -509,7 +520,7 @@ def hills(w, h, name):
         def sdf(x, y):
             top = h * base - amp * h * (0.5 + 0.5 * math.sin(x / w * freq * 2 * math.pi + phase)) \
                 - amp * h * 0.3 * math.sin(x / w * freq * 5.3 + phase * 2)
-            return top - y
+            return soft_ends(top, x, w, h) - y
         c.shade((0, 0, w, h), sdf, colr)
 
     layer(far, 0.66, 0.28, 2.0, 0.6)
@@ -518,6 +529,8 @@ def hills(w, h, name):
         top = h * 0.66 - 0.28 * h * (0.5 + 0.5 * math.sin(x / w * 4 * math.pi + 0.6)) \
             - 0.28 * h * 0.3 * math.sin(x / w * 10.6 + 1.2)
         r = h * 0.05
+        if soft_ends(top, x, w, h) > top + 1:
+            continue  # no tree on the sinking ends
         c.rect(x - r * 0.15, top - r * 0.9, r * 0.3, r * 1.4, hexcolor("7a5a3a"))
         c.circle(x, top - r * 1.3, r, hexcolor("6fc463"))
     layer(near, 0.9, 0.3, 1.3, 2.1)
