@@ -4,6 +4,7 @@
 
 #include "app/FrameRateDisplay.h"
 #include "app/Report.h"
+#include "flow/BestRuns.h"
 #include "flow/GameOptions.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
@@ -33,10 +34,18 @@ namespace {
 
 /// Adds the host services the game runs on. Each service chooses its real or headless backend
 /// from the options.
-void addServices(host::Game& game, const Options& options) {
+void addServices(host::Game& game, const Options& options, const std::string& firstScene) {
   auto& input = game.addSystem(std::make_unique<host::Input>(game.project(), !options.headless));
-  if (options.input) input.setScript(host::InputScript::load(*options.input));
-  if (options.record) input.startRecording(*options.record);
+  if (options.input) {
+    host::InputScript script = host::InputScript::load(*options.input);
+    // A recording names the version that made it: another version's would play out otherwise.
+    const std::string version = script.headerValue("skokan");
+    if (!version.empty() && version != SKOKAN_VERSION)
+      throw host::LoadError(*options.input + ": recorded by skokan " + version + ", this is skokan " + SKOKAN_VERSION +
+                            "; a recording plays only in the version that made it");
+    input.setScript(std::move(script));
+  }
+  if (options.record) input.startRecording(*options.record, {{"skokan", SKOKAN_VERSION}, {"level", firstScene}});
   game.addSystem(std::make_unique<host::World2D>(game.project()));
   game.addSystem(std::make_unique<host::World3D>());
   using Output = host::Audio::Output;
@@ -149,7 +158,9 @@ int run(int argc, char** argv) {
   return run(*options);
 }
 
-int run(const Options& o) {
+int run(const Options& given) {
+  Options o = given;
+  if (o.replay) o.scene = o.replay;
   std::string tried;
   const AssetsFolder found = findAssets(o, tried);
   if (found.path.empty()) {
@@ -164,8 +175,16 @@ int run(const Options& o) {
     std::fprintf(stderr, "skokan: %s\n", e.what());
     return 2;
   }
+  std::string start = o.scene.value_or("");
+  if (start.empty()) {
+    if (game->project().buildOrder.empty()) {
+      std::fprintf(stderr, "skokan: %s/project.json: buildOrder: empty, and no --scene given\n", assets.c_str());
+      return 2;
+    }
+    start = game->project().buildOrder[0];
+  }
   try {
-    addServices(*game, o);
+    addServices(*game, o, start);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "skokan: %s\n", e.what());
     return 2;
@@ -174,13 +193,19 @@ int run(const Options& o) {
   // The player's options: volumes, bindings (the rest is read where it is used).
   GameOptions::applyStored(*game);
 
-  std::string start = o.scene.value_or("");
-  if (start.empty()) {
-    if (game->project().buildOrder.empty()) {
-      std::fprintf(stderr, "skokan: %s/project.json: buildOrder: empty, and no --scene given\n", assets.c_str());
+  if (o.replay) {
+    // The level's best run: its input steers from the level's first frame, from the start it had.
+    auto& store = game->system<host::SettingsStore>();
+    Replay::Refusal refusal;
+    std::string why;
+    auto replay = Replay::load(bestrun::replayFile(bestrun::dataFolder(store), *o.replay), *o.replay, refusal, why);
+    if (!replay) {
+      std::fprintf(stderr, "skokan: --replay %s: %s\n", o.replay->c_str(), why.c_str());
       return 2;
     }
-    start = game->project().buildOrder[0];
+    // Headless, the run ends a second after the goal unless --frames says otherwise.
+    if (o.headless && !o.frames) o.frames = static_cast<long>(replay->goalFrame) + 60;
+    RunLog::of(*game).playReplay(std::move(*replay), 0);
   }
   try {
     game->loadSceneNow(start);

@@ -22,6 +22,8 @@ struct GameOptions {
   bool showFrameRate = false;
   bool coyoteGrace = false;  // a jump a few frames after walking off a ledge still counts
   bool jumpBuffer = false;   // a jump pressed a few frames before landing happens on landing
+  bool hideGhost = false;    // the best run's translucent hopper is not drawn
+  bool runTimer = false;     // the HUD shows the run's time
 
   /// What each action is bound to, key names as scripts write them ("Space", "Pad:a"); an
   /// action missing here keeps the project's own binding.
@@ -44,6 +46,8 @@ struct GameOptions {
   void apply(host::Game& game) const;
   /// The frame-rate switch alone, cheap enough to read every frame.
   static bool frameRateOn(const host::SettingsStore& store);
+  /// The HUD's run timer switch alone, as cheap.
+  static bool runTimerOn(const host::SettingsStore& store);
   /// Loads from the game's settings store (defaults without one) and applies.
   static void applyStored(host::Game& game);
 
