@@ -83,6 +83,10 @@ def levels_panel(suffix, portrait, active):
         # The padlock the menu shows on a button it locks, in the corner.
         b["children"].append(ui("Lock %d%s" % (i + 1, suffix), (0.58, 0.56, 0.98, 0.98), [image("lock")],
                                 id="lock%d%s" % (i + 1, suffix), active=False))
+        # The level's best time just under its button, filled by the menu (empty until the level is
+        # finished once).
+        b["children"].append(text("Best Time %d%s" % (i + 1, suffix), (-0.2, 1.0, 1.2, 1.24), "", size=17,
+                                  color=INK, bold=True, id="best%d%s" % (i + 1, suffix), shadow=False))
         kids.append(b)
     kids.append(button("Back Levels" + suffix, (0.3, 0.82, 0.7, 0.95), "Back", [("menu", "MenuScript", "Backs")],
                        art="menu_button_blue", size=26))
@@ -112,9 +116,15 @@ def start_panel(i, suffix, portrait):
         ui("Cherry", (0.42, 0.28, 0.58, 0.46) if not portrait else (0.38, 0.27, 0.62, 0.43), [image("cherry")]),
         text("Goal", (0.05, 0.48, 0.95, 0.66), "Grab the cherries,\nmind the spikes and the water,\nreach the goal!",
              size=20, color="#5A4A55", shadow=False),
-        button("Play %d%s" % (n, suffix), (0.2, 0.72, 0.8, 0.92), "Play!", [("menu", "MenuScript", "PlayGameNextL%d" % n)],
+        button("Play %d%s" % (n, suffix), (0.06, 0.72, 0.5, 0.92), "Play!", [("menu", "MenuScript", "PlayGameNextL%d" % n)],
                size=30),
     ]
+    # Plays the level's best run back; the menu shows it while one is kept.
+    best = button("Best Run %d%s" % (n, suffix), (0.54, 0.72, 0.94, 0.92), "Best run",
+                  [("menu", "MenuScript", "WatchBest")], art="menu_button_blue", size=24,
+                  id="bestRun%d%s" % (n, suffix))
+    best["active"] = False
+    kids.append(best)
     r = (0.08, 0.22, 0.92, 0.74) if portrait else (0.25, 0.12, 0.75, 0.88)
     return panel_frame("Start %d%s" % (n, suffix), r, kids, id="StartScene%d%d%s" % (n, n, suffix))
 
@@ -257,6 +267,8 @@ def menu_component():
         c["levelLocks" + s] = ["lock%d%s" % (n, s) for n in range(1, 7)]
         c["difficultyMarks" + s] = ["mark%s%s" % (d, s) for d in ("Easy", "Normal", "Hard")]
         c["resetConfirm" + s] = "ResetConfirm" + s
+        c["bestTimes" + s] = ["best%d%s" % (n, s) for n in range(1, 7)]
+        c["bestRunButtons" + s] = ["bestRun%d%s" % (n, s) for n in range(1, 7)]
     c["AudioManager"] = "music"
     c["AudioLevels"] = "levelMusic"
     c["Hscore"] = "Hscore"
