@@ -62,7 +62,7 @@ void OptionsPanel::describe(host::TypeBuilder<OptionsPanel>& t) {
       .field("portrait", &O::portrait, "the panel laid out for a tall screen")
       .field("values", &O::values,
              "value labels in row order: music, effects, control size, control opacity, frame rate, ledge grace, "
-             "jump buffer, the keys of Jump, Left, Right, Up, Down, then their gamepad buttons")
+             "jump buffer, ghost, run timer, the keys of Jump, Left, Right, Up, Down, then their gamepad buttons")
       .field("valuesB", &O::valuesB, "the same labels in the tall layout")
       .field("hint", &O::hint, "says what the panel waits for")
       .field("hintB", &O::hintB, "the same in the tall layout");
@@ -79,6 +79,8 @@ void OptionsPanel::describe(host::TypeBuilder<OptionsPanel>& t) {
       .method("ToggleFrameRate", &O::ToggleFrameRate)
       .method("ToggleLedgeGrace", &O::ToggleLedgeGrace)
       .method("ToggleJumpBuffer", &O::ToggleJumpBuffer)
+      .method("ToggleGhost", &O::ToggleGhost)
+      .method("ToggleRunTimer", &O::ToggleRunTimer)
       .method("BindJump", &O::BindJump)
       .method("BindLeft", &O::BindLeft)
       .method("BindRight", &O::BindRight)
@@ -211,7 +213,8 @@ void OptionsPanel::refresh() {
   std::vector<std::string> texts = {percent(options_.musicVolume), percent(options_.effectsVolume),
                                     percent(options_.controlSize), percent(options_.controlOpacity),
                                     onOff(options_.showFrameRate), onOff(options_.coyoteGrace),
-                                    onOff(options_.jumpBuffer)};
+                                    onOff(options_.jumpBuffer),     onOff(!options_.hideGhost),
+                                    onOff(options_.runTimer)};
   for (bool pad : {false, true})
     for (const std::string& a : GameOptions::actions())
       texts.push_back(!listenAction_.empty() && listenAction_ == a && listenPad_ == pad ? "press..."
@@ -269,6 +272,14 @@ void OptionsPanel::ToggleLedgeGrace() {
 }
 void OptionsPanel::ToggleJumpBuffer() {
   options_.jumpBuffer = !options_.jumpBuffer;
+  changed();
+}
+void OptionsPanel::ToggleGhost() {
+  options_.hideGhost = !options_.hideGhost;
+  changed();
+}
+void OptionsPanel::ToggleRunTimer() {
+  options_.runTimer = !options_.runTimer;
   changed();
 }
 void OptionsPanel::BindJump() { listen("Jump", false); }
