@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks of the tree itself, run by scripts/test.sh before the build:
 #   - every C++ source is formatted with the project's .clang-format;
-#   - no two paths are equal but for case (a clone on a case-insensitive disk would lose one).
+#   - no two paths are equal but for case (a clone on a case-insensitive disk would lose one);
+#   - no script under tools/ names the maps, templates or scenes folders: those files are the
+#     levels' sources, edited in Tiled or by hand, and a script writing them would undo an edit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -10,6 +12,13 @@ clashes=$(git ls-files | sort -f | uniq -Di)
 if [ -n "$clashes" ]; then
   echo "check-tree: paths equal but for case:" >&2
   echo "$clashes" | sed 's/^/  /' >&2
+  status=1
+fi
+
+writers=$(git grep -lE "[\"'](\.\./)?(assets/)?(maps|templates|scenes)[\"'/]" -- 'tools/*.py' || true)
+if [ -n "$writers" ]; then
+  echo "check-tree: scripts that name assets/maps, assets/templates or assets/scenes (those are edited in Tiled or by hand):" >&2
+  echo "$writers" | sed 's/^/  /' >&2
   status=1
 fi
 

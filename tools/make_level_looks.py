@@ -2,17 +2,17 @@
 """Gives Level02, Level03 and Level04 their own look and sound.
 
 For each level: a tile atlas in its own colours (the meadow's tiles drawn again by
-make_sprites.py with the level's palette) and its tileset (assets/maps/NAME.tsj), a sky and a
-row of hills or peaks behind the play, and a music loop (drawn with make_sounds.py's synth).
+make_sprites.py with the level's palette), a sky and a row of hills or peaks behind the play,
+and a music loop (drawn with make_sounds.py's synth). The tilesets that use the atlases
+(assets/maps/autumn.tsj, frost.tsj, dusk.tsj) are edited in Tiled like the maps.
 
     autumn  (Level02, the planks): rust grass over red earth, a low evening sun, warm hills
     frost   (Level03, the enemies): snow over grey-blue rock, a pale blue sky, white peaks
     dusk    (Level04, the traps):   teal moss over violet stone, a night sky with moon and stars
 
 Run from the repository root after changing a palette: python3 tools/make_level_looks.py
-(then python3 tools/make_levels.py, which places the backdrops). Deterministic.
+Deterministic.
 """
-import json
 import math
 import os
 import sys
@@ -22,8 +22,6 @@ import make_sounds as snd  # noqa: E402
 import make_sprites as spr  # noqa: E402
 from canvas import Canvas, hexcolor, mix  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-MAPS = os.path.join(ROOT, "assets", "maps")
 
 LOOKS = {
     "autumn": {
@@ -63,13 +61,6 @@ def tiles(look, style):
         spr.save = save
         for k, v in saved.items():
             setattr(spr, k, v)
-    with open(os.path.join(MAPS, "meadow.tsj")) as f:
-        ts = json.load(f)
-    ts["name"] = look
-    ts["image"] = "../sprites/tiles_%s.png" % look
-    with open(os.path.join(MAPS, look + ".tsj"), "w") as f:
-        json.dump(ts, f, indent=1)
-        f.write("\n")
 
 
 def sky(look, style, w=960, h=540):

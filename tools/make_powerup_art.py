@@ -1,16 +1,15 @@
 #!/usr/bin/env python3
-"""Draws the power-up parts and writes their templates.
+"""Draws the power-up parts.
 
 Run from anywhere: python3 tools/make_powerup_art.py
-Pictures go to assets/sprites (powerup_*.png), templates to assets/templates (PowerUp_*.json,
-Walker3D.json). The output is deterministic.
+Pictures go to assets/sprites (powerup_*.png, walker_*.png). The output is deterministic. The
+templates that use them (assets/templates/PowerUp_*.json, Walker3D.json) are edited by hand.
 
 Hulls are drawn in light greys so that a power-up's hull material tints them in its own colour.
 An item is shown a quarter turn about x, which a side view draws upside down: every item picture
 is the same when turned half-way round.
 """
 
-import json
 import math
 import os
 import sys
@@ -20,7 +19,6 @@ from canvas import Canvas, hexcolor, mix  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 SPRITES = os.path.join(ROOT, "sprites")
-TEMPLATES = os.path.join(ROOT, "templates")
 
 WHITE = hexcolor("ffffff")
 PALE = hexcolor("e8eef5")
@@ -143,91 +141,6 @@ def hit():
     save(c, "walker_hit")
 
 
-def sprite(image, size, order):
-    return {"type": "Sprite", "image": image + ".png", "size": [size, size], "order": order}
-
-
-def write_template(name, entity):
-    with open(os.path.join(TEMPLATES, name + ".json"), "w") as f:
-        json.dump({"format": 1, "entity": entity}, f, indent=2)
-        f.write("\n")
-
-
-# The power-up kinds: name, colour (light, hull paint and log), item picture.
-KINDS = [
-    ("Speed", "Speed Gem", "#3aa0ff", "powerup_item_gem", 40),
-    ("Star", "Star Power", "#ffd34a", "powerup_item_star", 25),
-    ("Health", "Health Cross", "#ff4a5a", "powerup_item_cross", 60),
-    ("Magnet", "Magnet Orb", "#b070ff", "powerup_item_orb", 35),
-]
-
-
-def templates():
-    write_template("PowerUp_HullOuter", {
-        "name": "Outer Hull",
-        "components": [sprite("powerup_hull_outer", 1.4, 20),
-                       {"type": "BoxVolume", "size": [1.2, 1.2, 1.2], "isTrigger": True}]})
-    write_template("PowerUp_HullInner", {"name": "Inner Hull", "components": [sprite("powerup_hull_inner", 1.05, 21)]})
-    for _, _, _, item, _ in KINDS:
-        write_template("PowerUp_Item_" + item.split("_")[-1].capitalize(),
-                       {"name": "Item", "components": [sprite(item, 0.6, 22)]})
-    write_template("PowerUp_Effect_Sparkle", {"name": "Sparkle", "components": [sprite("powerup_effect_sparkle", 1.6, 19)]})
-    for key, label, colour, item, spin in KINDS:
-        write_template("PowerUp_" + key, {
-            "name": label,
-            "components": [{
-                "type": "CustomizablePowerUp",
-                "powerUpName": label,
-                "isTakeable": True,
-                "pickUpSound": "HealthBox",
-                "externHull": "PowerUp_HullOuter",
-                "externHullRotSpeed": spin,
-                "externHullMaterial": {"name": key + " hull", "color": colour},
-                "internHull": "PowerUp_HullInner",
-                "internHullRotSpeed": spin * 2,
-                "internHullIsReverse": True,
-                "internHullMaterial": {"name": key + " inner", "color": "#ffffff"},
-                "item": "PowerUp_Item_" + item.split("_")[-1].capitalize(),
-                "effect": "PowerUp_Effect_Sparkle",
-                "effectRotSpeed": 15,
-                "lightColor": colour,
-                "lightIntensity": 2.0,
-                "lightRange": 1.6,
-            }]})
-
-
-def effects():
-    # Pictures rather than flat shapes: the walker spawns them with its own turn about y, and a
-    # picture seen edge-on still shows.
-    for name, image in (("Walker_Splash", "walker_splash"), ("Walker_Hit", "walker_hit")):
-        write_template(name, {"name": name, "components": [
-            sprite(image, 1.0, 30), {"type": "FadeAway", "lifetime": 1.2, "rise": 0.6, "grow": 0.5}]})
-
-
-def walker():
-    # The character of the 3D set-ups: capsule, character mover and the hopper's picture sheet.
-    clips = [
-        {"name": "idle", "frames": [0, 1, 2, 3], "fps": 4, "loop": True},
-        {"name": "walk", "frames": [4, 5, 6, 7, 8, 9], "fps": 12, "loop": True},
-        {"name": "jump", "frames": [10, 11], "fps": 5, "loop": False},
-    ]
-    rules = [{"when": ["jump"], "clip": "jump"}, {"when": ["walk"], "clip": "walk"}]
-    write_template("Walker3D", {
-        "id": "walker",
-        "name": "Walker",
-        "tag": "Player",
-        "components": [
-            {"type": "CapsuleVolume", "radius": 0.4, "height": 1.2},
-            {"type": "CharacterMover"},
-            {"type": "Sprite", "image": "player.png", "pixelsPerUnit": 64, "columns": 12, "size": [1.3, 1.3],
-             "order": 10},
-            {"type": "SpriteAnimation", "parameters": ["walk", "jump"], "clips": clips, "rules": rules,
-             "defaultClip": "idle"},
-            {"type": "PlayerMove", "player": "walker", "waterSplash": "Walker_Splash", "SplashUp": 0.5,
-             "EnemyHit": "Walker_Hit", "HitUp": 0.8},
-        ]})
-
-
 def main():
     outer_hull()
     inner_hull()
@@ -238,9 +151,6 @@ def main():
     sparkle()
     splash()
     hit()
-    templates()
-    effects()
-    walker()
 
 
 if __name__ == "__main__":
