@@ -70,7 +70,7 @@ class MenuScript : public host::Component {
 
   // Best runs: the best time under each level button, and on each level's start panel a
   // button that plays its best run back (shown while one is kept).
-  std::vector<host::Ref<host::TextLabel>> bestTimes, bestTimesB;       // first level first
+  std::vector<host::Ref<host::TextLabel>> bestTimes, bestTimesB;         // first level first
   std::vector<host::Ref<host::Entity>> bestRunButtons, bestRunButtonsB;  // first level first
 
   // Camera depths for the two screen layouts.

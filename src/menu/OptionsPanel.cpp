@@ -210,11 +210,10 @@ void OptionsPanel::changed() {
 }
 
 void OptionsPanel::refresh() {
-  std::vector<std::string> texts = {percent(options_.musicVolume), percent(options_.effectsVolume),
-                                    percent(options_.controlSize), percent(options_.controlOpacity),
-                                    onOff(options_.showFrameRate), onOff(options_.coyoteGrace),
-                                    onOff(options_.jumpBuffer),     onOff(!options_.hideGhost),
-                                    onOff(options_.runTimer)};
+  std::vector<std::string> texts = {
+      percent(options_.musicVolume),    percent(options_.effectsVolume), percent(options_.controlSize),
+      percent(options_.controlOpacity), onOff(options_.showFrameRate),   onOff(options_.coyoteGrace),
+      onOff(options_.jumpBuffer),       onOff(!options_.hideGhost),      onOff(options_.runTimer)};
   for (bool pad : {false, true})
     for (const std::string& a : GameOptions::actions())
       texts.push_back(!listenAction_.empty() && listenAction_ == a && listenPad_ == pad ? "press..."
