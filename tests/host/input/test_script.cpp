@@ -254,8 +254,8 @@ TEST(InputScript, ACaptureStartsWithWhatIsHeldAndKeepsTheFrameTimes) {
   game.frame(1.0f / 60);
   std::vector<std::string> lines;
   for (const auto& e : in.captured()) lines.push_back(std::to_string(e.frame) + " " + InputScript::eventText(e));
-  EXPECT_EQ(lines, (std::vector<std::string>{"2 +Right", "2 dt 0.0166666675", "2 +Space", "3 dt 0.0333333351",
-                                             "3 -Space"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"2 +Right", "2 dt 0.0166666675", "2 +Space", "3 dt 0.0333333351", "3 -Space"}));
 }
 
 TEST(InputScript, AReplayPlaysShiftedAndOnlyItSteersUntilItEnds) {
