@@ -8,6 +8,7 @@
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
+#include "host/input/Input.h"
 #include "host/render/Button.h"
 #include "host/render/Renderer.h"
 #include "host/render/TextField.h"
@@ -135,8 +136,10 @@ void MenuScript::describe(host::TypeBuilder<MenuScript>& t) {
 }
 
 void MenuScript::onCreate() {
-  // A replay left for the menu is over: the player's own keys steer again.
+  // A replay left for the menu is over: the player's own keys steer again; a run left for it is
+  // no longer kept.
   if (auto* log = game().findService<RunLog>()) log->endReplay();
+  if (auto* input = game().findSystem<host::Input>()) input->stopCapture();
   dificults = 1;
   auto& store = game().system<host::SettingsStore>();
   score = store.getInt(progress::kPlayerScore, game().require<ManagerNummers>().score);

@@ -229,6 +229,10 @@ void Input::beginFrame(Game& game) {
   if (capturing_ && t.unscaledDeltaTime != capturedDelta_ && t.unscaledDeltaTime > 0) {
     capturedDelta_ = std::clamp(t.unscaledDeltaTime, kMinFrameTime, kMaxFrameTime);
     captured_.push_back(ScriptEvent{frame_, ScriptEvent::Kind::Delta, 0, {}, capturedDelta_, {}});
+    if (captured_.size() > kMaxCaptured) {  // a window's frame times change every frame
+      capturing_ = false;
+      captured_ = {};
+    }
   }
 
   // Script lines for this frame (and any for frames already past, such as frame 0) first, then

@@ -122,8 +122,10 @@ class Input : public System {
   /// Keeps what the player does from the next frame on in memory, each event with its frame
   /// (the game keeps a level's run this way). The keys and gamepad buttons held now, and the
   /// sticks off centre, come first as lines of the next frame; the frame time follows whenever
-  /// it changes, as a recording writes it. Starting again drops what was kept.
+  /// it changes, as a recording writes it. Starting again drops what was kept. A capture that
+  /// grows past kMaxCaptured events stops (and drops what it kept).
   void startCapture();
+  static constexpr std::size_t kMaxCaptured = 1u << 20;
   void stopCapture() { capturing_ = false; }
   bool capturing() const { return capturing_; }
   const std::vector<ScriptEvent>& captured() const { return captured_; }

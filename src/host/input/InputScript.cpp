@@ -362,7 +362,13 @@ std::string Input::finishRecording() {
 }
 
 void Input::record(const ScriptEvent& e) {
-  if (capturing_ && e.kind != ScriptEvent::Kind::Delta) captured_.push_back(e);
+  if (capturing_ && e.kind != ScriptEvent::Kind::Delta) {
+    captured_.push_back(e);
+    if (captured_.size() > kMaxCaptured) {
+      capturing_ = false;
+      captured_ = {};
+    }
+  }
   if (!recording_) return;
   *recording_ << std::to_string(e.frame) << ' ' << InputScript::eventText(e) << '\n';
 }

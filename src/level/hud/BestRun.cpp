@@ -85,6 +85,8 @@ void BestRun::loadGhost() {
   auto* store = game().findSystem<host::SettingsStore>();
   if (!store || GameOptions::load(*store).hideGhost) return;
   const std::string& level = game().activeSceneName();
+  const RunLog& log = RunLog::of(game());
+  if (log.replay && log.replayLevel == level) return;  // it would stand right behind the hopper
   const auto file = bestrun::ghostFile(bestrun::dataFolder(*store), level);
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
@@ -169,13 +171,14 @@ void BestRun::finish(RunLog& log) {
     if (score > best.score) store->setInt(bestrun::scoreKey(level), score);
     if (cherries > best.cherries) store->setInt(bestrun::cherriesKey(level), cherries);
     if (newBest_) {
-      store->setInt(bestrun::timeKey(level), log.ticks);
       line += "   New best!";
+      // The files first, then the time that names them the best (the browser copies the folder
+      // to its storage when the store is written).
       const auto folder = bestrun::dataFolder(*store);
       std::string why;
       if (!log.track.save(bestrun::ghostFile(folder, level), why))
         host::Log::warning("the best run's ghost was not kept: " + why);
-      if (input) {
+      if (input && input->capturing()) {
         Replay r;
         r.level = level;
         r.start = log.start;
@@ -190,12 +193,15 @@ void BestRun::finish(RunLog& log) {
         }
         if (!writeFileAtomically(bestrun::replayFile(folder, level), r.text(), why))
           host::Log::warning("the best run's replay was not kept: " + why);
+      } else if (input) {
+        host::Log::warning("the best run's input grew too long to keep; its replay is not kept");
       }
+      store->setInt(bestrun::timeKey(level), log.ticks);
     } else {
       line += "   Best " + bestrun::formatTime(best.ticks, step);
     }
   }
-  if (input && !log.replay) input->stopCapture();
+  if (input) input->stopCapture();
   for (auto& l : resultLabels)
     if (l) l->text = line;
 }
