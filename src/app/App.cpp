@@ -5,7 +5,7 @@
 #include "app/FrameRateDisplay.h"
 #include "app/Report.h"
 #include "flow/BestRuns.h"
-#include "flow/GameOptions.h"
+#include "flow/OptionsService.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
@@ -71,7 +71,14 @@ void addServices(host::Game& game, const Options& options, const std::string& fi
   view.debugDraw = options.debugDraw;
   // Nobody sees a headless frame: only the one a screenshot keeps is drawn, unless asked.
   view.drawOnRequest = options.headless && !options.render;
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame at the display's refresh; the page skips calls itself, so the
+  // renderer never waits (without threads a wait would spin the page's only thread).
+  view.paceFrames = false;
+#endif
   game.addSystem(std::make_unique<host::Renderer>(game.project(), view));
+  // Last: it hands the stored volumes and bindings to the sound and input services.
+  game.addSystem(std::make_unique<OptionsService>(game));
 }
 
 /// Hands each pending SDL event to the services that want it; a close request quits.
@@ -190,9 +197,6 @@ int run(const Options& given) {
     return 2;
   }
 
-  // The player's options: volumes, bindings (the rest is read where it is used).
-  GameOptions::applyStored(*game);
-
   if (o.replay) {
     // The level's best run: its input steers from the level's first frame, from the start it had.
     auto& store = game->system<host::SettingsStore>();
@@ -287,8 +291,9 @@ bool Session::step() {
   frameRate->afterFrame(*game);
   // The options' frame-rate switch: the window is up from the start when it is on, and goes
   // up or down whenever the options panel turns it (F2 still toggles it in between).
-  if (auto* store = game->findSystem<host::SettingsStore>()) {
-    const bool want = GameOptions::frameRateOn(*store);
+  if (auto* options = game->findSystem<OptionsService>(); options && options->changes() != optionsSeen) {
+    optionsSeen = options->changes();
+    const bool want = options->options().showFrameRate;
     if (want != frameRateOption) {
       frameRateOption = want;
       if (frameRate->shown() != want) frameRate->toggle(*game);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "flow/GameOptions.h"
+#include "flow/OptionsService.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
@@ -265,14 +266,19 @@ void RunLog::playReplay(Replay r, std::uint64_t offset) {
   replayGoalFrame = r.goalFrame;
   replayTicks = r.ticks;
   pendingStart = r.start;
-  // The run steers with the keys it was played with.
-  if (auto* input = game().findSystem<host::Input>()) {
-    GameOptions options;
-    if (auto* store = game().findSystem<host::SettingsStore>()) options = GameOptions::load(*store);
-    options.bindings = r.start.bindings;
-    options.apply(game());
-    input->playReplay(std::move(r.script), offset);
-  }
+  // The run steers with the keys and the jump assists it was played with (the player's own are
+  // kept in the store, and come back when the replay ends).
+  GameOptions options;
+  auto* service = game().findSystem<OptionsService>();
+  if (service) options = service->options();
+  options.bindings = r.start.bindings;
+  options.coyoteGrace = r.start.coyote;
+  options.jumpBuffer = r.start.buffer;
+  if (service)
+    service->useForNow(options);
+  else
+    options.applyToHost(game());
+  if (auto* input = game().findSystem<host::Input>()) input->playReplay(std::move(r.script), offset);
 }
 
 void RunLog::endReplay() {
@@ -280,7 +286,7 @@ void RunLog::endReplay() {
   replay = false;
   pendingStart.reset();
   if (auto* input = game().findSystem<host::Input>()) input->stopReplay();
-  GameOptions::applyStored(game());
+  if (auto* service = game().findSystem<OptionsService>()) service->reload();
 }
 
 HOST_COMPONENT(RunLog);

@@ -7,8 +7,6 @@
 #include "host/core/Log.h"
 #include "host/input/Input.h"
 #include "host/store/SettingsStore.h"
-#include "menu/OnScreenControl.h"
-#include "movement/Player.h"
 
 namespace {
 
@@ -131,7 +129,7 @@ void GameOptions::reset(host::SettingsStore& s) {
   for (const std::string& action : actions()) s.remove(kBindPrefix + action);
 }
 
-void GameOptions::apply(host::Game& game) const {
+void GameOptions::applyToHost(host::Game& game) const {
   if (auto* audio = game.findSystem<host::Audio>())
     audio->setVolumes(static_cast<float>(musicVolume) / 100.0f, static_cast<float>(effectsVolume) / 100.0f);
   if (auto* input = game.findSystem<host::Input>()) {
@@ -146,22 +144,6 @@ void GameOptions::apply(host::Game& game) const {
           (host::Key::isPadButton(*code) ? slot.pad : slot.keys)->push_back(*code);
     }
   }
-  for (host::Component* c : game.componentsOf<Player>()) {
-    auto* p = static_cast<Player*>(c);
-    p->coyoteTime = coyoteGrace ? kCoyoteSeconds : 0.0f;
-    p->jumpBufferTime = jumpBuffer ? kJumpBufferSeconds : 0.0f;
-  }
-  OnScreenControl::setLookOfAll(game, controlSize, controlOpacity);
-}
-
-bool GameOptions::frameRateOn(const host::SettingsStore& store) { return flag(store, kFps); }
-bool GameOptions::runTimerOn(const host::SettingsStore& store) { return flag(store, kRunTimer); }
-
-void GameOptions::applyStored(host::Game& game) {
-  if (auto* store = game.findSystem<host::SettingsStore>())
-    load(*store).apply(game);
-  else
-    GameOptions{}.apply(game);
 }
 
 std::vector<std::string> GameOptions::boundKeys(const host::Input& input, const std::string& action) {

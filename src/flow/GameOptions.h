@@ -3,6 +3,9 @@
 // controls, the frame-rate display and two jump assists (both off unless the player turns
 // them on). They live in the settings store under keys of their own ("options.*"), apart from
 // the saved progress; a missing, damaged or unknown value reads as its default.
+//
+// This is the plain record; the running game holds one in its OptionsService
+// (flow/OptionsService.h), which every reader pulls from.
 
 #include <map>
 #include <string>
@@ -41,15 +44,9 @@ struct GameOptions {
   /// Back to the defaults (and the project's bindings), in the store too.
   static void reset(host::SettingsStore& store);
 
-  /// Volumes to the sound service, bindings to the input service, the frame-rate flag and the
-  /// assists to the level's player, and the size and look to the on-screen controls.
-  void apply(host::Game& game) const;
-  /// The frame-rate switch alone, cheap enough to read every frame.
-  static bool frameRateOn(const host::SettingsStore& store);
-  /// The HUD's run timer switch alone, as cheap.
-  static bool runTimerOn(const host::SettingsStore& store);
-  /// Loads from the game's settings store (defaults without one) and applies.
-  static void applyStored(host::Game& game);
+  /// The volumes to the sound service and the bindings to the input service (the host's
+  /// services, which know nothing of this record); either may be missing.
+  void applyToHost(host::Game& game) const;
 
   /// The keys an action is bound to now in the input service, as names.
   static std::vector<std::string> boundKeys(const host::Input& input, const std::string& action);

@@ -178,7 +178,7 @@ void MenuScript::physicsTick() {
     store.setString(progress::kHightScoreName, h);
   }
   Hscore->text = std::to_string(store.getInt(progress::kHighScore, highScore));
-  HplayerName->text = store.getString(progress::kHightScoreName, h);
+  HplayerName->text = progress::shownHolder(store.getString(progress::kHightScoreName, h));
 
   if (dificults == 3)
     difficult = difficultHard;
@@ -246,6 +246,9 @@ void MenuScript::closePanels() {
 
 void MenuScript::setDifficulty(float value) {
   game().require<ManagerNummers>().difficult = value;
+  // Kept for the next launch of the game too.
+  if (const int choice = progress::difficultyChoice(value))
+    if (auto* store = game().findSystem<host::SettingsStore>()) store->setInt(progress::kDifficulty, choice);
   closePanels();
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "flow/OptionsService.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/render/Image.h"
@@ -14,6 +15,19 @@ HOST_COMPONENT(OnScreenControl);
 void OnScreenControl::describe(host::TypeBuilder<OnScreenControl>&) {}
 
 void OnScreenControl::onCreate() { keepAuthored(); }
+
+// At the start every control of the scene exists, so the layouts can be fitted together.
+void OnScreenControl::onStart() { pullOptions(); }
+
+void OnScreenControl::frameTick() { pullOptions(); }
+
+void OnScreenControl::pullOptions() {
+  const auto* service = game().findSystem<OptionsService>();
+  if (!service || service->changes() == optionsSeen_) return;
+  setLookOfAll(game(), service->options().controlSize, service->options().controlOpacity);
+  for (host::Component* c : game().componentsOf<OnScreenControl>())
+    static_cast<OnScreenControl*>(c)->optionsSeen_ = service->changes();
+}
 
 void OnScreenControl::keepAuthored() {
   if (kept_) return;

@@ -1,8 +1,11 @@
 #pragma once
 // Marks an on-screen control of a level (an arrow, the jump button): the player's options
 // grow or shrink it toward the corner of the screen it sits in and make it more or less
-// see-through. The authored rectangle and colour are kept, so each new look is taken from
-// them, never from the last one.
+// see-through. The controls read the options when they start and again in the frame tick of
+// any frame in which the options changed. The authored rectangle and colour are kept, so each
+// new look is taken from them, never from the last one.
+
+#include <cstdint>
 
 #include "host/core/Codec.h"
 #include "host/core/Component.h"
@@ -18,6 +21,8 @@ class OnScreenControl : public host::Component {
   static void describe(host::TypeBuilder<OnScreenControl>& t);
 
   void onCreate() override;
+  void onStart() override;
+  void frameTick() override;
   /// Size in percent of the authored size (the control stays inside its parent), opacity in
   /// percent of the authored opacity.
   void setLook(int sizePercent, int opacityPercent);
@@ -28,6 +33,9 @@ class OnScreenControl : public host::Component {
 
  private:
   void keepAuthored();
+  /// Every control takes the options' look when they changed since this one last looked.
+  void pullOptions();
+  std::uint64_t optionsSeen_ = 0;
   /// The rectangle at this scale, in anchor fractions of the parent.
   host::Rect rectAt(float scale) const;
   bool kept_ = false;

@@ -4,13 +4,12 @@
 #include <array>
 #include <map>
 
+#include "flow/OptionsService.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/input/Input.h"
 #include "host/render/Renderer.h"
 #include "host/render/TextLabel.h"
-#include "host/store/SettingsStore.h"
-#include "menu/PauseMenu.h"
 
 HOST_COMPONENT(OptionsPanel);
 
@@ -65,7 +64,9 @@ void OptionsPanel::describe(host::TypeBuilder<OptionsPanel>& t) {
              "jump buffer, ghost, run timer, the keys of Jump, Left, Right, Up, Down, then their gamepad buttons")
       .field("valuesB", &O::valuesB, "the same labels in the tall layout")
       .field("hint", &O::hint, "says what the panel waits for")
-      .field("hintB", &O::hintB, "the same in the tall layout");
+      .field("hintB", &O::hintB, "the same in the tall layout")
+      .field("onClosed", &O::onClosed, "runs when the panel closes")
+      .field("closeOnBack", &O::closeOnBack, "Escape and the gamepad's back button close the panel");
   t.method("Open", &O::Open)
       .method("Close", &O::Close)
       .method("MusicDown", &O::MusicDown)
@@ -102,7 +103,7 @@ void OptionsPanel::onCreate() {
 }
 
 void OptionsPanel::Open() {
-  if (auto* store = game().findSystem<host::SettingsStore>()) options_ = GameOptions::load(*store);
+  options_ = game().system<OptionsService>().options();
   open_ = true;
   listenAction_.clear();
   showLayout();
@@ -119,8 +120,7 @@ void OptionsPanel::hide() {
 void OptionsPanel::Close() {
   const bool wasOpen = open_;
   hide();
-  if (!wasOpen) return;
-  if (auto* pause = game().findService<PauseMenu>()) pause->optionsClosed();
+  if (wasOpen) onClosed();
 }
 
 bool OptionsPanel::capturing() const { return !listenAction_.empty() || listenEndedFrame_ == game().time().frame; }
@@ -138,9 +138,9 @@ void OptionsPanel::frameTick() {
   host::Input* in = game().findSystem<host::Input>();
   if (!in) return;
   if (listenAction_.empty()) {
-    // Escape or back closes the panel; in a level the pause panel sees to that (one step back).
+    // Escape or back closes the panel, unless its owner steps back itself.
     const bool back = in->keyDown(host::Key::Escape) || in->keyDown(kPadBack) || in->keyDown(host::Key::Back);
-    if (back && listenEndedFrame_ != time().frame && !game().findService<PauseMenu>()) Close();
+    if (back && closeOnBack && listenEndedFrame_ != time().frame) Close();
     return;
   }
   auto code = in->firstKeyDown();
@@ -204,8 +204,7 @@ void OptionsPanel::take(int code) {
 }
 
 void OptionsPanel::changed() {
-  if (auto* store = game().findSystem<host::SettingsStore>()) options_.save(*store);
-  options_.apply(game());
+  game().system<OptionsService>().set(options_);
   refresh();
 }
 

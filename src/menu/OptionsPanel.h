@@ -8,6 +8,9 @@
 // A key row asks for the next key pressed (the gamepad row for the next gamepad button);
 // Escape, or the gamepad's back button, leaves the row as it was. A key taken from another
 // action is handed over: that action gets this one's old key in its place.
+//
+// The panel edits the game's OptionsService, which saves each change and lets the readers
+// know. Whoever opened the panel learns of its closing through onClosed.
 
 #include <cstdint>
 #include <string>
@@ -32,6 +35,11 @@ class OptionsPanel : public host::Component {
   std::vector<host::Ref<host::TextLabel>> valuesB;
   host::Ref<host::TextLabel> hint;  // says what the panel waits for
   host::Ref<host::TextLabel> hintB;
+  /// Runs when the panel closes (Done, or Escape while it waits for nothing).
+  host::Action onClosed;
+  /// Escape and the gamepad's back button close the panel. Off where the one who opened it
+  /// steps back itself (the pause panel goes back one step at a time).
+  bool closeOnBack = true;
 
   static constexpr int kVolumeStep = 10;
   static constexpr int kSizeStep = 10;
@@ -44,7 +52,7 @@ class OptionsPanel : public host::Component {
 
   void Open();
   void Close();
-  /// Hides the panel without telling the pause panel (it is closing itself).
+  /// Hides the panel without running onClosed (its owner is closing it).
   void hide();
   bool isOpen() const { return open_; }
   /// True while a row waits for a key, and in the frame the wait ended: that key press was
@@ -79,7 +87,7 @@ class OptionsPanel : public host::Component {
   const GameOptions& options() const { return options_; }
 
  private:
-  void changed();  // saves, applies and shows
+  void changed();  // hands the options to the game's service and shows them
   void refresh();
   void listen(const std::string& action, bool pad);
   void take(int code);

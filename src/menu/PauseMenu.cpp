@@ -1,6 +1,5 @@
 #include "menu/PauseMenu.h"
 
-#include "flow/GameOptions.h"
 #include "flow/ManagerGame.h"
 #include "host/audio/Audio.h"
 #include "host/core/Entity.h"
@@ -20,6 +19,7 @@ void PauseMenu::describe(host::TypeBuilder<PauseMenu>& t) {
       .method("Toggle", &PauseMenu::Toggle)
       .method("OpenOptions", &PauseMenu::OpenOptions)
       .method("CloseOptions", &PauseMenu::CloseOptions)
+      .method("OptionsClosed", &PauseMenu::OptionsClosed)
       .method("AskQuit", &PauseMenu::AskQuit)
       .method("CancelQuit", &PauseMenu::CancelQuit)
       .method("ConfirmQuit", &PauseMenu::ConfirmQuit);
@@ -28,10 +28,14 @@ void PauseMenu::describe(host::TypeBuilder<PauseMenu>& t) {
 
 void PauseMenu::onCreate() {
   game().setService<PauseMenu>(this);
-  GameOptions::applyStored(game());
   show(panel.get(), false);
   show(confirm.get(), false);
-  if (options) options->hide();
+  if (options) {
+    // The panel reports its closing back here, and leaves Escape to this menu (one step back).
+    options->hide();
+    options->closeOnBack = false;
+    options->onClosed.calls.push_back({host::Ref<host::Entity>(&entity()), "PauseMenu", "OptionsClosed"});
+  }
 }
 
 void PauseMenu::onDestroy() {
@@ -105,12 +109,12 @@ void PauseMenu::OpenOptions() {
 
 void PauseMenu::CloseOptions() {
   if (options && options->isOpen())
-    options->Close();  // which comes back through optionsClosed
+    options->Close();  // which comes back through OptionsClosed
   else
-    optionsClosed();
+    OptionsClosed();
 }
 
-void PauseMenu::optionsClosed() { show(panel.get(), paused_); }
+void PauseMenu::OptionsClosed() { show(panel.get(), paused_); }
 
 void PauseMenu::AskQuit() {
   show(panel.get(), false);

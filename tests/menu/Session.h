@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "flow/OptionsService.h"
 #include "host/audio/Audio.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
@@ -36,6 +37,7 @@ class Session {
     host::Audio::Config sound;
     sound.sounds = game->project().assets / "sounds";
     game->addSystem(std::make_unique<host::Audio>(sound));
+    options = &game->addSystem(std::make_unique<OptionsService>(*game));
   }
   ~Session() { game.reset(); }
 
@@ -67,6 +69,7 @@ class Session {
   host::Input* input = nullptr;
   host::Renderer* renderer = nullptr;
   host::SettingsStore* store = nullptr;
+  OptionsService* options = nullptr;
 
  private:
   testsupport::TempDir dir_{"session"};

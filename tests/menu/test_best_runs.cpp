@@ -185,8 +185,10 @@ TEST(BestRuns, TheOptionsHideTheGhostAndShowTheRunTimer) {
   const auto settings = tmp / "settings.json";
   playLevel01(settings, "level01_to_goal.input", 1100);
   Session s(960, 540, true, settings);
-  s.store->setInt("options.hideGhost", 1);
-  s.store->setInt("options.runTimer", 1);
+  GameOptions o = s.options->options();
+  o.hideGhost = true;
+  o.runTimer = true;
+  s.options->set(o);
   s.start("Level01");
   s.play("level01_to_goal.input");
   s.run(480);  // five seconds after the start panel
@@ -199,8 +201,10 @@ TEST(BestRuns, TheOptionsHideTheGhostAndShowTheRunTimer) {
   EXPECT_EQ(shown, bestrun::formatTime(s.game->findService<RunLog>()->ticks, 1.0f / 60));
   EXPECT_EQ(shown, "0:05.00") << "300 ticks since the start panel went";
   // Off again: the timer goes from the HUD.
-  s.store->setInt("options.runTimer", 0);
+  o.runTimer = false;
+  s.options->set(o);
   s.run(2);
+  EXPECT_EQ(s.store->getInt("options.runTimer", -1), 0) << "kept in the store";
   EXPECT_FALSE(timer->activeSelf());
 }
 

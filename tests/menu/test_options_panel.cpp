@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Session.h"
-#include "flow/GameOptions.h"
+#include "flow/OptionsService.h"
 #include "host/render/Image.h"
 #include "host/render/LayoutRect.h"
 #include "host/render/TextLabel.h"
@@ -245,7 +245,7 @@ TEST(OptionsPanel, ChoicesSurviveARestartAndADamagedValueShowsItsDefault) {
   }
   {
     menu_test::Session s(540, 960, false, file);  // the next launch, on a phone held upright
-    GameOptions::applyStored(*s.game);
+    s.options->reload();
     s.start("MainMenu");
     s.run(5);
     click(s, "Settings Button B");
@@ -262,7 +262,7 @@ TEST(OptionsPanel, ChoicesSurviveARestartAndADamagedValueShowsItsDefault) {
   }
   {
     menu_test::Session s(960, 540, false, file);
-    GameOptions::applyStored(*s.game);
+    s.options->reload();
     s.start("MainMenu");
     s.run(5);
     click(s, "Settings Button");
@@ -290,7 +290,8 @@ TEST(OptionsPanel, OnScreenControlsTakeTheSizeAndOpacityAndNeverCoverEachOther) 
       o.controlSize = size;
       o.controlOpacity = 40;
       o.save(*s.store);
-      GameOptions::applyStored(*s.game);
+      s.options->reload();
+      s.run(1);  // the controls take the new look in their frame tick
       for (int i = 0; i < 3; ++i) {
         host::LayoutRect* r = rectOf(names[i]);
         const float width = r->anchorMax.x - r->anchorMin.x;

@@ -12,7 +12,16 @@ void LayoutRect::describe(TypeBuilder<LayoutRect>& t) {
   t.field("anchorMin", &LayoutRect::anchorMin, "lower-left anchor, 0..1 of the screen")
       .field("anchorMax", &LayoutRect::anchorMax, "upper-right anchor, 0..1 of the screen")
       .field("offsetMin", &LayoutRect::offsetMin, "pixels added to the top-left corner")
-      .field("offsetMax", &LayoutRect::offsetMax, "pixels added to the bottom-right corner");
+      .field("offsetMax", &LayoutRect::offsetMax, "pixels added to the bottom-right corner")
+      .field("panel", &LayoutRect::panel,
+             "a panel: drawn with everything in it over the HUD, the GUI and the other widgets");
+}
+
+bool LayoutRect::inPanel() const {
+  if (panel) return true;
+  for (Entity* e = entity().parent(); e; e = e->parent())
+    if (LayoutRect* up = e->findComponent<LayoutRect>(); up && up->panel) return true;
+  return false;
 }
 
 Rect LayoutRect::rectIn(Rect p) const {

@@ -18,6 +18,12 @@ class LayoutRect : public Component {
   Vec2 anchorMax{1, 1};
   Vec2 offsetMin{0, 0};  // pixels added to the top-left corner
   Vec2 offsetMax{0, 0};  // pixels added to the bottom-right corner
+  /// A panel (a dialog, a shade, a message over the play): it and everything in it is drawn
+  /// over the HUD, the GUI and every widget outside panels, and takes the pointer first.
+  bool panel = false;
+
+  /// True when this widget is a panel or lies inside one.
+  bool inPanel() const;
 
   /// The rectangle on the screen in pixels, for the renderer's current screen size.
   Rect screenRect() const;

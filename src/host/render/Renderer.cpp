@@ -309,6 +309,8 @@ Vec3 Renderer::screenToWorld(const Camera& camera, Vec2 screen, float z) const {
   return Vec3(eye.x + (screen.x - screenWidth() * 0.5f) / ppu, eye.y - (screen.y - screenHeight() * 0.5f) / ppu, z);
 }
 
+const std::vector<DrawnBox>& Renderer::drawnBoxes() const { return s_->drawnBoxes; }
+
 void Renderer::drawNextFrame() { s_->drawNext = true; }
 std::uint64_t Renderer::framesDrawn() const { return s_->framesDrawn; }
 
@@ -331,9 +333,12 @@ void Renderer::draw(Game& game) {
   }
 
   s.drawWorld(game, cameras, W, H);
-  // Widgets over the world, the GUI over them, debug shapes over everything.
-  s.drawWidgets(game);
+  // The HUD's widgets over the world, the GUI over them, the panels over both, debug shapes
+  // over everything.
+  s.drawnBoxes.clear();
+  s.drawWidgets(game, WidgetLayer::Hud);
   s.drawGui();
+  s.drawWidgets(game, WidgetLayer::Panels);
   if (DebugDraw::enabled() || !s.lastShapes.empty()) s.drawDebug(cameras, W, H);
   if (s.drawCount % 30 == 0) {
     s.dropUnusedTexts();
@@ -358,7 +363,8 @@ void Renderer::endFrame(Game& game) {
   if (!s.window) return;
   SDL_RenderPresent(s.sdl);
   // The frame limiter: vertical sync already paces the loop; a target below the display's
-  // rate waits out the rest of each frame.
+  // rate sleeps out the rest of each frame (a real sleep of the thread, never a busy wait).
+  if (!s.options.paceFrames) return;
   const auto now = Clock::now();
   const auto until = s.pacer.wait(now, s.targetFps);
   if (until > now) std::this_thread::sleep_until(until);

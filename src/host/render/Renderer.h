@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/core/Math.h"
 #include "host/core/System.h"
@@ -42,6 +43,17 @@ struct RendererOptions {
   /// surface by the renderer's own loops (the very pixels SDL draws for them, with less work);
   /// off, SDL draws them (tests compare the two).
   bool ownPixelLoops = true;
+  /// Window only: after presenting a frame, sleep out the rest of the target frame time. Off
+  /// where something else paces the loop (a browser's animation frames, see FramePacer::due).
+  bool paceFrames = true;
+};
+
+/// One thing drawn over the world: a widget's picture or text, or the GUI, with its layer.
+struct DrawnBox {
+  std::string name;    // the widget's entity, or "(gui)"
+  Rect rect;           // screen pixels
+  bool panel = false;  // in the panel layer
+  bool text = false;   // a text (a label, a text field or the GUI), not only a picture
 };
 
 class Renderer : public System {
@@ -98,6 +110,9 @@ class Renderer : public System {
   Vec3 screenToWorld(const Camera& camera, Vec2 screen, float z) const;
 
   // --- the last frame ------------------------------------------------------------------
+  /// What the last drawn frame put over the world, in drawing order: each widget that drew a
+  /// picture or a text, and the GUI's windows and labels as one box (named "(gui)").
+  const std::vector<DrawnBox>& drawnBoxes() const;
   /// The colour of one pixel of the last drawn frame (for tests and checks).
   Color pixel(int x, int y) const;
   /// Draws the current state of the scene now (endFrame does this every frame).

@@ -142,15 +142,25 @@ struct DrawItem {
   std::uint64_t textureGeneration = 0;
 };
 
-/// Widgets in drawing order: the scene's order, parents before their children.
+/// Widgets of one layer in drawing order: the scene's order, parents before their children.
+/// The HUD layer holds every widget outside panels; the panel layer, drawn over it and over
+/// the GUI, the panels and what they hold.
+enum class WidgetLayer { Hud, Panels };
 template <class F>
-void forEachWidget(Game& game, F&& f) {
+void forEachWidget(Game& game, WidgetLayer layer, F&& f) {
   game.forEachEntity([&](Entity& e) {
     if (!e.activeInHierarchy()) return;
     LayoutRect* lr = e.findComponent<LayoutRect>();
     if (!lr || !lr->enabled()) return;
+    if (lr->inPanel() != (layer == WidgetLayer::Panels)) return;
     f(e, lr->screenRect());
   });
+}
+/// Both layers, the HUD's first: the order in which they are drawn.
+template <class F>
+void forEachWidget(Game& game, F&& f) {
+  forEachWidget(game, WidgetLayer::Hud, f);
+  forEachWidget(game, WidgetLayer::Panels, f);
 }
 
 struct Renderer::State {
@@ -275,7 +285,8 @@ struct Renderer::State {
   /// Brings the draw list up to date: members, poses, and the order when a depth or order changed.
   void updateDrawList(Game& game);
   // RendererWidgets.cpp
-  void drawWidgets(Game& game);
+  void drawWidgets(Game& game, WidgetLayer layer);
+  std::vector<DrawnBox> drawnBoxes;  // the last drawn frame's widgets and GUI, in drawing order
   /// Hands the pointer's presses and releases of this frame, and scripted clicks, to widgets.
   void dispatchPointer(Game& game, bool guiWantsPointer);
   // RendererDebug.cpp

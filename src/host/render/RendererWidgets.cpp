@@ -10,9 +10,11 @@
 
 namespace host {
 
-void Renderer::State::drawWidgets(Game& game) {
+void Renderer::State::drawWidgets(Game& game, WidgetLayer layer) {
   SDL_Renderer* r = sdl;
-  forEachWidget(game, [&](Entity& e, Rect rect) {
+  forEachWidget(game, layer, [&](Entity& e, Rect rect) {
+    const bool inPanel = layer == WidgetLayer::Panels;
+    bool drewText = false;
     SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
     Button* button = e.findComponent<Button>();
     if (button && !button->enabled()) button = nullptr;
@@ -62,6 +64,7 @@ void Renderer::State::drawWidgets(Game& game) {
       if (shown.empty() || c.a <= 0) return;
       const TextTexture* t = text(shown, size, bold);
       if (!t) return;
+      drewText = true;
       float total = static_cast<float>(t->lineHeight) * static_cast<float>(t->lines.size());
       float y = rect.y;
       if (va == VAlign::Middle)
@@ -124,6 +127,8 @@ void Renderer::State::drawWidgets(Game& game) {
       }
       drawText(tl->text, size, tl->bold, tl->color, tl->align, tl->verticalAlign, 0);
     }
+    const bool drewPicture = (e.findComponent<Image>() && e.findComponent<Image>()->enabled()) || button;
+    if (drewText || drewPicture) drawnBoxes.push_back({e.name(), rect, inPanel, drewText});
   });
 }
 

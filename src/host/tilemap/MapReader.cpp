@@ -11,6 +11,7 @@
 #include "host/core/Game.h"
 #include "host/core/Registry.h"
 #include "host/render/TileMap.h"
+#include "host/tilemap/TiledXml.h"
 
 namespace host {
 
@@ -195,7 +196,7 @@ class Reader {
     SceneDocument out;
     out.doc = {{"format", 1}, {"entities", Json::array()}};
     inputs_.push_back(file_);
-    map_ = readJsonFile(file_);  // names the file and line itself
+    map_ = readTiledFile(file_, &places_);  // names the file and line itself
     try {
       readMapHeader();
       readTilesets();
@@ -205,7 +206,7 @@ class Reader {
         for (const Json& layer : map_["layers"]) readLayer(layer, Vec2(0, 0), "", out);
       }
     } catch (const LoadError& e) {
-      throw LoadError(file_.string() + ": " + e.what());
+      throw LoadError(file_.string() + ": " + withLine(e.what(), places_));  // an XML map's line
     }
     out.inputs = inputs_;
     return out;
@@ -262,10 +263,10 @@ class Reader {
       const std::string source = text(entry, "source");
       ts.label = "tileset " + named(source);
       auto path = base / source;
-      if (path.extension() != ".tsj" && path.extension() != ".json")
-        refuse(ts.label + ": only JSON tilesets (.tsj) are read; export this one as JSON");
+      if (path.extension() != ".tsj" && path.extension() != ".json" && path.extension() != ".tsx")
+        refuse(ts.label + ": tilesets are .tsj or .tsx files");
       if (!std::filesystem::exists(path)) refuse(ts.label + ": missing (" + path.string() + ")");
-      external = readJsonFile(path);
+      external = readTiledFile(path);
       inputs_.push_back(path);
       def = &external;
       where = path.parent_path();
@@ -506,7 +507,7 @@ class Reader {
     auto it = objectTemplates_.find(path.string());
     if (it == objectTemplates_.end()) {
       if (!std::filesystem::exists(path)) refuse("object template " + named(t) + " is missing (" + path.string() + ")");
-      Json doc = readJsonFile(path);
+      Json doc = readTiledFile(path);
       inputs_.push_back(path);
       if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object())
         refuse("object template " + named(t) + ": expected {\"type\": \"template\", \"object\": {...}}");
@@ -743,6 +744,7 @@ class Reader {
   std::map<std::string, int> nameCount_;
   std::set<int> ownIds_;  // objects known by their template's own id
   std::vector<std::filesystem::path> inputs_;
+  TiledPlaces places_;  // the lines of an XML map's parts
 };
 
 }  // namespace
@@ -752,3 +754,4 @@ SceneDocument readMap(Game& game, const std::filesystem::path& file) { return Re
 }  // namespace host
 
 [[maybe_unused]] static const bool mapsRegistered = host::addSceneFormat({"maps", ".tmj", host::readMap});
+[[maybe_unused]] static const bool xmlMapsRegistered = host::addSceneFormat({"maps", ".tmx", host::readMap});

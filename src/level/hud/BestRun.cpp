@@ -5,6 +5,7 @@
 #include "flow/BestRuns.h"
 #include "flow/GameOptions.h"
 #include "flow/ManagerNummers.h"
+#include "flow/OptionsService.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
@@ -63,8 +64,7 @@ void BestRun::onCreate() {
       s.checkpointScore = counters->CheckPointScore;
       s.difficult = counters->difficult;
     }
-    GameOptions options;
-    if (auto* store = game().findSystem<host::SettingsStore>()) options = GameOptions::load(*store);
+    const GameOptions options = currentOptions();
     s.coyote = options.coyoteGrace;
     s.buffer = options.jumpBuffer;
     if (auto* input = game().findSystem<host::Input>()) {
@@ -83,7 +83,7 @@ void BestRun::loadGhost() {
   ghostTrack_.reset();
   if (ghost) ghost->entity().setActive(false);
   auto* store = game().findSystem<host::SettingsStore>();
-  if (!store || GameOptions::load(*store).hideGhost) return;
+  if (!store || currentOptions().hideGhost) return;
   const std::string& level = game().activeSceneName();
   const RunLog& log = RunLog::of(game());
   if (log.replay && log.replayLevel == level) return;  // it would stand right behind the hopper
@@ -102,10 +102,16 @@ void BestRun::loadGhost() {
   ghostTrack_ = std::move(track);
 }
 
+GameOptions BestRun::currentOptions() const {
+  if (const auto* service = game().findSystem<OptionsService>()) return service->options();
+  return {};
+}
+
 void BestRun::onStart() {
   RunLog& log = RunLog::of(game());
-  if (log.replay && log.replayLevel == game().activeSceneName() && player) {
-    // The replay's jump assists, whatever the player's own are now.
+  if (log.replay && log.replayLevel == game().activeSceneName() && player && !game().findSystem<OptionsService>()) {
+    // The replay's jump assists in a game without the options service (the hopper keeps its
+    // authored ones there; with the service it pulls the replay's).
     player->coyoteTime = log.start.coyote ? GameOptions::kCoyoteSeconds : 0.0f;
     player->jumpBufferTime = log.start.buffer ? GameOptions::kJumpBufferSeconds : 0.0f;
   }
@@ -129,8 +135,8 @@ void BestRun::frameTick() {
   }
   if (log.finished && !done_) finish(log);
 
-  bool wantTimer = false;
-  if (auto* store = game().findSystem<host::SettingsStore>()) wantTimer = GameOptions::runTimerOn(*store);
+  const auto* service = game().findSystem<OptionsService>();
+  const bool wantTimer = service && service->options().runTimer;
   const std::string text = bestrun::formatTime(log.ticks, time().fixedStep);
   for (auto& l : timerLabels) {
     if (!l) continue;

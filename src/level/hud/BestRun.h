@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "flow/GameOptions.h"
 #include "flow/GhostTrack.h"
 #include "host/core/Component.h"
 #include "host/core/Registry.h"
@@ -48,6 +49,7 @@ class BestRun : public host::Component {
  private:
   void finish(RunLog& log);
   void loadGhost();
+  GameOptions currentOptions() const;  // the options service's, the defaults without one
 
   std::optional<GhostTrack> ghostTrack_;
   bool timerShown_ = false;

@@ -55,6 +55,23 @@ TEST(MapProgram, EachRefusedMapStopsTheProgramWithStatusTwoAndSaysWhere) {
   }
 }
 
+TEST(MapProgram, DamagedXmlMapsStopTheProgramWithStatusTwoAndTheirLine) {
+  struct Case {
+    const char* scene;
+    std::vector<std::string> said;
+  };
+  const std::vector<Case> cases = {
+      {"UnclosedXml", {"maps/UnclosedXml.tmx: line 5", "not well-formed XML"}},
+      {"MissingTilesetXml", {"maps/MissingTilesetXml.tmx: line 3: tileset 'nowhere.tsx': missing"}},
+  };
+  for (const auto& k : cases) {
+    Outcome o = runScene(k.scene);
+    EXPECT_EQ(o.status, 2) << k.scene << ": " << o.text;
+    for (const auto& s : k.said) EXPECT_NE(o.text.find(s), std::string::npos) << k.scene << ": " << o.text;
+  }
+  EXPECT_EQ(runScene("ExternalXml").status, 0);
+}
+
 TEST(MapProgram, AGoodMapRunsCleanly) {
   Outcome o = runScene("Basic");
   EXPECT_EQ(o.status, 0) << o.text;
