@@ -29,7 +29,7 @@ say() { printf '== %s\n' "$*"; }
 . "$root/scripts/lib/apt.sh"
 
 # --- Tools --------------------------------------------------------------------------------------
-tools=(emscripten dpkg-dev cmake make pkg-config python3 nodejs ca-certificates)
+tools=(emscripten dpkg-dev cmake make pkg-config python3 nodejs ca-certificates brotli)
 [ "$mode" = test ] && tools+=(chromium)
 missing=()
 for p in "${tools[@]}"; do
@@ -266,11 +266,41 @@ emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DSKOKAN_WER
   { tail -30 "$out/configure.log"; exit 1; }
 cmake --build "$out/cmake" -j "$jobs" >"$out/build.log" 2>&1 ||
   { grep -E -B2 -A6 "error|undefined symbol" "$out/build.log" | cut -c1-300 | head -80; exit 1; }
-cp "$out/cmake/skokan.html" "$out/index.html"
+web=$root/src/app/web
 cp "$out/cmake/skokan.js" "$out/cmake/skokan.wasm" "$out/cmake/skokan.data" "$out/"
+cp "$web/loader.js" "$web/manifest.webmanifest" "$out/"
+mkdir -p "$out/icons"
+cp "$root"/packaging/icons/skokan-{32,128,192,256,512}.png "$out/icons/"
+# The page, with the sizes its loading screen counts against; the service worker, with this
+# version's number (from the files' contents) and the files it keeps for offline play.
+python3 - "$out" "$out/cmake/skokan.html" "$web/sw.js" <<'PY'
+import hashlib, json, os, sys
+out, page, worker = sys.argv[1:4]
+sizes = {f: os.path.getsize(os.path.join(out, f)) for f in ("skokan.wasm", "skokan.data")}
+html = open(page, encoding="utf-8").read()
+marker = '<script id="skokan-files" type="application/json">{}</script>'
+assert marker in html, "the page has no #skokan-files block"
+html = html.replace(marker, marker.replace("{}", json.dumps(sizes)))
+open(os.path.join(out, "index.html"), "w", encoding="utf-8").write(html)
+files = ["./", "index.html", "loader.js", "skokan.js", "skokan.wasm", "skokan.data", "manifest.webmanifest"]
+files += ["icons/" + f for f in sorted(os.listdir(os.path.join(out, "icons")))]
+digest = hashlib.sha256()
+for f in files[1:]:
+    digest.update(f.encode() + b"\0" + open(os.path.join(out, f), "rb").read())
+sw = open(worker, encoding="utf-8").read()
+sw = sw.replace("__SKOKAN_VERSION__", digest.hexdigest()[:16]).replace("__SKOKAN_FILES__", json.dumps(files))
+open(os.path.join(out, "sw.js"), "w", encoding="utf-8").write(sw)
+PY
+# Served precompressed: each file beside its .br and .gz, which the server sends to a browser
+# that asks for them (tests/web/serve.mjs; docs/web.md has the same for other servers).
+for f in index.html loader.js sw.js skokan.js skokan.wasm skokan.data manifest.webmanifest; do
+  gzip -9 -n -k -f "$out/$f"
+  brotli -q 11 -k -f "$out/$f"
+done
 say "The page is in $out/index.html"
-for f in skokan.wasm skokan.data skokan.js index.html; do
-  printf '   %-12s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$out/$f")" "$(gzip -9c "$out/$f" | wc -c)"
+printf '   %-20s %9s %9s %9s\n' file bytes gzip brotli
+for f in skokan.wasm skokan.data skokan.js index.html loader.js sw.js; do
+  printf '   %-20s %9d %9d %9d\n' "$f" "$(stat -c %s "$out/$f")" "$(stat -c %s "$out/$f.gz")" "$(stat -c %s "$out/$f.br")"
 done
 
 # --- Serve or test ------------------------------------------------------------------------------
@@ -281,5 +311,5 @@ if [ "$mode" = test ] && [ ! -d "$node_dir/node_modules/playwright-core" ]; then
 fi
 case "$mode" in
   serve) exec node "$node_dir/serve.mjs" "$out" ;;
-  test) cd "$node_dir" && exec node --test browser.test.mjs ;;
+  test) cd "$node_dir" && exec node --test --test-concurrency=1 browser.test.mjs app.test.mjs ;;
 esac

@@ -37,14 +37,14 @@ void frame() {
   const bool more = live->step();
   workMs[worked++ % workMs.size()] = emscripten_get_now() - began;
   if (first) {
-    // The page hides its loading line and notes the moment (the browser test reads it).
+    // The page hides its loading screen and notes the moment (the browser test reads it).
     EM_ASM({
       Module.skokanFirstFrameAt = performance.now();
-      var status = document.getElementById('status');
-      if (status) status.style.display = 'none';
+      if (Module.skokanStarted) Module.skokanStarted();
     });
   }
   if (more) return;
+  // The player chose Exit (or the game ended): the page shows its goodbye screen.
   emscripten_cancel_main_loop();
   live->finish();
   EM_ASM({
@@ -78,13 +78,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skokan_report() {
   return text.c_str();
 }
 
-/// The game's own work per frame over the last frames (up to 600), as JSON text: {"frames": N,
-/// "medianMs": M, "maxMs": X}. The browser test reads it to see what a frame costs.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* skokan_frame_work() {
+/// The game's own work per frame over the last `last` frames run (at most 600), as JSON text:
+/// {"frames": N, "medianMs": M, "maxMs": X}. The browser test reads it to see what a frame costs.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* skokan_frame_work(int last) {
   static std::string text;
   using app::web::workMs;
-  const std::size_t n = std::min(app::web::worked, workMs.size());
-  std::vector<double> v(workMs.begin(), workMs.begin() + static_cast<std::ptrdiff_t>(n));
+  const std::size_t kept = std::min(app::web::worked, workMs.size());
+  const std::size_t n = last > 0 ? std::min(kept, static_cast<std::size_t>(last)) : kept;
+  std::vector<double> v;
+  for (std::size_t i = 0; i < n; ++i) v.push_back(workMs[(app::web::worked - 1 - i) % workMs.size()]);
   std::sort(v.begin(), v.end());
   text = host::Json{{"frames", n}, {"medianMs", n ? v[n / 2] : 0.0}, {"maxMs", n ? v.back() : 0.0}}.dump();
   return text.c_str();

@@ -96,7 +96,13 @@ std::string RunStart::keysText() const {
   std::string out;
   for (const auto& [action, names] : bindings) {
     std::string list;
-    for (const std::string& n : names) list += (list.empty() ? "" : ",") + n;
+    for (const std::string& n : names) {
+      // A name holding a space or a separator ("AC Back", ",") goes by its key code.
+      std::string written = n;
+      if (n.find_first_of(" ,=") != std::string::npos)
+        if (auto code = host::Key::fromName(n)) written = "Code:" + std::to_string(*code);
+      list += (list.empty() ? "" : ",") + written;
+    }
     out += (out.empty() ? "" : " ") + action + "=" + list;
   }
   return out;

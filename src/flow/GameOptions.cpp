@@ -14,6 +14,7 @@ constexpr const char* kMusic = "options.musicVolume";
 constexpr const char* kEffects = "options.effectsVolume";
 constexpr const char* kSize = "options.controlSize";
 constexpr const char* kOpacity = "options.controlOpacity";
+constexpr const char* kTouch = "options.touchControls";
 constexpr const char* kFps = "options.showFrameRate";
 constexpr const char* kCoyote = "options.coyoteGrace";
 constexpr const char* kBuffer = "options.jumpBuffer";
@@ -56,8 +57,8 @@ Slot slotFor(host::Input& input, const std::string& action) {
     if (!a) return {};
     return positive ? Slot{&a->positiveKeys, &a->positivePadButtons} : Slot{&a->negativeKeys, &a->negativePadButtons};
   };
-  if (action == "Jump") {
-    host::ButtonMapping* b = input.buttonMapping("Jump");
+  if (action == "Jump" || action == "Grab" || action == "Pause") {
+    host::ButtonMapping* b = input.buttonMapping(action);
     return b ? Slot{&b->keys, &b->padButtons} : Slot{};
   }
   if (action == "Left") return axisSide("Horizontal", false);
@@ -70,7 +71,7 @@ Slot slotFor(host::Input& input, const std::string& action) {
 }  // namespace
 
 const std::vector<std::string>& GameOptions::actions() {
-  static const std::vector<std::string> kActions{"Jump", "Left", "Right", "Up", "Down"};
+  static const std::vector<std::string> kActions{"Jump", "Left", "Right", "Up", "Down", "Grab", "Pause"};
   return kActions;
 }
 
@@ -80,6 +81,7 @@ GameOptions GameOptions::load(const host::SettingsStore& s) {
   o.effectsVolume = ranged(s, kEffects, 100, 0, 100);
   o.controlSize = ranged(s, kSize, 100, 50, 150);
   o.controlOpacity = ranged(s, kOpacity, 100, 20, 100);
+  o.touchControls = ranged(s, kTouch, 0, 0, 2);
   o.showFrameRate = flag(s, kFps);
   o.coyoteGrace = flag(s, kCoyote);
   o.jumpBuffer = flag(s, kBuffer);
@@ -106,6 +108,7 @@ void GameOptions::save(host::SettingsStore& s) const {
   s.setInt(kEffects, std::clamp(effectsVolume, 0, 100));
   s.setInt(kSize, std::clamp(controlSize, 50, 150));
   s.setInt(kOpacity, std::clamp(controlOpacity, 20, 100));
+  s.setInt(kTouch, std::clamp(touchControls, 0, 2));
   s.setInt(kFps, showFrameRate ? 1 : 0);
   s.setInt(kCoyote, coyoteGrace ? 1 : 0);
   s.setInt(kBuffer, jumpBuffer ? 1 : 0);
@@ -124,7 +127,7 @@ void GameOptions::save(host::SettingsStore& s) const {
 }
 
 void GameOptions::reset(host::SettingsStore& s) {
-  for (const char* key : {kMusic, kEffects, kSize, kOpacity, kFps, kCoyote, kBuffer, kHideGhost, kRunTimer})
+  for (const char* key : {kMusic, kEffects, kSize, kOpacity, kTouch, kFps, kCoyote, kBuffer, kHideGhost, kRunTimer})
     s.remove(key);
   for (const std::string& action : actions()) s.remove(kBindPrefix + action);
 }

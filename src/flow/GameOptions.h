@@ -22,6 +22,7 @@ struct GameOptions {
   int effectsVolume = 100;   // percent, 0..100
   int controlSize = 100;     // the on-screen controls, percent of their authored size, 50..150
   int controlOpacity = 100;  // percent, 20..100
+  int touchControls = 0;     // the on-screen controls show: 0 Auto (once a screen is touched), 1 Always, 2 Never
   bool showFrameRate = false;
   bool coyoteGrace = false;  // a jump a few frames after walking off a ledge still counts
   bool jumpBuffer = false;   // a jump pressed a few frames before landing happens on landing
@@ -36,7 +37,7 @@ struct GameOptions {
   static constexpr float kCoyoteSeconds = 0.1f;
   static constexpr float kJumpBufferSeconds = 0.1f;
 
-  /// The actions a player can bind: "Jump", "Left", "Right", "Up", "Down".
+  /// The actions a player can bind: "Jump", "Left", "Right", "Up", "Down", "Grab", "Pause".
   static const std::vector<std::string>& actions();
 
   static GameOptions load(const host::SettingsStore& store);

@@ -17,6 +17,9 @@ inline constexpr const char* kPlayerScore = "PlayerScore";
 inline constexpr const char* kHighScore = "HighScore";
 // Name of the high score's holder (string); read with the menu's name field as the default.
 inline constexpr const char* kHightScoreName = "HightScoreName";
+// The name last typed on a name-entry panel (string): the menu writes it with a new high
+// score in place of its authored name. Empty or missing: the authored name.
+inline constexpr const char* kPlayerName = "PlayerName";
 // Name of the run counters' entity at the last level end (string); nothing reads it.
 inline constexpr const char* kScoreName = "ScoreName";
 

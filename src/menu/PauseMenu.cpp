@@ -1,5 +1,7 @@
 #include "menu/PauseMenu.h"
 
+#include <algorithm>
+
 #include "flow/ManagerGame.h"
 #include "host/audio/Audio.h"
 #include "host/core/Entity.h"
@@ -56,11 +58,20 @@ void PauseMenu::frameTick() {
   if (!in) return;
   // A key pressed for the options panel's key rows is the panel's.
   if (options && options->capturing()) return;
-  const bool asked = in->keyDown(host::Key::Escape) || in->keyDown(host::Key::PadStart) || in->keyDown(host::Key::Back);
-  if (asked) {
-    if (!paused_)
-      Pause();
-    else if (confirm && confirm->activeSelf())
+  // The "Pause" button (Escape, P, start, a phone's back key unless rebound) opens the panel;
+  // once open, it, Escape and the gamepad's east button step back out.
+  bool asked = false;
+  if (std::any_of(in->buttons().begin(), in->buttons().end(),
+                  [](const host::ButtonMapping& b) { return b.name == "Pause"; }))
+    asked = in->buttonDown("Pause");
+  else  // a project file that maps no "Pause"
+    asked = in->keyDown(host::Key::Escape) || in->keyDown(host::Key::P) || in->keyDown(host::Key::PadStart) ||
+            in->keyDown(host::Key::Back);
+  const bool back = asked || in->keyDown(host::Key::Escape) || in->keyDown(host::Key::PadEast);
+  if (!paused_ && asked) {
+    Pause();
+  } else if (paused_ && back) {
+    if (confirm && confirm->activeSelf())
       CancelQuit();
     else if (options && options->isOpen())
       CloseOptions();

@@ -7,6 +7,7 @@
 #include "flow/BestRuns.h"
 #include "flow/GhostTrack.h"
 #include "host/core/Codec.h"
+#include "host/input/InputMapping.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -116,7 +117,7 @@ TEST(Replay, AKeptRunReadsBackWithItsStart) {
   r.start.checkpointScore = 40;
   r.start.difficult = 4.5f;
   r.start.buffer = true;
-  r.start.bindings = {{"Jump", {"J", "Pad:a"}}, {"Left", {"Left"}}};
+  r.start.bindings = {{"Jump", {"J", "Pad:a"}}, {"Left", {"Left"}}, {"Pause", {"Escape", "AC Back", ","}}};
   r.ticks = 828;
   r.goalFrame = 1008;
   r.script = host::InputScript::parse("1 dt 0.0166666675\n185 +Right\n", "s");
@@ -133,7 +134,12 @@ TEST(Replay, AKeptRunReadsBackWithItsStart) {
   EXPECT_EQ(back->start.difficult, 4.5f);
   EXPECT_FALSE(back->start.coyote);
   EXPECT_TRUE(back->start.buffer);
-  EXPECT_EQ(back->start.bindings, r.start.bindings);
+  // Names with spaces or separators come back as their key codes, the same keys.
+  ASSERT_EQ(back->start.bindings.size(), 3u);
+  EXPECT_EQ(back->start.bindings["Jump"], r.start.bindings["Jump"]);
+  ASSERT_EQ(back->start.bindings["Pause"].size(), 3u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(host::Key::fromName(back->start.bindings["Pause"][i]), host::Key::fromName(r.start.bindings["Pause"][i]));
   EXPECT_EQ(back->ticks, 828);
   EXPECT_EQ(back->goalFrame, 1008u);
   EXPECT_EQ(back->script.events.size(), 2u);

@@ -43,6 +43,18 @@ std::string label(menu_test::Session& s, const std::string& entity) {
   return l ? l->text : "<no label>";
 }
 
+// How a switch reads: "On" or "Off" by its caption (knob after or before the word) and by its
+// picture (green or grey); anything else is "mixed".
+std::string switchShows(menu_test::Session& s, const std::string& button) {
+  const std::string caption = label(s, button + " Caption");
+  auto* picture = s.entity(button).findComponent<host::Image>();
+  const std::string art = picture ? picture->image : "";
+  const bool on = caption.rfind("On", 0) == 0 && caption.size() > 2 && art == "menu_button.png";
+  const bool off = caption.size() > 3 && caption.compare(caption.size() - 3, 3, "Off") == 0 &&
+                   caption.rfind("Off", 0) != 0 && art == "menu_button_locked.png";
+  return on ? "On" : off ? "Off" : "mixed: '" + caption + "' " + art;
+}
+
 // How high the player gets within 50 frames of this key going down.
 float jumpOn(menu_test::Session& s, int code) {
   Player* player = s.game->findFirst<Player>();
@@ -79,10 +91,12 @@ TEST_P(OptionsLayouts, OpenFromTheMainMenuAndThePausePanelAndCloseBackToWhereThe
   EXPECT_EQ(label(s, "Music Value" + b), "100%");
   EXPECT_EQ(label(s, "Jump Key" + b + " Caption"), "Space");
   EXPECT_EQ(label(s, "Jump Pad" + b + " Caption"), "A");
+  EXPECT_EQ(switchShows(s, "Ledge Grace Switch" + b), "Off");
   click(s, "Music Down" + b);
   click(s, "Ledge Grace Switch" + b);
   EXPECT_EQ(label(s, "Music Value" + b), "90%");
-  EXPECT_EQ(label(s, "Ledge Grace Switch" + b + " Caption"), "On");
+  EXPECT_EQ(switchShows(s, "Ledge Grace Switch" + b), "On");
+  EXPECT_EQ(switchShows(s, "Jump Buffer Switch" + b), "Off");
   click(s, "Options Done" + b);
   EXPECT_FALSE(s.entity(l.panel).activeInHierarchy());
   click(s, "Settings Button" + b);
@@ -252,7 +266,7 @@ TEST(OptionsPanel, ChoicesSurviveARestartAndADamagedValueShowsItsDefault) {
     EXPECT_EQ(label(s, "Music Value B"), "70%");
     EXPECT_EQ(label(s, "Size Value B"), "110%");
     EXPECT_EQ(label(s, "Opacity Value B"), "90%");
-    EXPECT_EQ(label(s, "Jump Buffer Switch B Caption"), "On");
+    EXPECT_EQ(switchShows(s, "Jump Buffer Switch B"), "On");
     EXPECT_EQ(label(s, "Jump Key B Caption"), "J");
     click(s, "Options Done B");
     // Damaged by hand: the music volume is not a number, the jump key no key at all.

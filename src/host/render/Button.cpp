@@ -14,7 +14,10 @@ void Button::describe(TypeBuilder<Button>& t) {
       .field("onClick", &Button::onClick, "called on a press and release over the button")
       .field("normalColor", &Button::normalColor, "tint when idle")
       .field("pressedColor", &Button::pressedColor, "tint while held")
-      .field("disabledColor", &Button::disabledColor, "tint while not interactable");
+      .field("disabledColor", &Button::disabledColor, "tint while not interactable")
+      .field("focusable", &Button::focusable, "keys and gamepads can move the focus to it")
+      .field("cancel", &Button::cancel, "Escape and the gamepad's east button click it while its panel is in front")
+      .field("touchOnly", &Button::touchOnly, "takes presses from fingers and scripted clicks only, not the mouse");
   t.companion<LayoutRect>();
 }
 

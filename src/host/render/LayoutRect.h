@@ -21,14 +21,22 @@ class LayoutRect : public Component {
   /// A panel (a dialog, a shade, a message over the play): it and everything in it is drawn
   /// over the HUD, the GUI and every widget outside panels, and takes the pointer first.
   bool panel = false;
+  /// The layout rule for frames that fit both screen shapes: width / height kept at `aspect`
+  /// (0: as anchored), as large as fits the anchored rectangle; then at least `minSize` and at
+  /// most `maxSize` (0: no bound) pixels of a screen whose short side is 540 px (in proportion
+  /// on others). The rectangle stays centred where the anchors put it.
+  float aspect = 0;
+  Vec2 minSize{0, 0};
+  Vec2 maxSize{0, 0};
 
   /// True when this widget is a panel or lies inside one.
   bool inPanel() const;
 
   /// The rectangle on the screen in pixels, for the renderer's current screen size.
   Rect screenRect() const;
-  /// The rectangle inside a parent rectangle.
-  Rect rectIn(Rect parent) const;
+  /// The rectangle inside a parent rectangle (the size rule at the given screen scale: the
+  /// short side of the screen over 540).
+  Rect rectIn(Rect parent, float screenScale = 1) const;
 
   static void describe(TypeBuilder<LayoutRect>& t);
 };

@@ -199,14 +199,18 @@ void Renderer::handleEvent(const SDL_Event& e) {
         DebugDraw::setEnabled(!DebugDraw::enabled());
       else if (e.key.keysym.sym == SDLK_F11)
         setFullscreen(!fullscreen());
-      else if (TextField* f = s.editing.get()) {
+      else if (TextField* f = s.editing.get(); f && !(s.lastGame && s.lastGame->findSystem<Input>())) {
+        // With an input service the keys reach the field through the focus (RendererFocus.cpp).
         if (e.key.keysym.sym == SDLK_BACKSPACE)
           f->backspace();
-        else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
-                 e.key.keysym.sym == SDLK_ESCAPE) {
-          f->endEdit();
+        else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
           s.editing.reset();
           if (s.window) SDL_StopTextInput();
+          f->submit();
+        } else if (e.key.keysym.sym == SDLK_ESCAPE) {
+          s.editing.reset();
+          if (s.window) SDL_StopTextInput();
+          f->cancelEdit();
         }
       }
       break;
@@ -285,14 +289,18 @@ void Renderer::beginFrame(Game& game) {
   }
   s.dispatchPointer(game, guiWantsPointer);
   // Scripted typing goes where typed keys would: into the focused text field.
-  if (Input* in = game.findSystem<Input>())
+  if (Input* in = game.findSystem<Input>()) {
     for (const std::string& text : in->typed()) {
       if (TextField* f = s.editing.get())
         game.callHook(*f, "text field", [&] { f->type(text); });
       else
         Log::warning("type: no text field is focused");
     }
+    s.navigate(game, *in);
+  }
 }
+
+Entity* Renderer::focusedWidget() const { return s_->focus.get(); }
 
 // --- drawing ---------------------------------------------------------------------------------
 
@@ -333,12 +341,13 @@ void Renderer::draw(Game& game) {
   }
 
   s.drawWorld(game, cameras, W, H);
-  // The HUD's widgets over the world, the GUI over them, the panels over both, debug shapes
-  // over everything.
+  // The HUD's widgets over the world, the GUI over them, the panels over both, the keys' focus
+  // ring over the panels, debug shapes over everything.
   s.drawnBoxes.clear();
   s.drawWidgets(game, WidgetLayer::Hud);
   s.drawGui();
   s.drawWidgets(game, WidgetLayer::Panels);
+  s.drawFocus();
   if (DebugDraw::enabled() || !s.lastShapes.empty()) s.drawDebug(cameras, W, H);
   if (s.drawCount % 30 == 0) {
     s.dropUnusedTexts();
@@ -373,6 +382,7 @@ void Renderer::endFrame(Game& game) {
 void Renderer::sceneUnloading(Game&) {
   s_->held.clear();
   s_->editing.reset();
+  s_->focus.reset();
 }
 
 }  // namespace host

@@ -94,6 +94,8 @@ class Renderer : public System {
   /// Presses and releases the button on the named entity at the start of the next frame, as a
   /// tap would (scripted input). An entity without an interactable button is reported.
   void queueClick(const std::string& entityName);
+  /// The widget that keys and gamepads act on now (docs/input.md), or nullptr.
+  Entity* focusedWidget() const;
   /// The pointer in screen pixels, and whether it is held down (mouse button or a finger).
   Vec2 pointerPosition() const;
   bool pointerDown() const;

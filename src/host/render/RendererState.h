@@ -38,6 +38,8 @@ struct ImGuiContext;
 
 namespace host {
 
+class Input;
+
 inline Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clamp01(std::isnan(v) ? 0.0f : v) * 255.0f)); }
 inline Color times(Color a, Color b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 inline SDL_Color sdlColor(Color c) { return SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
@@ -215,6 +217,9 @@ struct Renderer::State {
   bool down = false;                         // the mouse (or the GUI's pointer) is held
   std::map<std::int64_t, Ref<Button>> held;  // the button each pointer holds down
   Ref<TextField> editing;
+  Ref<Entity> focus;       // the widget keys and gamepads act on
+  bool focusShown = true;  // the ring is drawn while keys or a gamepad are in use
+  int stickHeld = 0;       // the way the stick is pushed now (1 up, 2 down, 3 left, 4 right)
   Game* lastGame = nullptr;
   std::optional<std::pair<int, int>> pendingSize;
   std::vector<DebugShape> lastShapes;  // the debug shapes of the last frame
@@ -248,6 +253,8 @@ struct Renderer::State {
   /// Draws part `src` of a picture (mirrored by `flip`) over dst: from a scaled copy when there
   /// can be one, else as SDL scales it. `c` tints it.
   void drawPicture(Texture& t, SDL_Rect src, SDL_FRect dst, int flip, Color c);
+  /// A nine-slice frame (see Image::slice) over dst.
+  void drawSliced(Texture& t, float slice, float sliceScale, SDL_FRect dst, Color c);
   /// A rectangle of one colour, blended with the renderer's draw blend mode.
   void fill(const SDL_FRect& rect, Color c);
   /// The off-screen surface, for drawing on it straight (host/render/SoftwarePixels.h) with
@@ -289,6 +296,14 @@ struct Renderer::State {
   std::vector<DrawnBox> drawnBoxes;  // the last drawn frame's widgets and GUI, in drawing order
   /// Hands the pointer's presses and releases of this frame, and scripted clicks, to widgets.
   void dispatchPointer(Game& game, bool guiWantsPointer);
+  // RendererFocus.cpp
+  /// The widgets keys and gamepads can reach now, in drawing order.
+  std::vector<Entity*> focusCandidates(Game& game);
+  void setFocus(Game& game, Entity* e);
+  void startEditing(Game& game, TextField& f);
+  /// Moves the focus and clicks by this frame's keys and gamepad buttons.
+  void navigate(Game& game, Input& in);
+  void drawFocus();
   // RendererDebug.cpp
   void drawDebug(const std::vector<Camera*>& cameras, float W, float H);
 };

@@ -10,6 +10,46 @@
 
 namespace host {
 
+namespace {
+// The largest rectangle of the given aspect ratio (width / height) inside r, centred in it.
+SDL_FRect fitted(SDL_FRect r, float aspect) {
+  if (!(aspect > 0) || r.w <= 0 || r.h <= 0) return r;
+  SDL_FRect f = r;
+  if (r.w / r.h > aspect) {
+    f.w = r.h * aspect;
+    f.x = r.x + (r.w - f.w) * 0.5f;
+  } else {
+    f.h = r.w / aspect;
+    f.y = r.y + (r.h - f.h) * 0.5f;
+  }
+  return f;
+}
+}  // namespace
+
+void Renderer::State::drawSliced(Texture& t, float slice, float sliceScale, SDL_FRect dst, Color c) {
+  // The border in picture pixels (at most half the picture), and drawn: at the screen's scale,
+  // and smaller where two borders do not fit the rectangle (the corners keep their shape).
+  const int b = std::clamp(static_cast<int>(std::lround(slice)), 1, std::max(1, std::min(t.w, t.h) / 2));
+  const float screenScale = static_cast<float>(std::min(width(), height())) / 540.0f;
+  float k = std::max(0.0f, sliceScale) * screenScale;
+  k = std::min({k, dst.w / (2.0f * static_cast<float>(b)), dst.h / (2.0f * static_cast<float>(b))});
+  if (!(k > 0)) return;
+  // Whole pixels on the screen, so the pieces meet without seams.
+  const float d = std::max(1.0f, std::round(static_cast<float>(b) * k));
+  const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+  const float x3 = std::round(dst.x + dst.w), y3 = std::round(dst.y + dst.h);
+  const float xs[4] = {x0, x0 + d, std::max(x0 + d, x3 - d), x3};
+  const float ys[4] = {y0, y0 + d, std::max(y0 + d, y3 - d), y3};
+  const int us[4] = {0, b, t.w - b, t.w};
+  const int vs[4] = {0, b, t.h - b, t.h};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      SDL_Rect src{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
+      SDL_FRect part{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+      if (src.w > 0 && src.h > 0 && part.w > 0 && part.h > 0) drawPicture(t, src, part, SDL_FLIP_NONE, c);
+    }
+}
+
 void Renderer::State::drawWidgets(Game& game, WidgetLayer layer) {
   SDL_Renderer* r = sdl;
   forEachWidget(game, layer, [&](Entity& e, Rect rect) {
@@ -49,15 +89,21 @@ void Renderer::State::drawWidgets(Game& game, WidgetLayer layer) {
             if (src.w > 0 && src.h > 0) fill(part, times(tex->colour, c));
           } else if (tex) {
             if (src.w > 0 && src.h > 0) {
-              drawPicture(*tex, src, part, SDL_FLIP_NONE, c);
+              if (img->slice > 0 && img->fillMethod == FillMethod::None)
+                drawSliced(*tex, img->slice, img->sliceScale, part, c);
+              else if (img->preserveAspect && img->fillMethod == FillMethod::None)
+                drawPicture(*tex, src, fitted(part, static_cast<float>(src.w) / static_cast<float>(src.h)),
+                            SDL_FLIP_NONE, c);
+              else
+                drawPicture(*tex, src, part, SDL_FLIP_NONE, c);
             }
           } else {
             fill(part, c);
           }
         }
       }
-    } else if (button) {
-      fill(dst, tint);
+    } else if (button && !e.findComponent<Image>()) {
+      fill(dst, tint);  // a button without a picture is a plain rectangle (a picture switched off: nothing)
     }
     auto drawText = [&](const std::string& shown, int size, bool bold, Color c, HAlign ha, VAlign va, float pad,
                         Vec2 shift = {0, 0}) {
@@ -150,7 +196,7 @@ void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
         if (!r.contains(ev.at)) return;
         Button* b = e.findComponent<Button>();
         TextField* t = e.findComponent<TextField>();
-        if (b && b->enabled() && b->interactable)
+        if (b && b->enabled() && b->interactable && !(b->touchOnly && mouse))
           button = b, field = nullptr;
         else if (t && t->enabled() && t->interactable)
           field = t, button = nullptr;
@@ -165,11 +211,11 @@ void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
       }
       if (button) {
         held[ev.pointerId] = button;
+        if (button->focusable) focus = &button->entity();
         game.callHook(*button, "button press", [&] { button->press(); });
       } else if (field && !field->editing()) {
-        field->beginEdit();
-        editing = field;
-        if (window) SDL_StartTextInput();
+        focus = &field->entity();
+        startEditing(game, *field);
       }
     } else {
       if (mouse) down = false;
