@@ -145,6 +145,9 @@ class Input : public System {
   bool focusLost() const { return focusLost_; }
   /// Marks the focus as lost for the next frame (what the window event does).
   void loseFocus() { focusLostPending_ = true; }
+  /// The window lost the focus or was hidden: every key, finger and mouse button held lets go
+  /// in the next frame (their releases will never come), and the focus counts as lost.
+  void letGo();
   /// Closes the recording: empty when all of it reached the file, else what went wrong.
   std::string finishRecording();
   /// The frame whose start was last sampled (0 before the first frame).
