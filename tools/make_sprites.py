@@ -58,7 +58,7 @@ def outlined_circle(c, x, y, r, fill, edge=INK, width=2.5):
 # --- the hopper --------------------------------------------------------------
 
 def creature(c, ox, oy, size, squash=0.0, bob=0.0, left_foot=0.0, right_foot=0.0,
-             feet_tucked=False, blink=False, look=0.0):
+             feet_tucked=False, blink=False, look=0.0, top="sprout"):
     """Draws the round hopper facing right in a size x size cell at (ox, oy).
 
     squash > 0 flattens the body, < 0 stretches it; the feet offsets lift each foot.
@@ -76,12 +76,21 @@ def creature(c, ox, oy, size, squash=0.0, bob=0.0, left_foot=0.0, right_foot=0.0
         c.ellipse(cx + fx * s + 2 * s, fy, 8 * s, 5 * s, INK)
         c.ellipse(cx + fx * s + 2 * s, fy - 0.6 * s, 6 * s, 3.3 * s, BODY_DARK)
 
-    # sprout on the head
+    # sprout (or antenna) on the head
+    head = top
     top = cy - ry
-    c.line(cx - 2 * s, top + 2 * s, cx - 3 * s, top - 6 * s, 4.5 * s, INK)
-    c.line(cx - 2 * s, top + 2 * s, cx - 3 * s, top - 6 * s, 2 * s, LEAF_DARK)
-    c.polygon([(cx - 3 * s, top - 6 * s), (cx + 7 * s, top - 12 * s), (cx + 4 * s, top - 3 * s)], INK)
-    c.polygon([(cx - 1.8 * s, top - 6 * s), (cx + 5.5 * s, top - 10.3 * s), (cx + 3.2 * s, top - 4.2 * s)], LEAF)
+    if head == "antenna":
+        c.line(cx - 1 * s, top + 2 * s, cx + 2 * s, top - 9 * s, 3.6 * s, INK)
+        c.line(cx - 1 * s, top + 2 * s, cx + 2 * s, top - 9 * s, 1.6 * s, LEAF_DARK)
+        c.circle(cx + 2.5 * s, top - 10.5 * s, 4.2 * s, INK)
+        c.circle(cx + 2.5 * s, top - 10.5 * s, 3.0 * s, LEAF)
+        c.circle(cx + 1.5 * s, top - 11.5 * s, 1.0 * s, WHITE)
+    else:
+        c.line(cx - 2 * s, top + 2 * s, cx - 3 * s, top - 6 * s, 4.5 * s, INK)
+        c.line(cx - 2 * s, top + 2 * s, cx - 3 * s, top - 6 * s, 2 * s, LEAF_DARK)
+        c.polygon([(cx - 3 * s, top - 6 * s), (cx + 7 * s, top - 12 * s), (cx + 4 * s, top - 3 * s)], INK)
+        c.polygon([(cx - 1.8 * s, top - 6 * s), (cx + 5.5 * s, top - 10.3 * s), (cx + 3.2 * s, top - 4.2 * s)],
+                  LEAF)
 
     # body with light belly and a soft shade below
     c.ellipse(cx, cy, rx + 2.5 * s, ry + 2.5 * s, INK)
