@@ -502,11 +502,18 @@ def sky(w, h, name):
     c.gradient(SKY_TOP, SKY_BOTTOM)
     c.circle(w * 0.8, h * 0.18, min(w, h) * 0.09, hexcolor("fff4b0", 0.5))
     c.circle(w * 0.8, h * 0.18, min(w, h) * 0.065, hexcolor("fff4b0"))
-    s = min(w, h) / 270.0
-    for fx, fy, k in ((0.15, 0.2, 1.0), (0.45, 0.12, 0.8), (0.62, 0.32, 1.1), (0.3, 0.42, 0.7),
-                      (0.9, 0.5, 0.9)):
-        cloud(c, w * fx, h * fy, s * k)
     save(c, name)
+
+
+def clouds():
+    """Clouds as pictures of their own (cloud_0.png, cloud_1.png), drawn by the scenes at about
+    their own size in front of the sky, so they stay crisp where the sky is enlarged."""
+    for i, (k, lean) in enumerate(((3.2, 0), (2.6, 1))):
+        c = Canvas(256, 160)
+        cloud(c, 128 + lean * 6, 84, k)
+        if lean:
+            cloud(c, 70, 100, k * 0.55)
+        save(c, "cloud_%d" % i)
 
 
 def soft_ends(top, x, w, h, margin=0.16):
@@ -551,6 +558,7 @@ def backgrounds():
     sky(270, 480, "sky_portrait")
     hills(960, 270, "hills_landscape")
     hills(540, 300, "hills_portrait")
+    clouds()
 
 
 def main():
