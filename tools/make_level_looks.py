@@ -133,17 +133,19 @@ def hills(look, style, w=960, h=270):
     c = Canvas(w, h)
     for n, (col, base, amp, freq, phase, kind) in enumerate(style["hills"]):
         colour = hexcolor(col)
-        c.shade((0, 0, w, h), lambda x, y, k=kind, b=base, a=amp, f=freq, p=phase: ridge(k, x, w, h, b, a, f, p) - y,
-                colour)
+        c.shade((0, 0, w, h), lambda x, y, k=kind, b=base, a=amp, f=freq, p=phase:
+                spr.soft_ends(ridge(k, x, w, h, b, a, f, p), x, w, h) - y, colour)
         if style.get("snow") and n == 0:  # snow on the far peaks
             snow = hexcolor("f4faff")
-            c.shade((0, 0, w, h), lambda x, y: max(ridge(kind, x, w, h, base, amp, freq, phase) - y,
+            c.shade((0, 0, w, h), lambda x, y: max(spr.soft_ends(ridge(kind, x, w, h, base, amp, freq, phase), x, w, h) - y,
                                                    y - (h * base - amp * h * 0.62)), snow)
         if n == 0:
             trunk, crown = (hexcolor(style["trees"][0]), hexcolor(style["trees"][1]))
             for i in range(9):
                 x = w * (0.06 + i * 0.11)
                 top = ridge(kind, x, w, h, base, amp, freq, phase)
+                if spr.soft_ends(top, x, w, h) > top + 1:
+                    continue  # no tree on the sinking ends
                 if kind == "peak":
                     top = max(top, h * base - amp * h * 0.45)  # pines grow low on the slopes
                 r = h * 0.045
