@@ -4,13 +4,13 @@
 
 #include "app/FrameRateDisplay.h"
 #include "app/Report.h"
+#include "flow/BestRuns.h"
+#include "flow/GameSetup.h"
 #include "flow/OptionsService.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
 #include "host/input/Input.h"
-#include "host/physics/World2D.h"
-#include "host/physics/World3D.h"
 #include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
 #include "host/tilemap/EditorTypes.h"
@@ -31,28 +31,27 @@ namespace app {
 
 namespace {
 
-/// Adds the host services the game runs on. Each service chooses its real or headless backend
-/// from the options.
-void addServices(host::Game& game, const Options& options) {
-  auto& input = game.addSystem(std::make_unique<host::Input>(game.project(), !options.headless));
-  if (options.input) input.setScript(host::InputScript::load(*options.input));
-  if (options.record) input.startRecording(*options.record);
-  game.addSystem(std::make_unique<host::World2D>(game.project()));
-  game.addSystem(std::make_unique<host::World3D>());
-  using Output = host::Audio::Output;
-  game.addSystem(std::make_unique<host::Audio>(
-      host::Audio::Config{game.project().assets / "sounds", options.headless ? Output::Loopback : Output::Device}));
+/// The services the program's game runs on, each with its real or headless backend.
+host::Services servicesFor(const Options& options, const std::string& firstScene) {
+  host::Services s;
+  s.version = SKOKAN_VERSION;
+  s.firstScene = firstScene;
+  s.input = true;
+  s.inputDevices = !options.headless;
+  if (options.input) s.inputScript = *options.input;
+  if (options.record) s.inputRecord = *options.record;
+  s.physics2D = s.physics3D = true;
+  s.sound = true;
+  s.soundDevice = !options.headless;
 #ifdef __EMSCRIPTEN__
   // In a browser the store lives in the page's persistent storage, copied there after each write.
   // The page has no threads: each change is written within the call that made it, and the copy
   // starts once that write is in the file.
-  const std::filesystem::path settings = options.settings ? *options.settings : web::kSettingsFile;
-  auto& store = game.addSystem(std::make_unique<host::SettingsStore>(std::make_shared<host::DiskSettingsFile>(settings),
-                                                                     settings, host::SettingsStore::Writing::Inline));
-  store.setOnWritten(web::persistSettings);
+  s.settings = options.settings ? std::filesystem::path(*options.settings) : std::filesystem::path(web::kSettingsFile);
+  s.settingsInline = true;
+  s.onSettingsWritten = web::persistSettings;
 #else
-  game.addSystem(std::make_unique<host::SettingsStore>(options.settings ? std::filesystem::path(*options.settings)
-                                                                        : host::SettingsStore::defaultPath()));
+  s.settings = options.settings ? std::filesystem::path(*options.settings) : host::SettingsStore::defaultPath();
 #endif
   host::RendererOptions view;
   view.headless = options.headless;
@@ -67,9 +66,8 @@ void addServices(host::Game& game, const Options& options) {
   // renderer never waits (without threads a wait would spin the page's only thread).
   view.paceFrames = false;
 #endif
-  game.addSystem(std::make_unique<host::Renderer>(game.project(), view));
-  // Last: it hands the stored volumes and bindings to the sound and input services.
-  game.addSystem(std::make_unique<OptionsService>(game));
+  s.renderer = view;
+  return s;
 }
 
 /// Hands each pending SDL event to the services that want it; a close request quits.
@@ -156,7 +154,9 @@ int run(int argc, char** argv) {
   return run(*options);
 }
 
-int run(const Options& o) {
+int run(const Options& given) {
+  Options o = given;
+  if (o.replay) o.scene = o.replay;
   std::string tried;
   const AssetsFolder found = findAssets(o, tried);
   if (found.path.empty()) {
@@ -165,26 +165,41 @@ int run(const Options& o) {
   }
   const std::string& assets = found.path;
   std::unique_ptr<host::Game> game;
+  std::optional<host::Project> project;
   try {
-    game = std::make_unique<host::Game>(host::Project::load(assets));
+    project = host::Project::load(assets);
   } catch (const host::LoadError& e) {
     std::fprintf(stderr, "skokan: %s\n", e.what());
     return 2;
   }
+  std::string start = o.scene.value_or("");
+  if (start.empty()) {
+    if (project->buildOrder.empty()) {
+      std::fprintf(stderr, "skokan: %s/project.json: buildOrder: empty, and no --scene given\n", assets.c_str());
+      return 2;
+    }
+    start = project->buildOrder[0];
+  }
   try {
-    addServices(*game, o);
+    game = makeGame(std::move(*project), servicesFor(o, start));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "skokan: %s\n", e.what());
     return 2;
   }
 
-  std::string start = o.scene.value_or("");
-  if (start.empty()) {
-    if (game->project().buildOrder.empty()) {
-      std::fprintf(stderr, "skokan: %s/project.json: buildOrder: empty, and no --scene given\n", assets.c_str());
+  if (o.replay) {
+    // The level's best run: its input steers from the level's first frame, from the start it had.
+    auto& store = game->system<host::SettingsStore>();
+    Replay::Refusal refusal;
+    std::string why;
+    auto replay = Replay::load(bestrun::replayFile(bestrun::dataFolder(store), *o.replay), *o.replay, refusal, why);
+    if (!replay) {
+      std::fprintf(stderr, "skokan: --replay %s: %s\n", o.replay->c_str(), why.c_str());
       return 2;
     }
-    start = game->project().buildOrder[0];
+    // Headless, the run ends a second after the goal unless --frames says otherwise.
+    if (o.headless && !o.frames) o.frames = static_cast<long>(replay->goalFrame) + 60;
+    RunLog::of(*game).playReplay(std::move(*replay), 0);
   }
   try {
     game->loadSceneNow(start);

@@ -20,7 +20,11 @@
 //    (a point object at its point) and turned by its rotation; a rectangle's size becomes the
 //    size of the template's BoxCollider; custom properties named after a component of the
 //    template (class values) set that component's fields; object references name objects.
-// Everything else (other orientations, image layers, collections of images, zstd compression)
+//  - a tileset that is a collection of images: a tile layer drawing from it gets a child with a
+//    Sprite for each drawn cell, its picture at its own size on the cell's bottom-left corner
+//    (the switched-off TileMap stays for the colliders); a tile object of no class (its tile
+//    having none either) becomes a Sprite of its tile stretched to the object's size.
+// Everything else (other orientations, image layers, zstd compression)
 // is refused by name, as is a property, class or reference the game cannot place.
 
 #include <cstdint>

@@ -32,7 +32,7 @@ struct XmlGame : ::testing::Test {
 TEST_F(XmlGame, EachXmlTwinReadsToTheSameSceneAsItsJsonForm) {
   // Made by the editor from the JSON maps (--export-map tmx, --export-tileset tsx); the external
   // twin uses atlas.tsx and the template crate.tx.
-  for (const char* name : {"Basic", "External", "Latches", "Encodings", "Infinite"}) {
+  for (const char* name : {"Basic", "External", "Latches", "Encodings", "Infinite", "Collection"}) {
     const host::SceneDocument json = host::readMap(game, kAssets / "maps" / (std::string(name) + ".tmj"));
     const host::SceneDocument xml = host::readMap(game, kAssets / "maps" / (std::string(name) + "Xml.tmx"));
     EXPECT_EQ(xml.doc, json.doc) << name << "\nxml:  " << xml.doc.dump() << "\njson: " << json.doc.dump();
