@@ -177,3 +177,24 @@ test('the web build is a phone app: small, idle between frames, installable, off
 
   assert.deepEqual(phone.problems, []);
 });
+
+test('a file that fails to load is named, and Try again loads the game', { timeout: 120000 }, async (t) => {
+  const profile = mkdtempSync(join(tmpdir(), 'skokan-app-'));
+  const { server, url } = await serve(site);
+  const phone = await openPhone(profile, { deviceScaleFactor: 1 });
+  t.after(async () => {
+    await phone.context.close().catch(() => {});
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  });
+  const { page } = phone;
+  // The server fails the packed assets once, as a dropped mobile connection would.
+  let failed = 0;
+  await page.route('**/skokan.data', (route) => (failed++ === 0 ? route.fulfill({ status: 503, body: 'busy' }) : route.continue()));
+  await page.goto(url);
+  await page.waitForSelector('#loading-problem', { state: 'visible', timeout: 60000 });
+  assert.match(await page.textContent('#loading-problem-text'), /skokan\.data could not be loaded \(the server answered 503\)/);
+  await page.click('#loading-retry');
+  await firstFrame(page);
+  assert.equal((await report(page)).scene, 'Start', 'the game starts after the retry');
+});

@@ -235,6 +235,14 @@ void Input::beginFrame(Game& game) {
     recordedDelta_ = std::clamp(t.unscaledDeltaTime, kMinFrameTime, kMaxFrameTime);
     record(ScriptEvent{frame_, ScriptEvent::Kind::Delta, 0, {}, recordedDelta_, {}});
   }
+  if (capturing_ && t.unscaledDeltaTime != capturedDelta_ && t.unscaledDeltaTime > 0) {
+    capturedDelta_ = std::clamp(t.unscaledDeltaTime, kMinFrameTime, kMaxFrameTime);
+    captured_.push_back(ScriptEvent{frame_, ScriptEvent::Kind::Delta, 0, {}, capturedDelta_, {}});
+    if (captured_.size() > kMaxCaptured) {  // a window's frame times change every frame
+      capturing_ = false;
+      captured_ = {};
+    }
+  }
 
   // Script lines for this frame (and any for frames already past, such as frame 0) first, then
   // what the devices did since the last frame.
@@ -242,6 +250,13 @@ void Input::beginFrame(Game& game) {
     apply(script_.events[scriptNext_++]);
   std::vector<ScriptEvent> events;
   events.swap(pending_);
+  if (replaying()) {
+    // Only the run steers while it plays; the mouse still reaches the menus.
+    std::erase_if(events, [](const ScriptEvent& e) {
+      using K = ScriptEvent::Kind;
+      return e.kind != K::PointerDown && e.kind != K::PointerUp && e.kind != K::PointerMove && e.kind != K::Click;
+    });
+  }
   for (const ScriptEvent& e : events) apply(e);
   if (scriptQuit_) game.quit();  // the frame still runs; the application stops after it
 

@@ -1,5 +1,6 @@
 #include "host/render/Button.h"
 
+#include "host/core/Game.h"
 #include "host/core/Registry.h"
 #include "host/render/LayoutRect.h"
 
@@ -28,10 +29,17 @@ bool Button::press() {
   return true;
 }
 
+void Button::onDisable() {
+  if (!pressed_) return;
+  pressed_ = false;
+  // Not while a scene ends: what it would call is going too.
+  if (interactable && !game().unloadingScene()) onRelease();
+}
+
 bool Button::release(bool inside) {
   if (!pressed_) return false;
   pressed_ = false;
-  // A button switched off while held lets go without events.
+  // A button that stopped taking presses while held lets go without events.
   if (!interactable || !activeAndEnabled()) return false;
   onRelease();
   if (inside && interactable && activeAndEnabled()) onClick();

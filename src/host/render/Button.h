@@ -49,7 +49,9 @@ class Button : public Component {
   /// The colour the button shows now.
   Color stateColor() const;
 
-  void onDisable() override { pressed_ = false; }
+  /// A button switched off while held (its layout swapped on a turned phone, its panel
+  /// closed) lets go: onRelease runs, onClick does not, so a held arrow never stays held.
+  void onDisable() override;
   static void describe(TypeBuilder<Button>& t);
 
  private:

@@ -8,6 +8,7 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -162,6 +163,34 @@ void Renderer::setScreenSize(int width, int height) {
   }
   s.resizeOffscreen(width, height);
 }
+
+Rect Renderer::safeArea() const {
+  const State& s = *s_;
+  const float w = static_cast<float>(s.width()), h = static_cast<float>(s.height());
+  // Insets larger than the screen leave a sliver in the middle rather than nothing.
+  const float l = std::clamp(s.insets[0], 0.0f, w * 0.45f), t = std::clamp(s.insets[1], 0.0f, h * 0.45f);
+  const float r = std::clamp(s.insets[2], 0.0f, w * 0.45f), b = std::clamp(s.insets[3], 0.0f, h * 0.45f);
+  return Rect{l, t, w - l - r, h - t - b};
+}
+
+void Renderer::setSafeAreaInsets(float left, float top, float right, float bottom) {
+  auto ok = [](float v) { return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f; };
+  s_->insets[0] = ok(left);
+  s_->insets[1] = ok(top);
+  s_->insets[2] = ok(right);
+  s_->insets[3] = ok(bottom);
+}
+
+float Renderer::pixelsPerPoint() const {
+  const State& s = *s_;
+  if (s.pointPixels > 0) return s.pointPixels;
+  if (!s.window) return 1;
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(s.window, &ww, &wh);
+  return std::max(1.0f, static_cast<float>(s.width()) / static_cast<float>(std::max(ww, 1)));
+}
+
+void Renderer::setPixelsPerPoint(float pixels) { s_->pointPixels = std::isfinite(pixels) && pixels > 0 ? pixels : 0; }
 
 // --- events and pointer --------------------------------------------------------------------
 

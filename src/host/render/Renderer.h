@@ -90,6 +90,17 @@ class Renderer : public System {
   /// Resizes the window or the off-screen surface.
   void setScreenSize(int width, int height);
 
+  /// The part of the screen clear of notches, rounded corners and the system's bars, in screen
+  /// pixels: widgets lay out inside it (full-screen backdrops still cover the whole screen,
+  /// LayoutRect.h). The whole screen unless the platform gave insets (a browser's
+  /// env(safe-area-inset-*)): `setSafeAreaInsets` takes them in pixels from each edge.
+  Rect safeArea() const;
+  void setSafeAreaInsets(float left, float top, float right, float bottom);
+  /// Screen pixels to a point of the platform's own unit (a CSS pixel in a browser; the window's
+  /// unit on a desktop, where high-DPI screens have more pixels than points); 1 headless.
+  float pixelsPerPoint() const;
+  void setPixelsPerPoint(float pixels);
+
   // --- pointer and widgets ---------------------------------------------------------------
   /// Presses and releases the button on the named entity at the start of the next frame, as a
   /// tap would (scripted input). An entity without an interactable button is reported.

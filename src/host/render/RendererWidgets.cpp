@@ -178,13 +178,39 @@ void Renderer::State::drawWidgets(Game& game, WidgetLayer layer) {
   });
 }
 
+/// A finger that slides from a button onto another lets go of the first (no click) and presses
+/// the one it is over now, as a thumb rocking from the left arrow onto the right one means to;
+/// sliding off onto nothing keeps what it holds. A button another finger holds is left alone.
+void Renderer::State::slide(Game& game, std::int64_t pointerId, Vec2 at) {
+  auto it = held.find(pointerId);
+  if (it == held.end()) return;
+  Button* from = it->second.get();
+  if (!from) return;
+  if (LayoutRect* lr = from->findComponent<LayoutRect>(); lr && lr->screenRect().contains(at)) return;
+  Button* onto = nullptr;
+  forEachWidget(game, [&](Entity& e, Rect r) {
+    if (!r.contains(at)) return;
+    Button* b = e.findComponent<Button>();
+    if (b && b->enabled() && b->interactable) onto = b;
+  });
+  if (!onto || onto == from) return;
+  for (auto& [id, ref] : held)
+    if (ref.get() == onto) return;
+  it->second = onto;
+  game.callHook(*from, "button release", [&] { from->release(false); });
+  game.callHook(*onto, "button press", [&] { onto->press(); });
+}
+
 void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
   while (!pointerEvents.empty()) {
     PointerEvent ev = pointerEvents.front();
     pointerEvents.pop_front();
     const bool mouse = ev.pointerId == 0;
     if (mouse) pointer = ev.at;
-    if (ev.kind == PointerEvent::Move) continue;
+    if (ev.kind == PointerEvent::Move) {
+      if (!mouse) slide(game, ev.pointerId, ev.at);
+      continue;
+    }
     if (ev.kind == PointerEvent::Press) {
       if (mouse) down = true;
       if (guiWantsPointer && mouse) continue;
