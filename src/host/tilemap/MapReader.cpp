@@ -658,7 +658,12 @@ class Reader {
           refuse("objects: every object needs an id");
         const int id = o["id"].get<int>();
         if (objectIds_.count(id)) refuse("object " + std::to_string(id) + ": the id is used twice");
-        Json r = resolveObject(o);
+        Json r;
+        try {
+          r = resolveObject(o);
+        } catch (const LoadError& e) {
+          throw LoadError("object " + std::to_string(id) + ": " + e.what());
+        }
         objectIds_[id] = "";
         const std::string name = r.value("name", "");
         if (!name.empty()) nameCount_[name]++;

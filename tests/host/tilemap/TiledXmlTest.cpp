@@ -84,6 +84,10 @@ TEST_F(XmlGame, DamagedXmlIsRefusedNamingTheFileAndTheLine) {
       {"tileclass.tmx",
        head + map + " <tileset firstgid=\"1\" source=\"lava.tsx\"/>\n</map>\n",
        {"tileclass.tmx: line 3: tileset 'lava.tsx': line 5: tile 1: unknown tile class 'Lava'"}},
+      {"template.tmx",
+       head + map + " <objectgroup name=\"Things\">\n  <object id=\"4\" template=\"nowhere.tx\" x=\"0\" y=\"0\"/>\n" +
+           " </objectgroup>\n</map>\n",
+       {"template.tmx: line 4: object 4: object template 'nowhere.tx' is missing"}},
       {"number.tmx",
        head + map + " <layer name=\"Ground\" width=\"two\" height=\"2\"/>\n</map>\n",
        {"number.tmx: line 3", "<layer> width: expected a whole number, got \"two\""}},
