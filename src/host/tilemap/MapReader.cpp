@@ -392,7 +392,8 @@ class Reader {
     Tileset ts;
     ts.label = entry.contains("source") ? "tileset " + named(text(entry, "source"))
                                         : "tileset " + named(text(entry, "name", "unnamed"));
-    return placed(ts.label, [&] {
+    TiledPlaces tilesetPlaces;  // the lines of an XML tileset's tiles
+    try {
       if (!entry.contains("firstgid")) refuse("firstgid: missing");
       ts.firstGid = static_cast<std::uint32_t>(wholeIn(entry, "firstgid", 1, 1, kTiledGidMask));
       const Json* def = &entry;
@@ -405,7 +406,7 @@ class Reader {
           refuse("tilesets are .tsj or .tsx files");
         auto path = referenced(base, source, "");
         ts.source = path;
-        external = readTiledFile(path);
+        external = readTiledFile(path, &tilesetPlaces);
         inputs_.push_back(path);
         def = &external;
         where = path.parent_path();
@@ -435,7 +436,11 @@ class Reader {
       }
       if (ts.collection && ts.pictures.empty()) refuse("no atlas image and no tile with a picture of its own");
       return ts;
-    });
+    } catch (const std::exception& e) {
+      const std::string what = loadFailureText(e);
+      if (what.rfind(ts.label, 0) == 0) throw LoadError(what);
+      throw LoadError(ts.label + ": " + withLine(what, tilesetPlaces));
+    }
   }
 
   void readTile(const Json& t, Tileset& ts, const std::filesystem::path& where) {
@@ -827,21 +832,22 @@ class Reader {
       const std::string type = placed(place, [&] { return text(layer, "type", ""); });
       if (type == "group") collectObjects(layer, path);
       if (type != "objectgroup" || !layer.contains("objects") || !layer["objects"].is_array()) continue;
-      placed(place, [&] {
-        for (const Json& o : layer["objects"]) {
+      for (const Json& o : layer["objects"]) {
+        // An object is known by its id (ids are the map's own, one for each object).
+        const int id = placed(place, [&] {
           if (!o.is_object() || !o.contains("id") || !o["id"].is_number_integer())
             refuse("objects: every object needs an id");
-          const int id = whole(o, "id", 0, 1, std::numeric_limits<int>::max());
-          placed("object " + std::to_string(id), [&] {
-            if (objectIds_.count(id)) refuse("the id is used twice");
-            Json r = resolveObject(o);
-            objectIds_[id] = "";
-            const std::string objectName = text(r, "name", "");
-            if (!objectName.empty()) nameCount_[objectName]++;
-            resolved_[id] = std::move(r);
-          });
-        }
-      });
+          return whole(o, "id", 0, 1, std::numeric_limits<int>::max());
+        });
+        placed("object " + std::to_string(id), [&] {
+          if (objectIds_.count(id)) refuse("the id is used twice");
+          Json r = resolveObject(o);
+          objectIds_[id] = "";
+          const std::string objectName = text(r, "name", "");
+          if (!objectName.empty()) nameCount_[objectName]++;
+          resolved_[id] = std::move(r);
+        });
+      }
     }
     if (!parent.empty()) return;  // the ids are given once every layer is read
     std::map<std::string, int> ownCount;
