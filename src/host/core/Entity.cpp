@@ -118,7 +118,14 @@ Component& Entity::attach(const TypeInfo& type) {
   c->entity_ = this;
   c->type_ = &type;
   components_.push_back(std::move(c));
+  typeBitsStale_ = true;
   return *components_.back();
+}
+
+void Entity::refreshTypeBits() const {
+  for (auto& c : components_)
+    for (int id : c->type().lineage(*c)) typeBits_ |= std::uint64_t{1} << (static_cast<unsigned>(id) & 63u);
+  typeBitsStale_ = false;
 }
 
 void Entity::attachCompanions(std::vector<Component*>& added) {

@@ -102,6 +102,7 @@ class Entity : public Object {
   template <class T>
   T* findComponent() const {
     if (const int id = typeIdOf<T>(); id >= 0) {
+      if (!mayHold(id)) return nullptr;
       for (auto& c : components_)
         if (!c->destroyed_ && isInstanceOf(*c, id)) return static_cast<T*>(c.get());
       return nullptr;
@@ -186,6 +187,17 @@ class Entity : public Object {
   std::vector<Entity*> children_;
   std::uint64_t transformVersion_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
+  // A filter of the type ids (with their bases) of the components ever attached: a bit per id
+  // modulo 64. A clear bit says no component of that type is here, so most lookups on an
+  // entity without the type end at once; a set one only means maybe (components that went
+  // keep their bits). Worked out again after an attach, on the next lookup.
+  mutable std::uint64_t typeBits_ = 0;
+  mutable bool typeBitsStale_ = false;
+  void refreshTypeBits() const;
+  bool mayHold(int typeId) const {
+    if (typeBitsStale_) refreshTypeBits();
+    return (typeBits_ >> (static_cast<unsigned>(typeId) & 63u)) & 1u;
+  }
 };
 
 template <class T>

@@ -84,6 +84,10 @@ void Game::replaceActiveScene(std::unique_ptr<Scene> next) {
   std::vector<Entity*> fresh;
   for (auto& e : next->entities) fresh.push_back(e.get());
   active_ = std::move(next);
+  // The new scene's physics ticks start afresh, whatever the old one left of a step: a level
+  // plays the same from its first frame however the frames before it went (a kept run replays
+  // exactly in a window too).
+  accumulator_ = 0;
   bringToLife(fresh);
   for (auto& s : systems_) s->sceneLoaded(*this);
 }
