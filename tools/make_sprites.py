@@ -58,7 +58,7 @@ def outlined_circle(c, x, y, r, fill, edge=INK, width=2.5):
 # --- the hopper --------------------------------------------------------------
 
 def creature(c, ox, oy, size, squash=0.0, bob=0.0, left_foot=0.0, right_foot=0.0,
-             feet_tucked=False, blink=False, look=0.0):
+             feet_tucked=False, blink=False, look=0.0, top="sprout"):
     """Draws the round hopper facing right in a size x size cell at (ox, oy).
 
     squash > 0 flattens the body, < 0 stretches it; the feet offsets lift each foot.
@@ -76,12 +76,21 @@ def creature(c, ox, oy, size, squash=0.0, bob=0.0, left_foot=0.0, right_foot=0.0
         c.ellipse(cx + fx * s + 2 * s, fy, 8 * s, 5 * s, INK)
         c.ellipse(cx + fx * s + 2 * s, fy - 0.6 * s, 6 * s, 3.3 * s, BODY_DARK)
 
-    # sprout on the head
+    # sprout (or antenna) on the head
+    head = top
     top = cy - ry
-    c.line(cx - 2 * s, top + 2 * s, cx - 3 * s, top - 6 * s, 4.5 * s, INK)
-    c.line(cx - 2 * s, top + 2 * s, cx - 3 * s, top - 6 * s, 2 * s, LEAF_DARK)
-    c.polygon([(cx - 3 * s, top - 6 * s), (cx + 7 * s, top - 12 * s), (cx + 4 * s, top - 3 * s)], INK)
-    c.polygon([(cx - 1.8 * s, top - 6 * s), (cx + 5.5 * s, top - 10.3 * s), (cx + 3.2 * s, top - 4.2 * s)], LEAF)
+    if head == "antenna":
+        c.line(cx - 1 * s, top + 2 * s, cx + 2 * s, top - 9 * s, 3.6 * s, INK)
+        c.line(cx - 1 * s, top + 2 * s, cx + 2 * s, top - 9 * s, 1.6 * s, LEAF_DARK)
+        c.circle(cx + 2.5 * s, top - 10.5 * s, 4.2 * s, INK)
+        c.circle(cx + 2.5 * s, top - 10.5 * s, 3.0 * s, LEAF)
+        c.circle(cx + 1.5 * s, top - 11.5 * s, 1.0 * s, WHITE)
+    else:
+        c.line(cx - 2 * s, top + 2 * s, cx - 3 * s, top - 6 * s, 4.5 * s, INK)
+        c.line(cx - 2 * s, top + 2 * s, cx - 3 * s, top - 6 * s, 2 * s, LEAF_DARK)
+        c.polygon([(cx - 3 * s, top - 6 * s), (cx + 7 * s, top - 12 * s), (cx + 4 * s, top - 3 * s)], INK)
+        c.polygon([(cx - 1.8 * s, top - 6 * s), (cx + 5.5 * s, top - 10.3 * s), (cx + 3.2 * s, top - 4.2 * s)],
+                  LEAF)
 
     # body with light belly and a soft shade below
     c.ellipse(cx, cy, rx + 2.5 * s, ry + 2.5 * s, INK)
@@ -493,11 +502,18 @@ def sky(w, h, name):
     c.gradient(SKY_TOP, SKY_BOTTOM)
     c.circle(w * 0.8, h * 0.18, min(w, h) * 0.09, hexcolor("fff4b0", 0.5))
     c.circle(w * 0.8, h * 0.18, min(w, h) * 0.065, hexcolor("fff4b0"))
-    s = min(w, h) / 270.0
-    for fx, fy, k in ((0.15, 0.2, 1.0), (0.45, 0.12, 0.8), (0.62, 0.32, 1.1), (0.3, 0.42, 0.7),
-                      (0.9, 0.5, 0.9)):
-        cloud(c, w * fx, h * fy, s * k)
     save(c, name)
+
+
+def clouds():
+    """Clouds as pictures of their own (cloud_0.png, cloud_1.png), drawn by the scenes at about
+    their own size in front of the sky, so they stay crisp where the sky is enlarged."""
+    for i, (k, lean) in enumerate(((3.2, 0), (2.6, 1))):
+        c = Canvas(256, 160)
+        cloud(c, 128 + lean * 6, 84, k)
+        if lean:
+            cloud(c, 70, 100, k * 0.55)
+        save(c, "cloud_%d" % i)
 
 
 def soft_ends(top, x, w, h, margin=0.16):
@@ -542,6 +558,7 @@ def backgrounds():
     sky(270, 480, "sky_portrait")
     hills(960, 270, "hills_landscape")
     hills(540, 300, "hills_portrait")
+    clouds()
 
 
 def main():

@@ -248,3 +248,29 @@ INSTANTIATE_TEST_SUITE_P(Layouts, WinnerLayouts, testing::Bool(),
                          [](const auto& p) { return p.param ? "Portrait" : "Landscape"; });
 
 }  // namespace
+
+namespace {
+
+// Each level's start panel names the level (both layouts), not only "Get ready!".
+TEST(StartPanels, NameTheirLevel) {
+  for (int n = 1; n <= 7; ++n) {
+    const std::string level = "Level0" + std::to_string(n);
+    SCOPED_TRACE(level);
+    menu_test::Session s(960, 540, true);
+    s.start(level);
+    s.run(2);
+    std::vector<std::string> captions;
+    s.game->forEachEntity([&](host::Entity& e) {
+      if (e.name() != "Sub Text" || !e.parent() || !e.parent()->parent()) return;
+      const std::string frame = e.parent()->parent()->name();
+      if (frame.rfind("Get Ready", 0) == 0)
+        if (auto* l = e.findComponent<host::TextLabel>()) captions.push_back(l->text);
+    });
+    ASSERT_EQ(captions.size(), 2u) << "a start panel caption per layout";
+    const std::string expected = n == 7 ? "Demo" : "Level " + std::to_string(n) + ":";
+    for (const std::string& c : captions) EXPECT_EQ(c.rfind(expected, 0), 0u) << c;
+    EXPECT_EQ(captions[0], captions[1]);
+  }
+}
+
+}  // namespace
