@@ -9,9 +9,11 @@
 
 #include "Session.h"
 #include "flow/BestRuns.h"
+#include "flow/ManagerNummers.h"
 #include "host/physics/Collider.h"
 #include "host/render/Sprite.h"
 #include "host/render/TextLabel.h"
+#include "movement/Player.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -221,5 +223,48 @@ TEST(BestRuns, ADamagedReplayIsNotOfferedAndTheLevelStillStarts) {
   EXPECT_TRUE(host::Log::contains("Level01.replay")) << "the damaged file is named";
   EXPECT_TRUE(host::Log::contains("it is not offered"));
   EXPECT_TRUE(s.runUntilScene("Level01", 30));
+  EXPECT_EQ(s.game->faultCount(), 0);
+}
+
+TEST(BestRuns, ARunGoesOnThroughALostLifeAndReplaysWithIt) {
+  testsupport::TempDir tmp("best-restart");
+  const auto settings = tmp / "settings.json";
+  std::uint64_t goal = 0;
+  int ticks = 0;
+  {
+    Session s(960, 540, true, settings);
+    s.start("Level01");
+    s.play("level01_pond_then_goal.input");
+    s.run(760);  // the life lost in the pond, the level reloaded at the checkpoint
+    const auto* log = s.game->findService<RunLog>();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(s.game->require<ManagerNummers>().live, 4);
+    EXPECT_EQ(log->startFrame, 0u) << "the same run after the reload";
+    const int before = log->ticks;
+    EXPECT_GT(before, 400);
+    s.run(640);
+    ASSERT_TRUE(log->finished);
+    goal = log->finishFrame;
+    ticks = log->ticks;
+    // The two start panels (3 s each) do not count: the timer ran only while the hopper could move.
+    EXPECT_EQ(static_cast<std::uint64_t>(ticks), goal - 2 * 180);
+    const bestrun::LevelBest best = bestrun::load(*s.store, "Level01");
+    EXPECT_EQ(best.ticks, ticks);
+    EXPECT_EQ(best.score, s.entity("Hopper").findComponent<Player>()->score) << "the whole run's score";
+  }
+  // Played back from its file, the lost life and all, it reaches the goal at the same frame.
+  Session s(960, 540, true, settings);
+  Replay::Refusal refusal;
+  std::string why;
+  auto replay = Replay::load(tmp / "replays" / "Level01.replay", "Level01", refusal, why);
+  ASSERT_TRUE(replay) << why;
+  RunLog::of(*s.game).playReplay(std::move(*replay), 0);
+  s.start("Level01");
+  s.run(static_cast<int>(goal) + 5);
+  const auto* log = s.game->findService<RunLog>();
+  ASSERT_TRUE(log->finished);
+  EXPECT_EQ(log->finishFrame, goal);
+  EXPECT_EQ(log->ticks, ticks);
+  EXPECT_EQ(s.game->require<ManagerNummers>().live, 4);
   EXPECT_EQ(s.game->faultCount(), 0);
 }

@@ -194,6 +194,7 @@ Entity& Game::spawn(const TemplateRef& tmpl, Vec3 position, Quat rotation) {
   }
   root->localPosition_ = position;
   root->localRotation_ = rotation;
+  root->touched();
   std::vector<Entity*> fresh;
   for (auto& e : staging.entities) {
     e->scene_ = active_.get();

@@ -145,6 +145,9 @@ void Input::apply(const ScriptEvent& e) {
     case ScriptEvent::Kind::Quit:
       scriptQuit_ = true;
       return;
+    case ScriptEvent::Kind::Unfocus:
+      focusLost_ = true;
+      break;
     case ScriptEvent::Kind::Delta:
       return;  // the application reads it through scriptedDelta
     case ScriptEvent::Kind::ScreenSize:
@@ -223,7 +226,8 @@ void Input::beginFrame(Game& game) {
   up_.clear();
   clicks_.clear();
   typed_.clear();
-  focusLost_ = focusLostPending_;
+  // While a replay plays, the window's focus is not the run's: it lost it where the replay says.
+  focusLost_ = focusLostPending_ && !replaying();
   focusLostPending_ = false;
   pointerDown_ = pointerUp_ = false;
   std::erase_if(touches_, [](const Touch& f) { return f.up; });
@@ -246,6 +250,8 @@ void Input::beginFrame(Game& game) {
 
   // Script lines for this frame (and any for frames already past, such as frame 0) first, then
   // what the devices did since the last frame.
+  // A focus lost is kept in a recording (the game may pause on it), so it replays too.
+  if (focusLost_) record(ScriptEvent{frame_, ScriptEvent::Kind::Unfocus, 0, {}, 0, {}});
   while (scriptNext_ < script_.events.size() && script_.events[scriptNext_].frame <= frame_)
     apply(script_.events[scriptNext_++]);
   std::vector<ScriptEvent> events;

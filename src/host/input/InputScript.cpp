@@ -129,6 +129,10 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
         if (rest.empty()) throw bad("type needs the text to type");
         e.kind = ScriptEvent::Kind::Text;
         e.entity = std::string(rest);
+      } else if (word == "unfocus") {
+        // The window lost the keyboard focus (the player switched away), as a recording writes it.
+        if (!rest.empty()) throw bad("unfocus takes nothing after it");
+        e.kind = ScriptEvent::Kind::Unfocus;
       } else if (word == "quit") {
         // The run ends after this frame, as the window's close button ends it.
         if (!rest.empty()) throw bad("quit takes nothing after it");
@@ -230,6 +234,9 @@ std::string InputScript::eventText(const ScriptEvent& e) {
       break;
     case ScriptEvent::Kind::Quit:
       line = "quit";
+      break;
+    case ScriptEvent::Kind::Unfocus:
+      line = "unfocus";
       break;
     case ScriptEvent::Kind::ScreenSize:
       line = "size " + std::to_string(static_cast<int>(e.point.x)) + "x" + std::to_string(static_cast<int>(e.point.y));

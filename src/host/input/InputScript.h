@@ -28,7 +28,8 @@ struct ScriptEvent {
     TouchMove,
     ScreenSize,
     Text,
-    Quit
+    Quit,
+    Unfocus
   };
   std::uint64_t frame = 0;
   Kind kind = Kind::Press;

@@ -1,5 +1,6 @@
 #include "level/hud/BestRun.h"
 
+#include <algorithm>
 #include <string>
 
 #include "flow/BestRuns.h"
@@ -172,8 +173,11 @@ void BestRun::finish(RunLog& log) {
   } else if (store) {
     const bestrun::LevelBest best = bestrun::load(*store, level);
     newBest_ = best.ticks == 0 || log.ticks < best.ticks;
-    const int score = summary ? summary->levelScore() : 0;
-    const int cherries = summary ? summary->cherriesPicked() : 0;
+    // The run's score: from its start, through any restart (where the level's own summary
+    // counts from the checkpoint the hopper came back to).
+    int score = summary ? summary->levelScore() : 0;
+    if (player) score = std::max(score, player->score - log.start.score);
+    const int cherries = score / LevelSummary::kCherryPoints;
     if (score > best.score) store->setInt(bestrun::scoreKey(level), score);
     if (cherries > best.cherries) store->setInt(bestrun::cherriesKey(level), cherries);
     if (newBest_) {

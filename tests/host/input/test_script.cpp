@@ -295,3 +295,27 @@ TEST(InputScript, ARecordingStartsWithItsHeader) {
   EXPECT_EQ(s.headerValue("level"), "Level03");
   ASSERT_FALSE(s.events.empty());
 }
+
+TEST(InputScript, AFocusLostIsRecordedAndReplayedButNotTakenFromTheWindowDuringAReplay) {
+  Game game(host::Project::load(SKOKAN_ASSETS_DIR));
+  auto& in = game.addSystem(std::make_unique<Input>(game.project()));
+  in.startCapture();
+  in.press(Key::Right);
+  game.frame(1.0f / 60);  // frame 1
+  in.loseFocus();         // the player switches away: every key let go, the focus lost
+  game.frame(1.0f / 60);  // frame 2
+  EXPECT_TRUE(in.focusLost());
+  std::vector<std::string> lines;
+  for (const auto& e : in.captured()) lines.push_back(std::to_string(e.frame) + " " + InputScript::eventText(e));
+  EXPECT_EQ(lines, (std::vector<std::string>{"1 dt 0.0166666675", "1 +Right", "2 unfocus"}));
+
+  in.playReplay(InputScript::parse("2 unfocus\n5 +Left\n", "replay"), game.time().frame);
+  std::vector<bool> lost;
+  for (int i = 0; i < 3; ++i) {
+    in.loseFocus();  // the window's own focus changes are not the replay's
+    game.frame(1.0f / 60);
+    lost.push_back(in.focusLost());
+  }
+  EXPECT_EQ(lost, (std::vector<bool>{false, true, false}));
+  EXPECT_THROW(InputScript::parse("3 unfocus now\n", "s"), host::LoadError);
+}
