@@ -11,6 +11,7 @@
 #include "app/Report.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
+#include "host/core/Json.h"
 #include "host/input/Input.h"
 #include "host/render/FramePacer.h"
 #include "host/render/LayoutRect.h"

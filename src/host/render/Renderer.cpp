@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "host/core/Log.h"
+#include "host/core/Project.h"
 #include "host/core/Registry.h"
 #include "host/input/Input.h"
 #include "host/render/GuiState.h"

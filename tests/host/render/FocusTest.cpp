@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "host/core/Project.h"
 #include "host/core/Registry.h"
 #include "host/input/Input.h"
 #include "host/render/Button.h"
