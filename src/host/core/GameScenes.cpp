@@ -3,7 +3,8 @@
 
 #include "host/core/Game.h"
 #include "host/core/Log.h"
-#include "host/core/Scene.h"
+#include "host/core/Project.h"
+#include "host/core/SceneLoader.h"
 
 namespace host {
 
@@ -24,22 +25,24 @@ std::string plainNameProblem(const std::string& name) {
 }  // namespace
 
 const Json& Game::templateDocument(const std::string& name) {
-  if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+  if (auto it = templates_.find(name); it != templates_.end()) return *it->second;
   if (std::string p = plainNameProblem(name); !p.empty())
     throw LoadError("template name '" + shownName(name) + "' " + p);
-  auto path = project_.templatePath(name);
+  auto path = project_->templatePath(name);
   if (!assetExists(path)) throw LoadError("no template '" + name + "' (" + path.string() + ")");
   Json doc = readJsonFile(path);
-  return templates_.emplace(name, std::move(doc)).first->second;
+  return *templates_.emplace(name, std::make_unique<Json>(std::move(doc))).first->second;
 }
+
+void Game::forgetTemplates() { templates_.clear(); }
 
 void Game::loadSceneNow(const std::string& name) {
   if (std::string p = plainNameProblem(name); !p.empty()) throw LoadError("scene name '" + shownName(name) + "' " + p);
   // NAME.json under scenes, or a file of another registered format (a tile map under maps).
-  auto path = project_.scenePath(name);
+  auto path = project_->scenePath(name);
   const SceneFormat* format = nullptr;
   for (const SceneFormat& f : sceneFormats()) {
-    auto p = project_.assets / f.folder / (name + f.extension);
+    auto p = project_->assets / f.folder / (name + f.extension);
     if (!assetExists(p)) continue;
     if (assetExists(path) || format)
       throw LoadError("scene '" + name + "' is both " + path.string() + " and " + p.string() + "; keep one");
@@ -59,7 +62,7 @@ void Game::loadSceneNow(const std::string& name) {
     }
     auto scene = std::make_unique<Scene>();
     scene->name = name;
-    scene->buildIndex = project_.buildIndexOf(name);
+    scene->buildIndex = project_->buildIndexOf(name);
     scene->inputs = read.inputs;
     SceneLoader loader(*this, path.string());
     loader.loadScene(read.doc, *scene, read.labels.empty() ? nullptr : &read.labels);
@@ -71,10 +74,10 @@ void Game::loadSceneNow(const std::string& name) {
 void Game::loadScene(const std::string& name) { pendingLoad_ = name; }
 
 void Game::loadScene(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(project_.buildOrder.size()))
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(project_->buildOrder.size()))
     fault("no scene with build index " + std::to_string(buildIndex) + " (the build order has " +
-          std::to_string(project_.buildOrder.size()) + ")");
-  pendingLoad_ = project_.buildOrder[buildIndex];
+          std::to_string(project_->buildOrder.size()) + ")");
+  pendingLoad_ = project_->buildOrder[buildIndex];
 }
 
 void Game::applyPendingLoad() {

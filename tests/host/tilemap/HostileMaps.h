@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/Codec.h"
+#include "host/core/Json.h"
 
 namespace hostile {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "HostileMaps.h"
-#include "host/core/Scene.h"
+#include "host/core/SceneLoader.h"
 #include "support/TempDir.h"
 
 namespace {
