@@ -48,7 +48,7 @@ void Game::loadSceneNow(const std::string& name) {
   auto next = std::make_unique<Scene>();
   next->name = name;
   next->buildIndex = project_->buildIndexOf(name);
-  next->inputs = read.inputs;
+  for (const auto& input : read.inputs) next->inputs.push_back(input.string());
   SceneLoader loader(*this, path.string());
   loader.loadScene(read.doc, *next, read.labels.empty() ? nullptr : &read.labels);
   replaceActiveScene(std::move(next));
