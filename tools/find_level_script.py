@@ -21,6 +21,10 @@ with no health or life lost, standing (a step passes too when the level is compl
                                                crate) until the hopper stalls, then let go
   {"jumps": X, "gap": [a, b], "hold": 20, "pass": X2}  two jumps, the second a gap later
                                                (onto a crate, then up a wall)
+
+A try is kept only when it also passes with each of its own key events moved 3 frames earlier
+or later (tools/steady.py; FIND_SPREAD=0 keeps the first try that passes), so the script's
+timings sit inside their windows: tools/level_fairness.py measures what that leaves a player.
 """
 import concurrent.futures
 import json
@@ -28,6 +32,8 @@ import os
 import subprocess
 import sys
 import tempfile
+
+from steady import variants
 
 BIN, SCENE, PLAN, OUT = sys.argv[1:5]
 ASSETS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "assets")
@@ -96,15 +102,19 @@ def passes(result, after, x2):
     return None
 
 
-def first(candidates, check):
-    """The first candidate (in order) whose run passes; runs them a few at a time."""
+def first(candidates, check, n):
+    """The first candidate (in order) whose run passes, also with each of its own events (from
+    index n of its list on) moved a few frames (tools/steady.py); runs them a few at a time."""
     with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         for k in range(0, len(candidates), WORKERS):
             batch = candidates[k:k + WORKERS]
             results = list(pool.map(lambda c: run(c[0], c[1]), batch))
             for c, r in zip(batch, results):
                 got = check(c, r)
-                if got is not None:
+                if got is None:
+                    continue
+                others = [(v,) + tuple(c[1:]) for v in variants(c[0], n)]
+                if all(check(o, ro) is not None for o, ro in zip(others, pool.map(lambda o: run(o[0], o[1]), others))):
                     return c, got
     return None, None
 
@@ -134,7 +144,7 @@ for step in json.load(open(PLAN)):
         holds = hold if isinstance(hold, list) else [hold]
         cands = [(events + [(f0 + df, "+Space"), (f0 + df + h, "-Space")], f0 + df + 500, f0 + df + h, f0 + df)
                  for df in OFFSETS for h in holds if f0 + df > last]
-        c, got = first(cands, lambda c, r: passes(r, c[3], step["pass"]))
+        c, got = first(cands, lambda c, r: passes(r, c[3], step["pass"]), len(events))
         if c:
             events, last, found = c[0], c[2], True
     elif key in ("stop", "stopjump"):
@@ -145,7 +155,7 @@ for step in json.load(open(PLAN)):
             if key == "stopjump":
                 ev += [(f0 + w, "+Space"), (f0 + w + hold, "-Space")]
             cands.append((ev, f0 + w + 500, f0 + w + (hold if key == "stopjump" else 1)))
-        c, got = first(cands, lambda c, r: passes(r, f0, step["pass"]))
+        c, got = first(cands, lambda c, r: passes(r, f0, step["pass"]), len(events))
         if c:
             events, last, found = c[0], c[2], True
     elif key == "ride":
@@ -160,7 +170,7 @@ for step in json.load(open(PLAN)):
                 continue
             for w2 in range(c2, d2, 5):
                 cands.append((ev + [(f1, "-Right"), (f1 + w2, "+Right")], f1 + w2 + 500, f1 + w2))
-            c, got = first(cands, lambda c, r: passes(r, f0, step["pass"]))
+            c, got = first(cands, lambda c, r: passes(r, f0, step["pass"]), len(events))
             if c:
                 events, last, found = c[0], c[2], True
                 break
@@ -186,7 +196,7 @@ for step in json.load(open(PLAN)):
                     continue
                 cands.append((events + [(s, "+Space"), (s + hold, "-Space"), (s + g, "+Space"), (s + g + hold, "-Space")],
                               s + g + 500, s + g + hold))
-        c, got = first(cands, lambda c, r: passes(r, c[2] - 1, step["pass"]))
+        c, got = first(cands, lambda c, r: passes(r, c[2] - 1, step["pass"]), len(events))
         if c:
             events, last, found = c[0], c[2], True
     print(step, "found" if found else "NOT FOUND", last, file=sys.stderr, flush=True)

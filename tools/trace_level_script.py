@@ -25,17 +25,24 @@ without losing health or a life (a hit taken before the step does not count):
   A sixth argument, a partial script (OUT.partial is written after each step), goes on from its
   keys: give the plan of the steps still to do.
   "offsets" (a list of frames) overrides the frames tried around the moment a step starts.
+A try is kept only when it also passes with each of its own key events moved 3 frames earlier
+or later (tools/steady.py; FIND_SPREAD=0 keeps the first try that passes): the script's timings
+sit inside their windows, and tools/level_fairness.py measures what that leaves a player.
 The script ends `done` frames after the level-complete panel opens (the settings store has
 "levelReached"); the output carries a `#! done FRAME` line for tools/make_campaign.py.
 """
+import concurrent.futures
 import json
 import os
 import subprocess
 import sys
 import tempfile
 
+from steady import variants
+
 ASSETS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "assets")
 START = 185
+WORKERS = int(os.environ.get("FIND_WORKERS", "4"))
 OFFSETS = [0, -3, 3, -6, 6, -10, 10, -15, 15, -20, 20, -30, 30, -40, 40]
 
 
@@ -93,6 +100,14 @@ class Search:
         self.last = START
 
     def passes(self, events, after, step):
+        """Past the step's `pass` x, clean, also with each of the try's own events moved a few
+        frames (tools/steady.py)."""
+        if not self.passes_once(events, after, step):
+            return False
+        with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
+            return all(pool.map(lambda v: self.passes_once(v, after, step), variants(events, len(self.events))))
+
+    def passes_once(self, events, after, step):
         trace, _ = run(self.binary, self.scene, events, after + step.get("within", 900))
         f = first_at(trace, step["pass"], after)
         if f is None:
