@@ -23,8 +23,10 @@ with no health or life lost, standing (a step passes too when the level is compl
                                                (onto a crate, then up a wall)
 
 A try is kept only when it also passes with each of its own key events moved 3 frames earlier
-or later (tools/steady.py; FIND_SPREAD=0 keeps the first try that passes), so the script's
-timings sit inside their windows: tools/level_fairness.py measures what that leaves a player.
+or later and with the whole script so far jittered a few times (tools/steady.py; FIND_SPREAD=0
+keeps the first try that passes), each step's keys start clear of the last step's, and the runs
+play with the jump assists off: the script's timings sit inside their windows, and
+tools/level_fairness.py measures what that leaves a player.
 """
 import concurrent.futures
 import json
@@ -33,7 +35,7 @@ import subprocess
 import sys
 import tempfile
 
-from steady import variants
+from steady import SPREAD, assists_of, variants
 
 BIN, SCENE, PLAN, OUT = sys.argv[1:5]
 ASSETS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "assets")
@@ -44,12 +46,16 @@ WORKERS = int(os.environ.get("FIND_WORKERS", "3"))
 def run(events, frames):
     """The trace of a run of `frames` frames with these input events, and whether the level
     was completed ("levelReached" stored)."""
+    events, assists = assists_of(events)
     with tempfile.TemporaryDirectory() as d:
         inp = os.path.join(d, "in.input")
         with open(inp, "w") as f:
             for fr, ev in sorted(events, key=lambda e: e[0]):
                 f.write(f"{fr} {ev}\n")
         trace = os.path.join(d, "trace.jsonl")
+        # The search plays with the jump assists off (some of the jittered checks with them on).
+        with open(os.path.join(d, "s.json"), "w") as f:
+            json.dump({"format": 1, "values": {"options.coyoteGrace": int(assists), "options.jumpBuffer": int(assists)}}, f)
         subprocess.run([BIN, "--headless", "--assets", ASSETS, "--scene", SCENE, "--frames", str(frames),
                         "--input", inp, "--settings", os.path.join(d, "s.json"), "--trace", trace,
                         "--window", "320x180"], capture_output=True, text=True)
@@ -137,13 +143,15 @@ for step in json.load(open(PLAN)):
     hold = step.get("hold", 20)
     key = next(k for k in ("jump", "stop", "stopjump", "ride", "grab", "jumps") if k in step)
     f0 = step_frame(events, step[key], last)
+    if f0 is not None and key in ("stop", "stopjump", "ride"):
+        f0 = max(f0, last + 2 * SPREAD + 1)  # clear of the last step's keys
     if f0 is None:
         print(step, "NOT REACHED", file=sys.stderr)
         break
     if key == "jump":
         holds = hold if isinstance(hold, list) else [hold]
         cands = [(events + [(f0 + df, "+Space"), (f0 + df + h, "-Space")], f0 + df + 500, f0 + df + h, f0 + df)
-                 for df in OFFSETS for h in holds if f0 + df > last]
+                 for df in OFFSETS for h in holds if f0 + df > last + 2 * SPREAD]
         c, got = first(cands, lambda c, r: passes(r, c[3], step["pass"]), len(events))
         if c:
             events, last, found = c[0], c[2], True
@@ -176,6 +184,9 @@ for step in json.load(open(PLAN)):
                 break
             cands = []
     elif key == "grab":
+        # E once the hopper stands against the crate (it grabs only on the press), with room for
+        # the press to come a little late or early.
+        f0 += 2 * SPREAD + 2
         ev = events + [(f0, "+E")]
         trace, _ = run(ev, f0 + 900)
         # Let go once the hopper has stood still (the crate against the wall) for 10 frames.
@@ -190,9 +201,9 @@ for step in json.load(open(PLAN)):
         a, b = step["gap"]
         cands = []
         for g in range(a, b, 3):
-            for df in OFFSETS[:7]:
+            for df in OFFSETS[:25]:
                 s = f0 + df
-                if s <= last:
+                if s <= last + 2 * SPREAD:  # clear of the last step's keys (the grab's release)
                     continue
                 cands.append((events + [(s, "+Space"), (s + hold, "-Space"), (s + g, "+Space"), (s + g + hold, "-Space")],
                               s + g + 500, s + g + hold))

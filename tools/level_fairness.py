@@ -225,8 +225,11 @@ def main():
                                       "failedSeeds": sorted(failed), "asWritten": base[s]}
             if a.where:
                 result["jitter"][name]["trouble"] = failed
+            if not base[s]:
+                bad.append(f"assists {name}: the script as written does not complete the level")
             if share < (GOAL_ON if s else GOAL_OFF):
-                bad.append(f"assists {name}: {share:.0%} of jittered runs complete")
+                bad.append(f"assists {name}: {share:.0%} of jittered runs complete"
+                           f" (the goal: {GOAL_ON if s else GOAL_OFF:.0%}); failed seeds {sorted(failed)}")
         if a.windows:
             s = a.assists == "on"
             w = windows(pool, a.binary, a.level, keys, other, frames, s, a.max_window) if base[s] else []

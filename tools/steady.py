@@ -1,13 +1,18 @@
 """Timing margins for the script finders: a try is kept only when it still works with each of
-its own key events moved a few frames earlier or later (a person never presses on the very
-frame a search found), so the scripts sit inside their windows rather than on an edge.
+its own key events moved a few frames earlier or later, and with the whole script so far
+jittered as tools/level_fairness.py jitters it (a person never presses on the very frame a
+search found), so the scripts sit inside their windows rather than on an edge.
 
-SPREAD (the environment's FIND_SPREAD, default 3 frames) is how far each event is moved; 0
-turns the margin check off (the first try that works is kept, as before).
+SPREAD (the environment's FIND_SPREAD, default 3 frames) is how far events are moved; 0 turns
+the margin check off (the first try that works is kept). JITTERS (FIND_JITTERS, default 4) is
+how many whole-script jitters a try must also pass.
 """
 import os
+import random
 
 SPREAD = int(os.environ.get("FIND_SPREAD", "3"))
+JITTERS = int(os.environ.get("FIND_JITTERS", "4"))
+ASSISTS_ON = "assists on"  # a mark in a variant's events: that run plays with the jump assists on
 
 
 def keeps_order(events):
@@ -23,9 +28,25 @@ def keeps_order(events):
     return True
 
 
+def jittered(events, rng, spread):
+    """Every key event moved by -spread..+spread frames, each key's events kept in order."""
+    out, last_of = [], {}
+    for fr, ev in sorted(events, key=lambda e: e[0]):
+        if ev[:1] not in "+-":
+            out.append((fr, ev))
+            continue
+        f = max(1, fr + rng.randint(-spread, spread))
+        if ev[1:] in last_of and f <= last_of[ev[1:]]:
+            f = last_of[ev[1:]] + 1
+        last_of[ev[1:]] = f
+        out.append((f, ev))
+    return out
+
+
 def variants(events, n):
     """The script `events` with its own new events (index n on) moved by -SPREAD and +SPREAD,
-    each alone and all together; a variant that would reorder a key's events is left out."""
+    each alone and all together (a variant that would reorder a key's events is left out), and
+    the whole script jittered JITTERS times (fixed seeds; every other one with the assists on)."""
     if SPREAD <= 0:
         return []
     old, new = list(events[:n]), list(events[n:])
@@ -40,4 +61,13 @@ def variants(events, n):
         v = old + [tuple(e) for e in moved]
         if min(fr for fr, _ in v) >= 1 and keeps_order(sorted(v, key=lambda e: e[0])):
             out.append(v)
+    # Every other jitter plays with the jump assists on (ASSISTS_ON marks it for the finder's run).
+    out += [jittered(events, random.Random(1000 + k), SPREAD) + ([(0, ASSISTS_ON)] if k % 2 else [])
+            for k in range(JITTERS)]
     return out
+
+
+def assists_of(events):
+    """The events without the ASSISTS_ON mark, and whether it was there."""
+    kept = [e for e in events if e[1] != ASSISTS_ON]
+    return kept, len(kept) != len(events)

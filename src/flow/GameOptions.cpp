@@ -26,9 +26,10 @@ int ranged(const host::SettingsStore& s, const char* key, int def, int lo, int h
   return v >= lo && v <= hi ? v : def;
 }
 
-bool flag(const host::SettingsStore& s, const char* key) {
-  const int v = s.getInt(key, 0);
-  return v == 1;  // anything but 1 (a damaged value too) is off, the default
+// A switch stored as 1 (on) or 0 (off); missing or damaged, it is its default.
+bool flag(const host::SettingsStore& s, const char* key, bool def = false) {
+  const int v = s.getInt(key, def ? 1 : 0);
+  return v == 1 || v == 0 ? v == 1 : def;
 }
 
 std::vector<std::string> split(const std::string& list) {
@@ -81,8 +82,8 @@ GameOptions GameOptions::load(const host::SettingsStore& s) {
   o.controlSize = ranged(s, kSize, 100, 50, 150);
   o.controlOpacity = ranged(s, kOpacity, 100, 20, 100);
   o.showFrameRate = flag(s, kFps);
-  o.coyoteGrace = flag(s, kCoyote);
-  o.jumpBuffer = flag(s, kBuffer);
+  o.coyoteGrace = flag(s, kCoyote, true);
+  o.jumpBuffer = flag(s, kBuffer, true);
   for (const std::string& action : actions()) {
     const std::string key = kBindPrefix + action;
     if (!s.has(key)) continue;

@@ -20,8 +20,10 @@ struct GameOptions {
   int controlSize = 100;     // the on-screen controls, percent of their authored size, 50..150
   int controlOpacity = 100;  // percent, 20..100
   bool showFrameRate = false;
-  bool coyoteGrace = false;  // a jump a few frames after walking off a ledge still counts
-  bool jumpBuffer = false;   // a jump pressed a few frames before landing happens on landing
+  // The jump assists, on unless the player turns them off (the levels are made to be finished
+  // without them too).
+  bool coyoteGrace = true;  // a jump a few frames after walking off a ledge still counts
+  bool jumpBuffer = true;   // a jump pressed a few frames before landing happens on landing
 
   /// What each action is bound to, key names as scripts write them ("Space", "Pad:a"); an
   /// action missing here keeps the project's own binding.

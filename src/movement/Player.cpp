@@ -126,7 +126,8 @@ void Player::onCreate() {
   entity().setPosition({Pos_X, Pos_Y, -2.0f});
 
   controller = requireComponent<Controller2D>();
-  // The player's jump assists (both off unless turned on in the options).
+  // The player's jump assists, as the options have them (both on unless turned off). Without a
+  // settings store (tests, tools) the component's own values stand: both off.
   if (auto* store = game().findSystem<host::SettingsStore>()) {
     const GameOptions options = GameOptions::load(*store);
     coyoteTime = options.coyoteGrace ? GameOptions::kCoyoteSeconds : 0.0f;

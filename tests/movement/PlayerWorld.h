@@ -61,7 +61,10 @@ class Room {
     game = std::make_unique<host::Game>(std::move(project));
     game->addSystem(std::make_unique<host::Input>(game->project()));
     game->addSystem(std::make_unique<host::World2D>(game->project()));
-    game->addSystem(std::make_unique<host::SettingsStore>(dir_ / "settings.json"));
+    auto& store = game->addSystem(std::make_unique<host::SettingsStore>(dir_ / "settings.json"));
+    // The character's own movement is measured: the jump assists (on by default) are off.
+    store.setInt("options.coyoteGrace", 0);
+    store.setInt("options.jumpBuffer", 0);
     game->addSystem(std::make_unique<host::Audio>(host::Audio::Config{dir_ / "sounds", host::Audio::Output::Loopback}));
     game->loadSceneNow("Room");
   }
