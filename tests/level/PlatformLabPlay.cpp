@@ -119,7 +119,8 @@ TEST(PlatformLabPlay, TheFallingPlankKeepsItsRiderStandingAndJumpingOffIt) {
       }
       if (landed && f < landed + after) {
         EXPECT_TRUE(feet.below) << "standing on the falling plank " << f - landed << " frames after landing";
-        EXPECT_NEAR(y, plank.position().y + 0.25f, 0.12f) << "on its top face (the plank falls on after the riders move), frame " << f - landed;
+        EXPECT_NEAR(y, plank.position().y + 0.25f, 0.12f)
+            << "on its top face (the plank falls on after the riders move), frame " << f - landed;
       }
       if (landed && f == landed + after) plankAtJump = plank.position().y + 0.25f;
       if (landed && f >= landed + after) highest = std::max(highest, y);

@@ -35,7 +35,7 @@ class PlatformDown : public host::Component {
   void carryRiders(const Pose& from, const Pose& to);
 
  public:
-  host::Ref<host::Body2D> rigid;        // the body to free
+  host::Ref<host::Body2D> rigid;            // the body to free
   host::LayerMask passengerMask{1u << 10};  // who rides it down (the Player layer)
 
   static void describe(host::TypeBuilder<PlatformDown>& t);
