@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "flow/GameSetup.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Project.h"
@@ -25,16 +26,12 @@ constexpr float kDt = 1.0f / 60.0f;
 
 struct LabGame {
   LabGame() : game(host::Project::load(SKOKAN_ASSETS_DIR)) {
-    game.addSystem(std::make_unique<host::Input>(game.project()));
-    game.addSystem(std::make_unique<host::World2D>(game.project()));
-    game.addSystem(std::make_unique<host::World3D>());
-    game.addSystem(std::make_unique<host::Audio>(
-        host::Audio::Config{game.project().assets / "sounds", host::Audio::Output::Loopback}));
-    game.addSystem(std::make_unique<host::SettingsStore>(store));
     // The layout switch and widgets have their screen; nothing is drawn (no frame is asked for).
     host::RendererOptions view{true, 960, 540};
     view.drawOnRequest = true;
-    game.addSystem(std::make_unique<host::Renderer>(game.project(), view));
+    addGameServices(
+        game,
+        {.input = true, .physics2D = true, .physics3D = true, .sound = true, .settings = store, .renderer = view});
     game.loadSceneNow("EnemyLab");
     game.runFrames(200, kDt);  // past the start sequence
   }

@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 
+#include "flow/GameSetup.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Project.h"
@@ -39,12 +40,13 @@ struct LevelGame {
   host::Input* input;
   host::World2D* world;
   LevelGame() {
-    input = &game.addSystem(std::make_unique<host::Input>(game.project()));
-    world = &game.addSystem(std::make_unique<host::World2D>(game.project()));
-    game.addSystem(std::make_unique<host::Audio>(
-        host::Audio::Config{game.project().assets / "sounds", host::Audio::Output::Loopback}));
-    game.addSystem(std::make_unique<host::SettingsStore>(store));
-    game.addSystem(std::make_unique<host::Renderer>(game.project(), host::RendererOptions{true, 960, 540}));
+    addGameServices(game, {.input = true,
+                           .physics2D = true,
+                           .sound = true,
+                           .settings = store,
+                           .renderer = host::RendererOptions{true, 960, 540}});
+    input = &game.system<host::Input>();
+    world = &game.system<host::World2D>();
   }
   ~LevelGame() { std::filesystem::remove(store); }
   void count(benchmark::State& state) {
@@ -149,19 +151,17 @@ struct Run {
     settings = fs::temp_directory_path() / "skokan-bench-level-settings.json";
     std::error_code ec;
     fs::remove(settings, ec);
-    game = std::make_unique<host::Game>(host::Project::load(assets));
-    auto& input = game->addSystem(std::make_unique<host::Input>(game->project(), false));
-    input.setScript(host::InputScript::load(kScript));
-    game->addSystem(std::make_unique<host::World2D>(game->project()));
-    game->addSystem(std::make_unique<host::World3D>());
-    game->addSystem(std::make_unique<host::Audio>(
-        host::Audio::Config{game->project().assets / "sounds", host::Audio::Output::Loopback}));
-    game->addSystem(std::make_unique<host::SettingsStore>(settings));
     host::RendererOptions view;
     view.width = width > 0 ? width : 960;
     view.height = width > 0 ? height : 540;
     view.drawOnRequest = width == 0;  // the pointer, widgets and GUI frame run; nothing is drawn
-    game->addSystem(std::make_unique<host::Renderer>(game->project(), view));
+    game = makeGame(host::Project::load(assets), {.input = true,
+                                                  .inputScript = kScript,
+                                                  .physics2D = true,
+                                                  .physics3D = true,
+                                                  .sound = true,
+                                                  .settings = settings,
+                                                  .renderer = view});
     game->loadSceneNow("Level01");
   }
 };

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "flow/GameSetup.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Project.h"
@@ -50,19 +51,19 @@ struct Run {
   Run(const LevelCase& c, bool draw) {
     std::error_code ec;
     fs::remove(settings, ec);
-    game = std::make_unique<host::Game>(host::Project::load(SKOKAN_ASSETS_DIR));
-    auto& input = game->addSystem(std::make_unique<host::Input>(game->project(), false));
-    input.setScript(host::InputScript::load(fs::path(SKOKAN_ASSETS_DIR) / ".." / "tests" / c.script));
-    world = &game->addSystem(std::make_unique<host::World2D>(game->project()));
-    game->addSystem(std::make_unique<host::World3D>());
-    game->addSystem(std::make_unique<host::Audio>(
-        host::Audio::Config{game->project().assets / "sounds", host::Audio::Output::Loopback}));
-    game->addSystem(std::make_unique<host::SettingsStore>(settings));
     host::RendererOptions view;
     view.width = 960;
     view.height = 540;
     view.drawOnRequest = !draw;  // the pointer, widgets and GUI frame run; nothing is drawn
-    game->addSystem(std::make_unique<host::Renderer>(game->project(), view));
+    game = makeGame(host::Project::load(SKOKAN_ASSETS_DIR),
+                    {.input = true,
+                     .inputScript = fs::path(SKOKAN_ASSETS_DIR) / ".." / "tests" / c.script,
+                     .physics2D = true,
+                     .physics3D = true,
+                     .sound = true,
+                     .settings = settings,
+                     .renderer = view});
+    world = &game->system<host::World2D>();
     game->loadSceneNow(c.scene);
   }
   int entities() const {

@@ -1,6 +1,7 @@
 // 100 waypoint platforms, each carrying a rider that stands on it under gravity: the time of one
-// physics step of the whole set (the platforms' paths, their passenger rays, the riders' moves
-// through their own collision controllers and the physics world's step).
+// frame of the whole set (the platforms' paths, their passenger rays, the riders' moves through
+// their own collision controllers and the physics world's steps), at 60 frames a second (one
+// physics step a frame) and at 16 (three or four physics steps of the riders, one move of the platforms).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -86,9 +87,18 @@ void BM_PlatformsCarryingRiders(benchmark::State& state) {
   state.counters["platforms"] = static_cast<double>(state.range(0));
   state.counters["riders"] = state.range(1) != 0 ? static_cast<double>(state.range(0)) : 0.0;
 }
-// Time per iteration is one physics step of the whole field; the second row, without riders,
-// shows what the platforms cost alone.
+// Time per iteration is one frame of 1/60 s (one physics step) of the whole field; the second
+// row, without riders, shows what the platforms cost alone.
 BENCHMARK(BM_PlatformsCarryingRiders)->Args({100, 1})->Args({100, 0})->Unit(benchmark::kMicrosecond);
+
+void BM_PlatformsCarryingRidersAt16Fps(benchmark::State& state) {
+  Field f(static_cast<int>(state.range(0)), true);
+  for (auto _ : state) f.game.frame(1.0f / 16.0f);
+  state.counters["platforms"] = static_cast<double>(state.range(0));
+}
+// One frame of 1/16 s: the riders step three or four times, the platforms move and cast their
+// rays once.
+BENCHMARK(BM_PlatformsCarryingRidersAt16Fps)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

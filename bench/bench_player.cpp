@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "camera/CameraFollow.h"
+#include "flow/GameSetup.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Project.h"
@@ -35,11 +36,8 @@ BENCHMARK(BM_FocusAreaUpdate);
 void BM_PlayerLabFrame(benchmark::State& state) {
   const auto store = std::filesystem::temp_directory_path() / "skokan-bench-player-settings.json";
   host::Game game(host::Project::load(SKOKAN_ASSETS_DIR));
-  auto& input = game.addSystem(std::make_unique<host::Input>(game.project()));
-  game.addSystem(std::make_unique<host::World2D>(game.project()));
-  game.addSystem(std::make_unique<host::Audio>(
-      host::Audio::Config{game.project().assets / "sounds", host::Audio::Output::Loopback}));
-  game.addSystem(std::make_unique<host::SettingsStore>(store));
+  addGameServices(game, {.input = true, .physics2D = true, .sound = true, .settings = store});
+  auto& input = game.system<host::Input>();
   game.loadSceneNow("PlayerLab");
   game.runFrames(200, 1.0f / 60.0f);  // past the start sequence
   Player* player = game.findFirst<Player>();

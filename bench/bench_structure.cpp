@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "flow/GameSetup.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/input/Input.h"
@@ -28,16 +29,10 @@ class Wanted : public host::Component {
 HOST_COMPONENT(Wanted);
 
 std::unique_ptr<host::Game> levelGame(const std::filesystem::path& settings) {
-  auto game = std::make_unique<host::Game>(host::Project::load(SKOKAN_ASSETS_DIR));
-  game->addSystem(std::make_unique<host::Input>(game->project()));
-  game->addSystem(std::make_unique<host::World2D>(game->project()));
-  game->addSystem(std::make_unique<host::Audio>(
-      host::Audio::Config{game->project().assets / "sounds", host::Audio::Output::Loopback}));
-  game->addSystem(std::make_unique<host::SettingsStore>(settings));
   host::RendererOptions view;
   view.drawOnRequest = true;  // the load and the logic, not the drawing
-  game->addSystem(std::make_unique<host::Renderer>(game->project(), view));
-  return game;
+  return makeGame(host::Project::load(SKOKAN_ASSETS_DIR),
+                  {.input = true, .physics2D = true, .sound = true, .settings = settings, .renderer = view});
 }
 
 void BM_LoadLevel01ToFirstTick(benchmark::State& state) {

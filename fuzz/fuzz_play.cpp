@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "flow/GameSetup.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
@@ -69,17 +70,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(size));
 
   host::Game game(project);
-  game.addSystem(std::make_unique<host::Input>(game.project()));
-  game.addSystem(std::make_unique<host::World2D>(game.project()));
-  game.addSystem(std::make_unique<host::World3D>());
-  game.addSystem(std::make_unique<host::Audio>(
-      host::Audio::Config{game.project().assets / "sounds", host::Audio::Output::Loopback}));
-  game.addSystem(std::make_unique<host::SettingsStore>(std::make_shared<host::MemorySettingsFile>(),
-                                                       "fuzz-settings.json", host::SettingsStore::Writing::Inline));
   host::RendererOptions view;
   view.width = 96;
   view.height = 54;
-  game.addSystem(std::make_unique<host::Renderer>(game.project(), view));
+  addGameServices(game, {.input = true,
+                         .physics2D = true,
+                         .physics3D = true,
+                         .sound = true,
+                         .settings = "fuzz-settings.json",
+                         .settingsInline = true,
+                         .settingsFile = std::make_shared<host::MemorySettingsFile>(),
+                         .renderer = view});
   try {
     game.loadSceneNow(map ? "FuzzMap" : "Fuzz");
   } catch (const host::LoadError&) {

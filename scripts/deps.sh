@@ -9,27 +9,26 @@ packages=(
   nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   desktop-file-utils dpkg-dev
-  zlib1g-dev clang-format
+  zlib1g-dev libpugixml-dev clang-format
+  tiled
 )
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# shellcheck source=lib/apt.sh
+. "$(dirname "$0")/lib/apt.sh"
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # The GUI's SDL backends are compiled from libimgui-dev's documented examples; systems that drop
 # /usr/share/doc at install time need the package unpacked again with those files kept.
 backends=/usr/share/doc/libimgui-dev/examples/backends
 if [ ! -f "$backends/imgui_impl_sdlrenderer.cpp" ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "Unpacking the GUI backends of libimgui-dev into $backends"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --reinstall \
+  apt_get install -y -qq --reinstall \
     -o Dpkg::Options::="--path-include=/usr/share/doc/libimgui-dev/*" libimgui-dev
 fi

@@ -6,8 +6,8 @@
 #   scripts/web.sh --test     the same, then runs the browser test in headless Chromium
 #
 # The libraries (SDL2, SDL2_image with PNG, SDL2_ttf with FreeType, Box2D, Dear ImGui, libsndfile,
-# nlohmann/json, glm) are built from their Debian source packages with emscripten, once, into a
-# cache folder ($SKOKAN_WEB_CACHE, default ~/.cache/skokan-web). The system's apt set-up is left
+# nlohmann/json, glm, pugixml) are built from their Debian source packages with emscripten, once,
+# into a cache folder ($SKOKAN_WEB_CACHE, default ~/.cache/skokan-web). The system's apt set-up is left
 # alone: the source lists live in a temporary folder. See docs/web.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,11 +25,11 @@ case "${1:-}" in
 esac
 
 say() { printf '== %s\n' "$*"; }
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+# shellcheck source=lib/apt.sh
+. "$root/scripts/lib/apt.sh"
 
 # --- Tools --------------------------------------------------------------------------------------
-tools=(emscripten dpkg-dev cmake make pkg-config python3 nodejs ca-certificates)
+tools=(emscripten dpkg-dev cmake make pkg-config python3 nodejs ca-certificates brotli)
 [ "$mode" = test ] && tools+=(chromium)
 missing=()
 for p in "${tools[@]}"; do
@@ -39,8 +39,8 @@ done
 command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   say "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # --- Library sources ----------------------------------------------------------------------------
@@ -48,11 +48,20 @@ fi
 sources=(
   "zlib zlib-*" "libpng1.6 libpng1.6-*" "freetype freetype-*" "libsdl2 libsdl2-2*"
   "libsdl2-image libsdl2-image-*" "libsdl2-ttf libsdl2-ttf-*" "box2d box2d-*" "imgui imgui-*"
-  "libsndfile libsndfile-*" "nlohmann-json3 nlohmann-json3-*" "glm glm-*"
+  "libogg libogg-*" "libvorbis libvorbis-*" "flac flac-*" "opus opus-*"
+  "libsndfile libsndfile-*" "nlohmann-json3 nlohmann-json3-*" "glm glm-*" "pugixml pugixml-*"
 )
 src=$cache/src
 prefix=$cache/prefix
 mkdir -p "$src" "$prefix"
+
+# One build at a time changes the cache: a second one waits here until the first has its
+# libraries, then both build their pages from them (shared lock) while nobody changes them.
+exec 8>"$cache/.lock"
+if ! flock -n 8; then
+  say "Another web build is using $cache; waiting for it"
+  flock 8
+fi
 
 srcdir() {  # srcdir PACKAGE: the unpacked source folder of a package
   local entry pkg glob d
@@ -173,10 +182,28 @@ Cflags: -I\${prefix}/include/SDL2
 EOF
 done
 cmake_lib box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+# The sounds are Ogg Vorbis: libsndfile reads them through the Xiph libraries, and takes FLAC and
+# Opus along (it builds its Ogg support only with all of them). A cache from before they were
+# wanted has a libsndfile without them, which is built again.
+[ -f "$prefix/.built-libvorbis" ] || rm -f "$prefix/.built-libsndfile"
+# (libogg's type-size checks cannot read the sizes out of an emscripten program: they are given.)
+sizes=()
+for t in INT16:2 UINT16:2 U_INT16:2 INT32:4 UINT32:4 U_INT32:4 INT64:8 SHORT:2 INT:4 LONG:4 LONG_LONG:8; do
+  sizes+=("-DHAVE_${t%:*}_SIZE=TRUE" "-D${t%:*}_SIZE=${t#*:}")
+done
+cmake_lib libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "${sizes[@]}"
+cmake_lib libvorbis -DOGG_ROOT="$prefix"
+cmake_lib flac -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF \
+  -DBUILD_CXXLIBS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DWITH_STACK_PROTECTOR=OFF
+# (Debian's opus source leaves out the file its CMake file includes for a default build type;
+# the build type is given here anyway.)
+[ -f "$(srcdir opus)/opus_buildtype.cmake" ] || touch "$(srcdir opus)/opus_buildtype.cmake"
+cmake_lib opus -DOPUS_BUILD_PROGRAMS=OFF -DOPUS_BUILD_TESTING=OFF -DOPUS_STACK_PROTECTOR=OFF
 cmake_lib libsndfile -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
-  -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF \
+  -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF \
   -DBUILD_REGTEST=OFF
 cmake_lib nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON
+cmake_lib pugixml -DPUGIXML_BUILD_TESTS=OFF
 
 # glm is headers only; its CMake files install nothing, so they are copied with a config file.
 if [ ! -f "$prefix/.built-glm" ]; then
@@ -222,6 +249,7 @@ EOF
 fi
 
 say "Libraries ready in $prefix"
+flock -s 8
 
 # --- The game -----------------------------------------------------------------------------------
 # The same CMake project as the desktop build, configured for emscripten; tests and benchmarks are
@@ -238,11 +266,41 @@ emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DSKOKAN_WER
   { tail -30 "$out/configure.log"; exit 1; }
 cmake --build "$out/cmake" -j "$jobs" >"$out/build.log" 2>&1 ||
   { grep -E -B2 -A6 "error|undefined symbol" "$out/build.log" | cut -c1-300 | head -80; exit 1; }
-cp "$out/cmake/skokan.html" "$out/index.html"
+web=$root/src/app/web
 cp "$out/cmake/skokan.js" "$out/cmake/skokan.wasm" "$out/cmake/skokan.data" "$out/"
+cp "$web/loader.js" "$web/manifest.webmanifest" "$out/"
+mkdir -p "$out/icons"
+cp "$root"/packaging/icons/skokan-{32,128,192,256,512}.png "$out/icons/"
+# The page, with the sizes its loading screen counts against; the service worker, with this
+# version's number (from the files' contents) and the files it keeps for offline play.
+python3 - "$out" "$out/cmake/skokan.html" "$web/sw.js" <<'PY'
+import hashlib, json, os, sys
+out, page, worker = sys.argv[1:4]
+sizes = {f: os.path.getsize(os.path.join(out, f)) for f in ("skokan.wasm", "skokan.data")}
+html = open(page, encoding="utf-8").read()
+marker = '<script id="skokan-files" type="application/json">{}</script>'
+assert marker in html, "the page has no #skokan-files block"
+html = html.replace(marker, marker.replace("{}", json.dumps(sizes)))
+open(os.path.join(out, "index.html"), "w", encoding="utf-8").write(html)
+files = ["./", "index.html", "loader.js", "skokan.js", "skokan.wasm", "skokan.data", "manifest.webmanifest"]
+files += ["icons/" + f for f in sorted(os.listdir(os.path.join(out, "icons")))]
+digest = hashlib.sha256()
+for f in files[1:]:
+    digest.update(f.encode() + b"\0" + open(os.path.join(out, f), "rb").read())
+sw = open(worker, encoding="utf-8").read()
+sw = sw.replace("__SKOKAN_VERSION__", digest.hexdigest()[:16]).replace("__SKOKAN_FILES__", json.dumps(files))
+open(os.path.join(out, "sw.js"), "w", encoding="utf-8").write(sw)
+PY
+# Served precompressed: each file beside its .br and .gz, which the server sends to a browser
+# that asks for them (tests/web/serve.mjs; docs/web.md has the same for other servers).
+for f in index.html loader.js sw.js skokan.js skokan.wasm skokan.data manifest.webmanifest; do
+  gzip -9 -n -k -f "$out/$f"
+  brotli -q 11 -k -f "$out/$f"
+done
 say "The page is in $out/index.html"
-for f in skokan.wasm skokan.data skokan.js index.html; do
-  printf '   %-12s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$out/$f")" "$(gzip -9c "$out/$f" | wc -c)"
+printf '   %-20s %9s %9s %9s\n' file bytes gzip brotli
+for f in skokan.wasm skokan.data skokan.js index.html loader.js sw.js; do
+  printf '   %-20s %9d %9d %9d\n' "$f" "$(stat -c %s "$out/$f")" "$(stat -c %s "$out/$f.gz")" "$(stat -c %s "$out/$f.br")"
 done
 
 # --- Serve or test ------------------------------------------------------------------------------
@@ -253,5 +311,5 @@ if [ "$mode" = test ] && [ ! -d "$node_dir/node_modules/playwright-core" ]; then
 fi
 case "$mode" in
   serve) exec node "$node_dir/serve.mjs" "$out" ;;
-  test) cd "$node_dir" && exec node --test browser.test.mjs ;;
+  test) cd "$node_dir" && exec node --test --test-concurrency=1 browser.test.mjs app.test.mjs ;;
 esac

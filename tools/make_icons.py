@@ -9,7 +9,7 @@ from canvas import Canvas, hexcolor  # noqa: E402
 from make_sprites import creature  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "packaging", "icons")
-SIZES = [16, 32, 48, 64, 128, 256]
+SIZES = [16, 32, 48, 64, 128, 192, 256, 512]  # 192 and 512: the web app's manifest
 
 
 def icon(size):

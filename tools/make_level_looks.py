@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Gives Level02, Level03 and Level04 their own look and sound.
+"""Gives Level02 to Level07 their own look and sound.
 
 For each level: a tile atlas in its own colours (the meadow's tiles drawn again by
 make_sprites.py with the level's palette), a sky and a row of hills or peaks behind the play,
@@ -9,6 +9,9 @@ and a music loop (drawn with make_sounds.py's synth). The tilesets that use the 
     autumn  (Level02, the planks): rust grass over red earth, a low evening sun, warm hills
     frost   (Level03, the enemies): snow over grey-blue rock, a pale blue sky, white peaks
     dusk    (Level04, the traps):   teal moss over violet stone, a night sky with moon and stars
+    jungle  (Level05):  deep moss over dark loam, a misty green sky, steep wooded hills
+    ember   (Level06):  ash over basalt with glowing specks, a smoky red sky, volcanic peaks
+    desert  (Level07, the demo tour): sand over sandstone, a hot blue sky, violet mesas
 
 Run from the repository root after changing a palette: python3 tools/make_level_looks.py
 Deterministic.
@@ -28,14 +31,14 @@ LOOKS = {
         "ground": {"GRASS": "e0892e", "GRASS_DARK": "a8561f", "DIRT": "9a4f34", "DIRT_DARK": "6e3022",
                    "DIRT_LIGHT": "c0734a", "WOOD": "b8874f", "WOOD_DARK": "74492a"},
         "sky": ("f2875a", "ffe0a8"), "sun": "fff0b8", "moon": False, "stars": 0, "cloud": ("ffd0b0", "ffe8d8"),
-        "hills": [("d89a6a", 0.62, 0.26, 2.0, 0.6, "round"), ("b0603c", 0.88, 0.3, 1.3, 2.1, "round")],
-        "trees": ("7a4a2a", "e0a040"),
+        "hills": [("b4a0b4", 0.62, 0.26, 2.0, 0.6, "round"), ("6e4a5c", 0.88, 0.3, 1.3, 2.1, "round")],
+        "trees": ("5a3a3a", "d8903a"),
     },
     "frost": {
         "ground": {"GRASS": "f4fbff", "GRASS_DARK": "b8d4ea", "DIRT": "6f849c", "DIRT_DARK": "4b5d75",
                    "DIRT_LIGHT": "93a9c0", "WOOD": "a89a8a", "WOOD_DARK": "62584e"},
         "sky": ("3f7fd8", "cfe8ff"), "sun": "ffffff", "moon": False, "stars": 0, "cloud": ("a8c8ec", "f0f8ff"),
-        "hills": [("9ab8de", 0.7, 0.5, 3.0, 0.3, "peak"), ("6f8fc0", 0.92, 0.3, 2.2, 1.7, "peak")],
+        "hills": [("9ab8de", 0.7, 0.5, 3.0, 0.3, "peak"), ("6f8fc0", 0.92, 0.3, 2.2, 1.7, "peak")], "snow": True,
         "trees": ("4a5a6a", "3f6f6a"),
     },
     "dusk": {
@@ -44,6 +47,27 @@ LOOKS = {
         "sky": ("1a1440", "6a4a9a"), "sun": "f4f0d8", "moon": True, "stars": 70, "cloud": ("4a3a78", "6a5a98"),
         "hills": [("463a78", 0.66, 0.3, 2.4, 0.9, "crag"), ("2c2452", 0.9, 0.28, 1.6, 2.4, "crag")],
         "trees": ("1e1838", "2a6a60"),
+    },
+    "jungle": {
+        "ground": {"GRASS": "4fb84a", "GRASS_DARK": "2a7a34", "DIRT": "4a3a2a", "DIRT_DARK": "2e2418",
+                   "DIRT_LIGHT": "6a5438", "WOOD": "a07a4a", "WOOD_DARK": "5a4024"},
+        "sky": ("2f7a68", "cdeed6"), "sun": "f8ffd8", "moon": False, "stars": 0, "cloud": ("9ad0b8", "e2f6ea"),
+        "hills": [("3f8f73", 0.6, 0.36, 2.6, 0.4, "round"), ("235f48", 0.9, 0.32, 1.7, 1.9, "round")],
+        "trees": ("3a2a1a", "2f9a4a"),
+    },
+    "ember": {
+        "ground": {"GRASS": "8a8a92", "GRASS_DARK": "5a5a62", "DIRT": "3a2c2c", "DIRT_DARK": "261c1c",
+                   "DIRT_LIGHT": "d05a2a", "WOOD": "8a6a5a", "WOOD_DARK": "4a3a32"},
+        "sky": ("2a0c16", "c04a2c"), "sun": "ffb060", "moon": False, "stars": 0, "cloud": ("3a1c20", "5a2c2c"),
+        "hills": [("5e2c2c", 0.68, 0.5, 1.6, 0.2, "peak"), ("341a1c", 0.9, 0.3, 2.0, 1.1, "crag")],
+        "trees": ("1e1414", "4a2c24"),
+    },
+    "desert": {
+        "ground": {"GRASS": "f0d080", "GRASS_DARK": "c8a050", "DIRT": "d49a5c", "DIRT_DARK": "a86a38",
+                   "DIRT_LIGHT": "ecb878", "WOOD": "9a6a3a", "WOOD_DARK": "5a3a1a"},
+        "sky": ("2a8ad0", "fff0c8"), "sun": "fffce0", "moon": False, "stars": 0, "cloud": ("e8dcc8", "ffffff"),
+        "hills": [("b898b8", 0.64, 0.3, 2.2, 0.5, "crag"), ("8a6a8a", 0.9, 0.26, 1.4, 2.0, "crag")],
+        "trees": ("4a7a3a", "5a9a4a"),
     },
 }
 
@@ -111,7 +135,7 @@ def hills(look, style, w=960, h=270):
         colour = hexcolor(col)
         c.shade((0, 0, w, h), lambda x, y, k=kind, b=base, a=amp, f=freq, p=phase: ridge(k, x, w, h, b, a, f, p) - y,
                 colour)
-        if kind == "peak" and n == 0:  # snow on the far peaks
+        if style.get("snow") and n == 0:  # snow on the far peaks
             snow = hexcolor("f4faff")
             c.shade((0, 0, w, h), lambda x, y: max(ridge(kind, x, w, h, base, amp, freq, phase) - y,
                                                    y - (h * base - amp * h * 0.62)), snow)
@@ -168,6 +192,40 @@ def music():
     snd.song("Level04Theme", 148, 16, chords,
              snd.phrase(0, a) + snd.phrase(16, b) + snd.phrase(32, a) + snd.phrase(48, b),
              lambda p: sq(p, 0.125), 0.13, swing=0.0)
+
+    # Level05, jungle: bouncy and woody, G major, 124 bpm, 12 bars, a marimba-like lead
+    chords = [["G3", "B3", "D4"], ["E3", "G3", "B3"], ["C3", "E3", "G3"], ["D3", "F#3", "A3"]]
+    a = [(0.5, "D5"), (0.5, "G5"), (0.5, "B5"), (0.5, "G5"), (1, "A5"), (1, "F#5"),
+         (0.5, "E5"), (0.5, "G5"), (0.5, "B5"), (0.5, "E6"), (2, "D6"),
+         (0.5, "C6"), (0.5, "B5"), (0.5, "A5"), (0.5, "G5"), (1, "E5"), (1, "G5"),
+         (1, "F#5"), (1, "A5"), (1.5, "D5"), (0.5, None)]
+    b = [(1, "B5"), (0.5, "A5"), (0.5, "G5"), (2, "E5"), (1, "G5"), (1, "B5"), (2, "D6"),
+         (1, "C6"), (1, "A5"), (2, "G5"), (1, "F#5"), (1, "E5"), (2, "D5")]
+    snd.song("Level05Theme", 124, 12, chords, snd.phrase(0, a) + snd.phrase(16, b) + snd.phrase(32, a),
+             lambda p: snd.sine(p) * 0.6 + snd.sine(p * 4) * 0.25 + snd.triangle(p) * 0.15, 0.28, swing=0.1)
+
+    # Level06, ember: heavy and urgent, E minor, 136 bpm, 16 bars, a low sawtooth-like lead
+    chords = [["E3", "G3", "B3"], ["C3", "E3", "G3"], ["D3", "F#3", "A3"], ["B2", "D#3", "F#3"]]
+    a = [(1, "E5"), (0.5, "E5"), (0.5, "G5"), (1, "B5"), (1, "A5"),
+         (1, "G5"), (0.5, "F#5"), (0.5, "E5"), (2, "C5"),
+         (1, "D5"), (0.5, "F#5"), (0.5, "A5"), (1, "D6"), (1, "C6"),
+         (1, "B5"), (1, "A5"), (1, "F#5"), (1, "D#5")]
+    b = [(2, "G5"), (1, "F#5"), (1, "E5"), (2, "C6"), (1, "B5"), (1, "G5"),
+         (2, "A5"), (1, "F#5"), (1, "D5"), (3, "B4"), (1, None)]
+    snd.song("Level06Theme", 136, 16, chords,
+             snd.phrase(0, a) + snd.phrase(16, b) + snd.phrase(32, a) + snd.phrase(48, b),
+             lambda p: snd.triangle(p) * 0.5 + sq(p, 0.3) * 0.5, 0.16)
+
+    # Level07, desert: a slow sway, D Phrygian colour, 96 bpm, 12 bars, a reedy lead
+    chords = [["D3", "F3", "A3"], ["D#3", "G3", "A#3"], ["C3", "E3", "G3"], ["D3", "F#3", "A3"]]
+    a = [(1, "A4"), (0.5, "A#4"), (0.5, "A4"), (1, "G4"), (1, "A4"),
+         (1.5, "D5"), (0.5, "D#5"), (2, "D5"),
+         (1, "C5"), (0.5, "A#4"), (0.5, "A4"), (1, "G4"), (1, "E4"),
+         (1, "F#4"), (1, "A4"), (2, "D4")]
+    b = [(2, "F5"), (1, "D#5"), (1, "D5"), (2, "C5"), (1, "A#4"), (1, "A4"),
+         (2, "G4"), (1, "A4"), (1, "C5"), (3, "D5"), (1, None)]
+    snd.song("Level07Theme", 96, 12, chords, snd.phrase(0, a) + snd.phrase(16, b) + snd.phrase(32, a),
+             lambda p: sq(p, 0.25) * 0.4 + snd.sine(p) * 0.6, 0.22, swing=0.05)
 
 
 def main():

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Synthesises every sound of Skokan into assets/sounds (mono 16-bit WAV).
+"""Synthesises every sound of Skokan into assets/sounds (mono Ogg Vorbis, encoded by oggenc).
 
 Effects are 44.1 kHz; the two music loops are 22.05 kHz. Everything is made from
 oscillators, noise and envelopes, so the files are reproducible from this script.
@@ -10,11 +10,14 @@ import array
 import math
 import os
 import random
+import subprocess
+import tempfile
 import wave
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sounds")
 FX_RATE = 44100
 MUSIC_RATE = 22050
+OGG_QUALITY = 3  # oggenc -q: about 48 kbit/s for the music, transparent for these simple tones
 
 
 def note_hz(name):
@@ -92,11 +95,21 @@ def write(name, buf, rate, peak=0.85):
     top = max(1e-9, max(abs(v) for v in buf))
     gain = peak / top
     data = array.array("h", (int(max(-1.0, min(1.0, v * gain)) * 32767) for v in buf))
-    with wave.open(os.path.join(OUT, name + ".wav"), "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(data.tobytes())
+    # The game ships Ogg Vorbis (a tenth of the WAV's size): the clip is written as WAV to a
+    # temporary file and encoded by oggenc (Debian's vorbis-tools) with a fixed stream serial, so
+    # the same script writes the same files.
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, name + ".wav")
+        with wave.open(wav, "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(rate)
+            w.writeframes(data.tobytes())
+        subprocess.run(["oggenc", "--quiet", "--quality", str(OGG_QUALITY), "--serial", "1",
+                        "--output", os.path.join(OUT, name + ".ogg"), wav], check=True)
+    old = os.path.join(OUT, name + ".wav")
+    if os.path.exists(old):
+        os.remove(old)
 
 
 def blank(seconds, rate=FX_RATE):

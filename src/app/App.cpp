@@ -4,13 +4,12 @@
 
 #include "app/FrameRateDisplay.h"
 #include "app/Report.h"
-#include "flow/GameOptions.h"
+#include "flow/GameSetup.h"
+#include "flow/OptionsService.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
 #include "host/input/Input.h"
-#include "host/physics/World2D.h"
-#include "host/physics/World3D.h"
 #include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
 #include "host/tilemap/EditorTypes.h"
@@ -31,28 +30,25 @@ namespace app {
 
 namespace {
 
-/// Adds the host services the game runs on. Each service chooses its real or headless backend
-/// from the options.
-void addServices(host::Game& game, const Options& options) {
-  auto& input = game.addSystem(std::make_unique<host::Input>(game.project(), !options.headless));
-  if (options.input) input.setScript(host::InputScript::load(*options.input));
-  if (options.record) input.startRecording(*options.record);
-  game.addSystem(std::make_unique<host::World2D>(game.project()));
-  game.addSystem(std::make_unique<host::World3D>());
-  using Output = host::Audio::Output;
-  game.addSystem(std::make_unique<host::Audio>(
-      host::Audio::Config{game.project().assets / "sounds", options.headless ? Output::Loopback : Output::Device}));
+/// The services the program's game runs on, each with its real or headless backend.
+host::Services servicesFor(const Options& options) {
+  host::Services s;
+  s.input = true;
+  s.inputDevices = !options.headless;
+  if (options.input) s.inputScript = *options.input;
+  if (options.record) s.inputRecord = *options.record;
+  s.physics2D = s.physics3D = true;
+  s.sound = true;
+  s.soundDevice = !options.headless;
 #ifdef __EMSCRIPTEN__
   // In a browser the store lives in the page's persistent storage, copied there after each write.
   // The page has no threads: each change is written within the call that made it, and the copy
   // starts once that write is in the file.
-  const std::filesystem::path settings = options.settings ? *options.settings : web::kSettingsFile;
-  auto& store = game.addSystem(std::make_unique<host::SettingsStore>(std::make_shared<host::DiskSettingsFile>(settings),
-                                                                     settings, host::SettingsStore::Writing::Inline));
-  store.setOnWritten(web::persistSettings);
+  s.settings = options.settings ? std::filesystem::path(*options.settings) : std::filesystem::path(web::kSettingsFile);
+  s.settingsInline = true;
+  s.onSettingsWritten = web::persistSettings;
 #else
-  game.addSystem(std::make_unique<host::SettingsStore>(options.settings ? std::filesystem::path(*options.settings)
-                                                                        : host::SettingsStore::defaultPath()));
+  s.settings = options.settings ? std::filesystem::path(*options.settings) : host::SettingsStore::defaultPath();
 #endif
   host::RendererOptions view;
   view.headless = options.headless;
@@ -62,7 +58,13 @@ void addServices(host::Game& game, const Options& options) {
   view.debugDraw = options.debugDraw;
   // Nobody sees a headless frame: only the one a screenshot keeps is drawn, unless asked.
   view.drawOnRequest = options.headless && !options.render;
-  game.addSystem(std::make_unique<host::Renderer>(game.project(), view));
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame at the display's refresh; the page skips calls itself, so the
+  // renderer never waits (without threads a wait would spin the page's only thread).
+  view.paceFrames = false;
+#endif
+  s.renderer = view;
+  return s;
 }
 
 /// Hands each pending SDL event to the services that want it; a close request quits.
@@ -158,21 +160,19 @@ int run(const Options& o) {
   }
   const std::string& assets = found.path;
   std::unique_ptr<host::Game> game;
+  std::optional<host::Project> project;
   try {
-    game = std::make_unique<host::Game>(host::Project::load(assets));
+    project = host::Project::load(assets);
   } catch (const host::LoadError& e) {
     std::fprintf(stderr, "skokan: %s\n", e.what());
     return 2;
   }
   try {
-    addServices(*game, o);
+    game = makeGame(std::move(*project), servicesFor(o));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "skokan: %s\n", e.what());
     return 2;
   }
-
-  // The player's options: volumes, bindings (the rest is read where it is used).
-  GameOptions::applyStored(*game);
 
   std::string start = o.scene.value_or("");
   if (start.empty()) {
@@ -262,8 +262,9 @@ bool Session::step() {
   frameRate->afterFrame(*game);
   // The options' frame-rate switch: the window is up from the start when it is on, and goes
   // up or down whenever the options panel turns it (F2 still toggles it in between).
-  if (auto* store = game->findSystem<host::SettingsStore>()) {
-    const bool want = GameOptions::frameRateOn(*store);
+  if (auto* options = game->findSystem<OptionsService>(); options && options->changes() != optionsSeen) {
+    optionsSeen = options->changes();
+    const bool want = options->options().showFrameRate;
     if (want != frameRateOption) {
       frameRateOption = want;
       if (frameRate->shown() != want) frameRate->toggle(*game);

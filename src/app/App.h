@@ -3,6 +3,7 @@
 // in a window or headless.
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -47,6 +48,7 @@ struct Session {
   std::unique_ptr<host::SceneWatcher> watcher;  // --watch: reloads the scene when its files change
   std::unique_ptr<std::ofstream> trace;         // --trace: one JSON line a frame
   bool frameRateOption = false;                 // the options' frame-rate switch as last seen
+  std::uint64_t optionsSeen = 0;                // the options' change count as last seen
 };
 
 }  // namespace app

@@ -66,6 +66,17 @@ host::Json buildReport(host::Game& game) {
   });
   r["panels"] = panels;
   r["texts"] = texts;
+  // What the last frame drew over the world, in drawing order, each with its layer: the HUD's
+  // widgets, the GUI, then the panels.
+  if (const auto* screen = game.findSystem<host::Renderer>()) {
+    host::Json drawn = host::Json::array();
+    for (const host::DrawnBox& b : screen->drawnBoxes())
+      drawn.push_back({{"name", b.name},
+                       {"rect", {b.rect.x, b.rect.y, b.rect.width, b.rect.height}},
+                       {"layer", b.panel ? "panel" : "hud"},
+                       {"text", b.text}});
+    r["drawn"] = drawn;
+  }
   if (const auto* m = game.findService<PowerUpManager>()) {
     host::Json log = host::Json::array();
     for (const auto& e : m->logEntries()) log.push_back(e.powerUpName);

@@ -2,12 +2,16 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "app/Report.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
+#include "host/render/FramePacer.h"
 #include "host/render/LayoutRect.h"
 #include "host/render/Renderer.h"
 
@@ -16,19 +20,31 @@ namespace app::web {
 namespace {
 
 Session* live = nullptr;
+host::FramePacer pacer;
+
+// The game's own work in each of the last frames run, in milliseconds (for the page and the
+// browser test: what a frame costs the phone's processor, apart from the browser's drawing).
+std::array<double, 600> workMs{};
+std::size_t worked = 0;
 
 void frame() {
+  // The browser calls at the display's refresh; a display faster than the game's target rate
+  // skips the calls in between. Nothing here waits: the page's thread is idle between calls.
+  const auto* renderer = live->game->findSystem<host::Renderer>();
+  if (!pacer.due(host::FramePacer::Clock::now(), renderer ? renderer->targetFrameRate() : 0)) return;
   const bool first = live->n == 0;
+  const double began = emscripten_get_now();
   const bool more = live->step();
+  workMs[worked++ % workMs.size()] = emscripten_get_now() - began;
   if (first) {
-    // The page hides its loading line and notes the moment (the browser test reads it).
+    // The page hides its loading screen and notes the moment (the browser test reads it).
     EM_ASM({
       Module.skokanFirstFrameAt = performance.now();
-      var status = document.getElementById('status');
-      if (status) status.style.display = 'none';
+      if (Module.skokanStarted) Module.skokanStarted();
     });
   }
   if (more) return;
+  // The player chose Exit (or the game ended): the page shows its goodbye screen.
   emscripten_cancel_main_loop();
   live->finish();
   EM_ASM({
@@ -59,6 +75,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skokan_report() {
   text = app::web::live
              ? app::buildReport(*app::web::live->game).dump(-1, ' ', false, host::Json::error_handler_t::replace)
              : "null";
+  return text.c_str();
+}
+
+/// The game's own work per frame over the last `last` frames run (at most 600), as JSON text:
+/// {"frames": N, "medianMs": M, "maxMs": X}. The browser test reads it to see what a frame costs.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* skokan_frame_work(int last) {
+  static std::string text;
+  using app::web::workMs;
+  const std::size_t kept = std::min(app::web::worked, workMs.size());
+  const std::size_t n = last > 0 ? std::min(kept, static_cast<std::size_t>(last)) : kept;
+  std::vector<double> v;
+  for (std::size_t i = 0; i < n; ++i) v.push_back(workMs[(app::web::worked - 1 - i) % workMs.size()]);
+  std::sort(v.begin(), v.end());
+  text = host::Json{{"frames", n}, {"medianMs", n ? v[n / 2] : 0.0}, {"maxMs", n ? v.back() : 0.0}}.dump();
   return text.c_str();
 }
 

@@ -7,8 +7,6 @@
 #include "host/core/Log.h"
 #include "host/input/Input.h"
 #include "host/store/SettingsStore.h"
-#include "menu/OnScreenControl.h"
-#include "movement/Player.h"
 
 namespace {
 
@@ -16,6 +14,7 @@ constexpr const char* kMusic = "options.musicVolume";
 constexpr const char* kEffects = "options.effectsVolume";
 constexpr const char* kSize = "options.controlSize";
 constexpr const char* kOpacity = "options.controlOpacity";
+constexpr const char* kTouch = "options.touchControls";
 constexpr const char* kFps = "options.showFrameRate";
 constexpr const char* kCoyote = "options.coyoteGrace";
 constexpr const char* kBuffer = "options.jumpBuffer";
@@ -57,8 +56,8 @@ Slot slotFor(host::Input& input, const std::string& action) {
     if (!a) return {};
     return positive ? Slot{&a->positiveKeys, &a->positivePadButtons} : Slot{&a->negativeKeys, &a->negativePadButtons};
   };
-  if (action == "Jump") {
-    host::ButtonMapping* b = input.buttonMapping("Jump");
+  if (action == "Jump" || action == "Grab" || action == "Pause") {
+    host::ButtonMapping* b = input.buttonMapping(action);
     return b ? Slot{&b->keys, &b->padButtons} : Slot{};
   }
   if (action == "Left") return axisSide("Horizontal", false);
@@ -71,7 +70,7 @@ Slot slotFor(host::Input& input, const std::string& action) {
 }  // namespace
 
 const std::vector<std::string>& GameOptions::actions() {
-  static const std::vector<std::string> kActions{"Jump", "Left", "Right", "Up", "Down"};
+  static const std::vector<std::string> kActions{"Jump", "Left", "Right", "Up", "Down", "Grab", "Pause"};
   return kActions;
 }
 
@@ -81,6 +80,7 @@ GameOptions GameOptions::load(const host::SettingsStore& s) {
   o.effectsVolume = ranged(s, kEffects, 100, 0, 100);
   o.controlSize = ranged(s, kSize, 100, 50, 150);
   o.controlOpacity = ranged(s, kOpacity, 100, 20, 100);
+  o.touchControls = ranged(s, kTouch, 0, 0, 2);
   o.showFrameRate = flag(s, kFps);
   o.coyoteGrace = flag(s, kCoyote, true);
   o.jumpBuffer = flag(s, kBuffer, true);
@@ -105,6 +105,7 @@ void GameOptions::save(host::SettingsStore& s) const {
   s.setInt(kEffects, std::clamp(effectsVolume, 0, 100));
   s.setInt(kSize, std::clamp(controlSize, 50, 150));
   s.setInt(kOpacity, std::clamp(controlOpacity, 20, 100));
+  s.setInt(kTouch, std::clamp(touchControls, 0, 2));
   s.setInt(kFps, showFrameRate ? 1 : 0);
   s.setInt(kCoyote, coyoteGrace ? 1 : 0);
   s.setInt(kBuffer, jumpBuffer ? 1 : 0);
@@ -121,11 +122,11 @@ void GameOptions::save(host::SettingsStore& s) const {
 }
 
 void GameOptions::reset(host::SettingsStore& s) {
-  for (const char* key : {kMusic, kEffects, kSize, kOpacity, kFps, kCoyote, kBuffer}) s.remove(key);
+  for (const char* key : {kMusic, kEffects, kSize, kOpacity, kTouch, kFps, kCoyote, kBuffer}) s.remove(key);
   for (const std::string& action : actions()) s.remove(kBindPrefix + action);
 }
 
-void GameOptions::apply(host::Game& game) const {
+void GameOptions::applyToHost(host::Game& game) const {
   if (auto* audio = game.findSystem<host::Audio>())
     audio->setVolumes(static_cast<float>(musicVolume) / 100.0f, static_cast<float>(effectsVolume) / 100.0f);
   if (auto* input = game.findSystem<host::Input>()) {
@@ -140,21 +141,6 @@ void GameOptions::apply(host::Game& game) const {
           (host::Key::isPadButton(*code) ? slot.pad : slot.keys)->push_back(*code);
     }
   }
-  for (host::Component* c : game.componentsOf<Player>()) {
-    auto* p = static_cast<Player*>(c);
-    p->coyoteTime = coyoteGrace ? kCoyoteSeconds : 0.0f;
-    p->jumpBufferTime = jumpBuffer ? kJumpBufferSeconds : 0.0f;
-  }
-  OnScreenControl::setLookOfAll(game, controlSize, controlOpacity);
-}
-
-bool GameOptions::frameRateOn(const host::SettingsStore& store) { return flag(store, kFps); }
-
-void GameOptions::applyStored(host::Game& game) {
-  if (auto* store = game.findSystem<host::SettingsStore>())
-    load(*store).apply(game);
-  else
-    GameOptions{}.apply(game);
 }
 
 std::vector<std::string> GameOptions::boundKeys(const host::Input& input, const std::string& action) {

@@ -3,6 +3,9 @@
 // controls, the frame-rate display and two jump assists (both off unless the player turns
 // them on). They live in the settings store under keys of their own ("options.*"), apart from
 // the saved progress; a missing, damaged or unknown value reads as its default.
+//
+// This is the plain record; the running game holds one in its OptionsService
+// (flow/OptionsService.h), which every reader pulls from.
 
 #include <map>
 #include <string>
@@ -19,6 +22,7 @@ struct GameOptions {
   int effectsVolume = 100;   // percent, 0..100
   int controlSize = 100;     // the on-screen controls, percent of their authored size, 50..150
   int controlOpacity = 100;  // percent, 20..100
+  int touchControls = 0;     // the on-screen controls show: 0 Auto (once a screen is touched), 1 Always, 2 Never
   bool showFrameRate = false;
   // The jump assists, on unless the player turns them off (the levels are made to be finished
   // without them too).
@@ -33,7 +37,7 @@ struct GameOptions {
   static constexpr float kCoyoteSeconds = 0.1f;
   static constexpr float kJumpBufferSeconds = 0.1f;
 
-  /// The actions a player can bind: "Jump", "Left", "Right", "Up", "Down".
+  /// The actions a player can bind: "Jump", "Left", "Right", "Up", "Down", "Grab", "Pause".
   static const std::vector<std::string>& actions();
 
   static GameOptions load(const host::SettingsStore& store);
@@ -41,13 +45,9 @@ struct GameOptions {
   /// Back to the defaults (and the project's bindings), in the store too.
   static void reset(host::SettingsStore& store);
 
-  /// Volumes to the sound service, bindings to the input service, the frame-rate flag and the
-  /// assists to the level's player, and the size and look to the on-screen controls.
-  void apply(host::Game& game) const;
-  /// The frame-rate switch alone, cheap enough to read every frame.
-  static bool frameRateOn(const host::SettingsStore& store);
-  /// Loads from the game's settings store (defaults without one) and applies.
-  static void applyStored(host::Game& game);
+  /// The volumes to the sound service and the bindings to the input service (the host's
+  /// services, which know nothing of this record); either may be missing.
+  void applyToHost(host::Game& game) const;
 
   /// The keys an action is bound to now in the input service, as names.
   static std::vector<std::string> boundKeys(const host::Input& input, const std::string& action);

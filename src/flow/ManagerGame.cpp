@@ -50,6 +50,15 @@ void ManagerGame::onCreate() {
   ManagerNummers& counters = game().require<ManagerNummers>();
   Live = counters.live;
   LivePlus = counters.live;
+  if (counters.live <= 0) {
+    // A level opened with no life left has no run to start: no "Get ready", no moment of
+    // play, the game-over panels at once.
+    G_UI->setActive(true);
+    G_UIB->setActive(true);
+    playerscript->setEnabled(false);
+    EndGame();
+    return;
+  }
   StartGameUI->setActive(true);
   StartGameUIB->setActive(true);
   G_UI->setActive(true);
@@ -92,6 +101,16 @@ void ManagerGame::Restart() {
     return;
   }
   counters.live -= 1;
+  if (counters.live <= 0) {
+    // That was the last life: the run ends here, over the level where it was lost, rather
+    // than in a reloaded level that would first say "Get ready".
+    Live = counters.live;
+    Reset->setActive(false);
+    ResetB->setActive(false);
+    playerscript->setEnabled(false);  // the lost hopper is not steered under the panels
+    EndGame();
+    return;
+  }
   LoadingScene->setActive(true);
   LoadingSceneB->setActive(true);
   game().loadScene(game().activeSceneName());

@@ -1,6 +1,8 @@
 #include "flow/ManagerNummers.h"
 
+#include "flow/SavedProgress.h"
 #include "host/core/Game.h"
+#include "host/store/SettingsStore.h"
 
 void ManagerNummers::describe(host::TypeBuilder<ManagerNummers>& t) {
   t.field("live", &ManagerNummers::live, "lives left in the run")
@@ -16,6 +18,9 @@ void ManagerNummers::onCreate() {
   if (game().findService<ManagerNummers>()) return;
   game().setService(this);
   game().keepAcrossLoads(entity());
+  // The run plays at the difficulty chosen last time, Normal in a game that never chose.
+  if (auto* store = game().findSystem<host::SettingsStore>())
+    difficult = progress::difficultyValue(store->getInt(progress::kDifficulty, progress::kDifficultyNormal));
 }
 
 ManagerNummers* ManagerNummers::registered(const host::Game& game) { return game.findService<ManagerNummers>(); }

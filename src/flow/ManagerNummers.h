@@ -16,7 +16,7 @@ class ManagerNummers : public host::Component {
   float xPos = 0;  // where the player character is placed when a level loads (world units)
   float yPos = 0;
   int CheckPointScore = 0;  // the score at the last checkpoint; 0: no checkpoint counts
-  float difficult = 0;      // speed added to enemy movers
+  float difficult = 0;      // speed added to enemy movers; the registered record reads the stored choice
 
   // Start-of-run values of the counter reset.
   static constexpr int kStartLives = 5;
@@ -27,6 +27,8 @@ class ManagerNummers : public host::Component {
 
   /// The first record of a game registers as its service and is kept across scene loads; a
   /// later one is left alone: neither registered nor removed, it lives as long as its own scene.
+  /// The registered one takes its difficulty from the settings store (Normal when none was
+  /// chosen yet).
   void onCreate() override;
 
   /// The counter reset at the start of a run and on every return to a menu:

@@ -45,7 +45,7 @@ void MenuScript::describe(host::TypeBuilder<MenuScript>& t) {
       .field("Name3B", &M::Name3B, "name field 3, portrait")
       .field("Name4B", &M::Name4B, "name field 4, portrait")
       .field("Name5B", &M::Name5B, "name field 5, portrait")
-      .field("Name6B", &M::Name6B, "not read")
+      .field("Name6B", &M::Name6B, "name field 6, portrait")
       .field("StartScene11B", &M::StartScene11B, "start panel 1, portrait")
       .field("StartScene22B", &M::StartScene22B, "start panel 2, portrait")
       .field("StartScene33B", &M::StartScene33B, "start panel 3, portrait")
@@ -121,6 +121,7 @@ void MenuScript::describe(host::TypeBuilder<MenuScript>& t) {
       .method("PlayGameNextL5", &M::PlayGameNextL5)
       .method("PlayGameNextL6", &M::PlayGameNextL6)
       .method("resetUdaje", &M::resetUdaje)
+      .method("KeepName", &M::KeepName)
       .method("AskReset", &M::AskReset)
       .method("ConfirmReset", &M::ConfirmReset)
       .method("CancelReset", &M::CancelReset)
@@ -134,6 +135,24 @@ void MenuScript::onCreate() {
   // The best score so far is the stored one: a lower run must not replace a higher record
   // just because the menu scene was loaded again.
   highScore = store.getInt(progress::kHighScore, 0);
+  // The name typed on an earlier visit holds a new high score (the authored one until then).
+  if (std::string typed = store.getString(progress::kPlayerName, ""); !typed.empty()) h = typed;
+}
+
+void MenuScript::KeepName() {
+  for (host::Ref<host::TextField>* f :
+       {&Name1, &Name2, &Name3, &Name4, &Name5, &Name6, &Name1B, &Name2B, &Name3B, &Name4B, &Name5B, &Name6B}) {
+    host::TextField* field = f->get();
+    if (!field || !field->entity().activeInHierarchy()) continue;
+    std::string name = field->text;
+    // Spaces around a name typed on a phone are not part of it.
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (name.empty()) return;  // nothing typed: the name stays as it was
+    h = name;
+    game().system<host::SettingsStore>().setString(progress::kPlayerName, h);
+    return;
+  }
 }
 
 void MenuScript::Res() {
@@ -166,7 +185,7 @@ void MenuScript::physicsTick() {
     store.setString(progress::kHightScoreName, h);
   }
   Hscore->text = std::to_string(store.getInt(progress::kHighScore, highScore));
-  HplayerName->text = store.getString(progress::kHightScoreName, h);
+  HplayerName->text = progress::shownHolder(store.getString(progress::kHightScoreName, h));
 
   if (dificults == 3)
     difficult = difficultHard;
@@ -233,6 +252,9 @@ void MenuScript::closePanels() {
 
 void MenuScript::setDifficulty(float value) {
   game().require<ManagerNummers>().difficult = value;
+  // Kept for the next launch of the game too.
+  if (const int choice = progress::difficultyChoice(value))
+    if (auto* store = game().findSystem<host::SettingsStore>()) store->setInt(progress::kDifficulty, choice);
   closePanels();
 }
 

@@ -34,7 +34,7 @@ class MenuScript : public host::Component {
   host::Ref<host::Entity> OptionsSceneB;
   host::Ref<host::Entity> HightScoreSceneB;
   host::Ref<host::Entity> NameScene11B, NameScene22B, NameScene33B, NameScene44B, NameScene55B, NameScene66B;
-  host::Ref<host::TextField> Name1B, Name2B, Name3B, Name4B, Name5B, Name6B;  // not read
+  host::Ref<host::TextField> Name1B, Name2B, Name3B, Name4B, Name5B, Name6B;  // read by KeepName
   host::Ref<host::Entity> StartScene11B, StartScene22B, StartScene33B, StartScene44B, StartScene55B, StartScene66B;
   std::vector<host::Ref<host::Button>> levelButtonsB;  // first level first
 
@@ -107,6 +107,9 @@ class MenuScript : public host::Component {
   void PlayGameNextL5();
   void PlayGameNextL6();
   void resetUdaje();
+  /// Keeps the name typed on the name-entry panel that is open (landscape or portrait): it
+  /// becomes `h`, the name written with a new high score, and is stored for later menus.
+  void KeepName();
   void AskReset();
   void ConfirmReset();
   void CancelReset();

@@ -4,8 +4,11 @@
 #include <map>
 #include <vector>
 
+#include "flow/OptionsService.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
+#include "host/input/Input.h"
+#include "host/render/Button.h"
 #include "host/render/Image.h"
 #include "host/render/LayoutRect.h"
 
@@ -13,7 +16,57 @@ HOST_COMPONENT(OnScreenControl);
 
 void OnScreenControl::describe(host::TypeBuilder<OnScreenControl>&) {}
 
-void OnScreenControl::onCreate() { keepAuthored(); }
+void OnScreenControl::onCreate() {
+  keepAuthored();
+  if (auto* b = entity().findComponent<host::Button>()) b->focusable = false;
+  follow();
+}
+
+// At the start every control of the scene exists, so the layouts can be fitted together.
+void OnScreenControl::onStart() { frameTick(); }
+
+void OnScreenControl::pullOptions() {
+  const auto* service = game().findSystem<OptionsService>();
+  if (!service || service->changes() == optionsSeen_) return;
+  setLookOfAll(game(), service->options().controlSize, service->options().controlOpacity);
+  setShowingOfAll(game(), static_cast<Showing>(std::clamp(service->options().touchControls, 0, 2)));
+  for (host::Component* c : game().componentsOf<OnScreenControl>())
+    static_cast<OnScreenControl*>(c)->optionsSeen_ = service->changes();
+}
+
+void OnScreenControl::frameTick() {
+  pullOptions();
+  follow();
+}
+
+void OnScreenControl::follow() {
+  bool on = showing_ == Showing::Always;
+  if (showing_ == Showing::Auto)
+    if (const host::Input* in = game().findSystem<host::Input>()) on = in->touchScreen();
+  if (on != shown_ || !initialised_) show(on);
+  initialised_ = true;
+}
+
+void OnScreenControl::show(bool on) {
+  shown_ = on;
+  if (auto* img = entity().findComponent<host::Image>(); img && img->enabled() != on) img->setEnabled(on);
+  if (auto* b = entity().findComponent<host::Button>()) {
+    // Hidden until a touch screen is used, it still takes the first finger on it (that finger
+    // is what shows it), never the mouse; Never: nothing.
+    b->touchOnly = !on;
+    const bool pressable = on || showing_ == Showing::Auto;
+    if (b->enabled() != pressable) b->setEnabled(pressable);
+  }
+}
+
+void OnScreenControl::setShowingOfAll(host::Game& game, Showing showing) {
+  for (host::Component* c : game.componentsOf<OnScreenControl>()) {
+    auto* control = static_cast<OnScreenControl*>(c);
+    control->showing_ = showing;
+    control->initialised_ = false;  // shown or not, the button follows the new choice
+    if (control->entity().activeInHierarchy()) control->follow();
+  }
+}
 
 void OnScreenControl::keepAuthored() {
   if (kept_) return;

@@ -4,13 +4,13 @@
 #include <array>
 #include <map>
 
+#include "flow/OptionsService.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/input/Input.h"
+#include "host/render/Image.h"
 #include "host/render/Renderer.h"
 #include "host/render/TextLabel.h"
-#include "host/store/SettingsStore.h"
-#include "menu/PauseMenu.h"
 
 HOST_COMPONENT(OptionsPanel);
 
@@ -20,6 +20,17 @@ constexpr int kPadBack = host::Key::padButton(4);
 
 std::string percent(int v) { return std::to_string(v) + "%"; }
 std::string onOff(bool v) { return v ? "On" : "Off"; }
+std::string touchShown(int v) { return v == 1 ? "Always" : v == 2 ? "Never" : "Auto"; }
+
+// A switch reads at a glance: on is green with its knob at the right, off grey with the knob at
+// the left. The caption is the switch button's child, the picture the button's own.
+constexpr std::size_t kFirstSwitch = 5, kSwitches = 3;  // frame rate, ledge grace, jump buffer
+void showSwitch(host::TextLabel& caption, bool on) {
+  caption.text = on ? "On  \u25CF" : "\u25CF  Off";
+  if (host::Entity* button = caption.entity().parent())
+    if (auto* picture = button->findComponent<host::Image>())
+      picture->image = on ? "menu_button.png" : "menu_button_locked.png";
+}
 
 // A gamepad button as its face or its place reads.
 std::string padShown(const std::string& button) {
@@ -61,11 +72,14 @@ void OptionsPanel::describe(host::TypeBuilder<OptionsPanel>& t) {
   t.field("landscape", &O::landscape, "the panel laid out for a wide screen")
       .field("portrait", &O::portrait, "the panel laid out for a tall screen")
       .field("values", &O::values,
-             "value labels in row order: music, effects, control size, control opacity, frame rate, ledge grace, "
-             "jump buffer, the keys of Jump, Left, Right, Up, Down, then their gamepad buttons")
+             "value labels in row order: music, effects, control size, control opacity, when the controls show, "
+             "frame rate, ledge grace, jump buffer, the keys of Jump, Left, Right, Up, Down, Grab, Pause, then their "
+             "gamepad buttons")
       .field("valuesB", &O::valuesB, "the same labels in the tall layout")
       .field("hint", &O::hint, "says what the panel waits for")
-      .field("hintB", &O::hintB, "the same in the tall layout");
+      .field("hintB", &O::hintB, "the same in the tall layout")
+      .field("onClosed", &O::onClosed, "runs when the panel closes")
+      .field("closeOnBack", &O::closeOnBack, "Escape and the gamepad's back button close the panel");
   t.method("Open", &O::Open)
       .method("Close", &O::Close)
       .method("MusicDown", &O::MusicDown)
@@ -76,6 +90,7 @@ void OptionsPanel::describe(host::TypeBuilder<OptionsPanel>& t) {
       .method("SizeUp", &O::SizeUp)
       .method("OpacityDown", &O::OpacityDown)
       .method("OpacityUp", &O::OpacityUp)
+      .method("CycleTouchControls", &O::CycleTouchControls)
       .method("ToggleFrameRate", &O::ToggleFrameRate)
       .method("ToggleLedgeGrace", &O::ToggleLedgeGrace)
       .method("ToggleJumpBuffer", &O::ToggleJumpBuffer)
@@ -84,11 +99,15 @@ void OptionsPanel::describe(host::TypeBuilder<OptionsPanel>& t) {
       .method("BindRight", &O::BindRight)
       .method("BindUp", &O::BindUp)
       .method("BindDown", &O::BindDown)
+      .method("BindGrab", &O::BindGrab)
+      .method("BindPause", &O::BindPause)
       .method("BindPadJump", &O::BindPadJump)
       .method("BindPadLeft", &O::BindPadLeft)
       .method("BindPadRight", &O::BindPadRight)
       .method("BindPadUp", &O::BindPadUp)
       .method("BindPadDown", &O::BindPadDown)
+      .method("BindPadGrab", &O::BindPadGrab)
+      .method("BindPadPause", &O::BindPadPause)
       .method("ResetKeys", &O::ResetKeys);
   t.tickOrder(host::TickOrder::Input);
 }
@@ -100,7 +119,7 @@ void OptionsPanel::onCreate() {
 }
 
 void OptionsPanel::Open() {
-  if (auto* store = game().findSystem<host::SettingsStore>()) options_ = GameOptions::load(*store);
+  options_ = game().system<OptionsService>().options();
   open_ = true;
   listenAction_.clear();
   showLayout();
@@ -109,6 +128,8 @@ void OptionsPanel::Open() {
 
 void OptionsPanel::hide() {
   open_ = false;
+  if (!listenAction_.empty())
+    if (auto* in = game().findSystem<host::Input>()) in->setKeysTaken(false);
   listenAction_.clear();
   if (landscape) landscape->setActive(false);
   if (portrait) portrait->setActive(false);
@@ -117,8 +138,7 @@ void OptionsPanel::hide() {
 void OptionsPanel::Close() {
   const bool wasOpen = open_;
   hide();
-  if (!wasOpen) return;
-  if (auto* pause = game().findService<PauseMenu>()) pause->optionsClosed();
+  if (wasOpen) onClosed();
 }
 
 bool OptionsPanel::capturing() const { return !listenAction_.empty() || listenEndedFrame_ == game().time().frame; }
@@ -136,21 +156,22 @@ void OptionsPanel::frameTick() {
   host::Input* in = game().findSystem<host::Input>();
   if (!in) return;
   if (listenAction_.empty()) {
-    // Escape or back closes the panel; in a level the pause panel sees to that (one step back).
-    const bool back = in->keyDown(host::Key::Escape) || in->keyDown(kPadBack) || in->keyDown(host::Key::Back);
-    if (back && listenEndedFrame_ != time().frame && !game().findService<PauseMenu>()) Close();
+    // Escape or back closes the panel, unless its owner steps back itself.
+    const bool back = in->keyDown(host::Key::Escape) || in->keyDown(kPadBack) || in->keyDown(host::Key::PadEast) ||
+                      in->keyDown(host::Key::Back);
+    if (back && closeOnBack && listenEndedFrame_ != time().frame) Close();
     return;
   }
   auto code = in->firstKeyDown();
-  if (!code) return;
+  if (!code || listenStartedFrame_ == time().frame) return;
   if (*code == host::Key::Escape || *code == kPadBack) {
-    listenAction_.clear();
-    listenEndedFrame_ = game().time().frame;
+    stopListening();
     refresh();
     return;
   }
-  // Keys that open the pause panel stay theirs; a row asks for its own kind of key.
-  if (*code == host::Key::PadStart || *code == host::Key::Back) return;
+  // The start button and a phone's back key stay the pause panel's (unless this is the Pause
+  // row); a row asks for its own kind of key.
+  if ((*code == host::Key::PadStart && listenAction_ != "Pause") || *code == host::Key::Back) return;
   if (host::Key::isPadButton(*code) != listenPad_) return;
   take(*code);
 }
@@ -168,16 +189,29 @@ std::vector<std::string> OptionsPanel::keysOf(const std::string& action, bool pa
 }
 
 void OptionsPanel::listen(const std::string& action, bool pad) {
-  listenAction_ = action;
-  listenPad_ = pad;
+  // A tap on the row that waits leaves it as it was (a phone has no Escape key).
+  if (listenAction_ == action && listenPad_ == pad) {
+    stopListening();
+  } else {
+    listenAction_ = action;
+    listenPad_ = pad;
+    listenStartedFrame_ = game().time().frame;  // the key that pressed the row is not its new key
+    // The keys are the row's until it has its key: the focus of the panel's buttons leaves them.
+    if (auto* in = game().findSystem<host::Input>()) in->setKeysTaken(true);
+  }
   refresh();
+}
+
+void OptionsPanel::stopListening() {
+  listenAction_.clear();
+  listenEndedFrame_ = game().time().frame;
+  if (auto* in = game().findSystem<host::Input>()) in->setKeysTaken(false);
 }
 
 void OptionsPanel::take(int code) {
   const std::string action = listenAction_;
   const std::string name = host::Key::name(code);
-  listenAction_.clear();
-  listenEndedFrame_ = game().time().frame;
+  stopListening();
 
   std::vector<std::string> mine = keysOf(action, listenPad_);
   const std::string old = mine.empty() ? std::string() : mine.front();
@@ -202,27 +236,39 @@ void OptionsPanel::take(int code) {
 }
 
 void OptionsPanel::changed() {
-  if (auto* store = game().findSystem<host::SettingsStore>()) options_.save(*store);
-  options_.apply(game());
+  game().system<OptionsService>().set(options_);
   refresh();
 }
 
 void OptionsPanel::refresh() {
-  std::vector<std::string> texts = {percent(options_.musicVolume), percent(options_.effectsVolume),
-                                    percent(options_.controlSize), percent(options_.controlOpacity),
-                                    onOff(options_.showFrameRate), onOff(options_.coyoteGrace),
-                                    onOff(options_.jumpBuffer)};
+  std::vector<std::string> texts = {percent(options_.musicVolume),      percent(options_.effectsVolume),
+                                    percent(options_.controlSize),      percent(options_.controlOpacity),
+                                    touchShown(options_.touchControls), onOff(options_.showFrameRate),
+                                    onOff(options_.coyoteGrace),        onOff(options_.jumpBuffer)};
   for (bool pad : {false, true})
     for (const std::string& a : GameOptions::actions())
       texts.push_back(!listenAction_.empty() && listenAction_ == a && listenPad_ == pad ? "press..."
                                                                                         : shown(keysOf(a, pad)));
   std::string wait;
-  if (!listenAction_.empty())
-    wait = (listenPad_ ? "Press a gamepad button for " : "Press a key for ") + listenAction_ +
-           (listenPad_ ? " (back cancels)" : " (Escape cancels)");
+  if (!listenAction_.empty()) {
+    // The way out, in the words of the device in use.
+    auto device = host::Input::Device::Keyboard;
+    if (auto* in = game().findSystem<host::Input>()) device = in->lastDevice();
+    std::string out = device == host::Input::Device::Gamepad ? "Back cancels"
+                      : device == host::Input::Device::Touch ? "tap the row again to cancel"
+                      : device == host::Input::Device::Mouse ? "Escape or a click on the row cancels"
+                                                             : "Escape cancels";
+    wait = (listenPad_ ? "Press a gamepad button for " : "Press a key for ") + listenAction_ + " (" + out + ")";
+  }
+  const bool switches[kSwitches] = {options_.showFrameRate, options_.coyoteGrace, options_.jumpBuffer};
   for (auto* list : {&values, &valuesB})
     for (size_t i = 0; i < list->size() && i < texts.size(); ++i)
-      if ((*list)[i]) (*list)[i]->text = texts[i];
+      if (host::TextLabel* label = (*list)[i].get()) {
+        if (i >= kFirstSwitch && i < kFirstSwitch + kSwitches)
+          showSwitch(*label, switches[i - kFirstSwitch]);
+        else
+          label->text = texts[i];
+      }
   for (auto* h : {&hint, &hintB})
     if (*h) (*h)->text = wait;
 }
@@ -259,6 +305,10 @@ void OptionsPanel::OpacityUp() {
   options_.controlOpacity = std::min(100, options_.controlOpacity + kOpacityStep);
   changed();
 }
+void OptionsPanel::CycleTouchControls() {
+  options_.touchControls = (options_.touchControls + 1) % 3;
+  changed();
+}
 void OptionsPanel::ToggleFrameRate() {
   options_.showFrameRate = !options_.showFrameRate;
   changed();
@@ -276,14 +326,18 @@ void OptionsPanel::BindLeft() { listen("Left", false); }
 void OptionsPanel::BindRight() { listen("Right", false); }
 void OptionsPanel::BindUp() { listen("Up", false); }
 void OptionsPanel::BindDown() { listen("Down", false); }
+void OptionsPanel::BindGrab() { listen("Grab", false); }
+void OptionsPanel::BindPause() { listen("Pause", false); }
 void OptionsPanel::BindPadJump() { listen("Jump", true); }
 void OptionsPanel::BindPadLeft() { listen("Left", true); }
 void OptionsPanel::BindPadRight() { listen("Right", true); }
 void OptionsPanel::BindPadUp() { listen("Up", true); }
 void OptionsPanel::BindPadDown() { listen("Down", true); }
+void OptionsPanel::BindPadGrab() { listen("Grab", true); }
+void OptionsPanel::BindPadPause() { listen("Pause", true); }
 
 void OptionsPanel::ResetKeys() {
-  listenAction_.clear();
+  if (!listenAction_.empty()) stopListening();
   options_.bindings.clear();
   changed();
 }

@@ -1,6 +1,7 @@
 #include "menu/PauseMenu.h"
 
-#include "flow/GameOptions.h"
+#include <algorithm>
+
 #include "flow/ManagerGame.h"
 #include "host/audio/Audio.h"
 #include "host/core/Entity.h"
@@ -20,6 +21,7 @@ void PauseMenu::describe(host::TypeBuilder<PauseMenu>& t) {
       .method("Toggle", &PauseMenu::Toggle)
       .method("OpenOptions", &PauseMenu::OpenOptions)
       .method("CloseOptions", &PauseMenu::CloseOptions)
+      .method("OptionsClosed", &PauseMenu::OptionsClosed)
       .method("AskQuit", &PauseMenu::AskQuit)
       .method("CancelQuit", &PauseMenu::CancelQuit)
       .method("ConfirmQuit", &PauseMenu::ConfirmQuit);
@@ -28,10 +30,14 @@ void PauseMenu::describe(host::TypeBuilder<PauseMenu>& t) {
 
 void PauseMenu::onCreate() {
   game().setService<PauseMenu>(this);
-  GameOptions::applyStored(game());
   show(panel.get(), false);
   show(confirm.get(), false);
-  if (options) options->hide();
+  if (options) {
+    // The panel reports its closing back here, and leaves Escape to this menu (one step back).
+    options->hide();
+    options->closeOnBack = false;
+    options->onClosed.calls.push_back({host::Ref<host::Entity>(&entity()), "PauseMenu", "OptionsClosed"});
+  }
 }
 
 void PauseMenu::onDestroy() {
@@ -52,11 +58,20 @@ void PauseMenu::frameTick() {
   if (!in) return;
   // A key pressed for the options panel's key rows is the panel's.
   if (options && options->capturing()) return;
-  const bool asked = in->keyDown(host::Key::Escape) || in->keyDown(host::Key::PadStart) || in->keyDown(host::Key::Back);
-  if (asked) {
-    if (!paused_)
-      Pause();
-    else if (confirm && confirm->activeSelf())
+  // The "Pause" button (Escape, P, start, a phone's back key unless rebound) opens the panel;
+  // once open, it, Escape and the gamepad's east button step back out.
+  bool asked = false;
+  if (std::any_of(in->buttons().begin(), in->buttons().end(),
+                  [](const host::ButtonMapping& b) { return b.name == "Pause"; }))
+    asked = in->buttonDown("Pause");
+  else  // a project file that maps no "Pause"
+    asked = in->keyDown(host::Key::Escape) || in->keyDown(host::Key::P) || in->keyDown(host::Key::PadStart) ||
+            in->keyDown(host::Key::Back);
+  const bool back = asked || in->keyDown(host::Key::Escape) || in->keyDown(host::Key::PadEast);
+  if (!paused_ && asked) {
+    Pause();
+  } else if (paused_ && back) {
+    if (confirm && confirm->activeSelf())
       CancelQuit();
     else if (options && options->isOpen())
       CloseOptions();
@@ -105,12 +120,12 @@ void PauseMenu::OpenOptions() {
 
 void PauseMenu::CloseOptions() {
   if (options && options->isOpen())
-    options->Close();  // which comes back through optionsClosed
+    options->Close();  // which comes back through OptionsClosed
   else
-    optionsClosed();
+    OptionsClosed();
 }
 
-void PauseMenu::optionsClosed() { show(panel.get(), paused_); }
+void PauseMenu::OptionsClosed() { show(panel.get(), paused_); }
 
 void PauseMenu::AskQuit() {
   show(panel.get(), false);

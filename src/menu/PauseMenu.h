@@ -28,8 +28,8 @@ class PauseMenu : public host::Component {
   void Toggle();
   void OpenOptions();
   void CloseOptions();
-  /// The options panel closed itself: back to the pause panel.
-  void optionsClosed();
+  /// The options panel closed (its onClosed runs this): back to the pause panel.
+  void OptionsClosed();
   void AskQuit();
   void CancelQuit();
   /// Resumes time and leaves for the main menu as the level's Menu button does.

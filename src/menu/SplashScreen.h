@@ -1,7 +1,7 @@
 #pragma once
 // The title card of the first scene: the hopper bounces on its logo for a moment, then the
 // bound action runs once (the first scene binds it to opening the main menu). A tap on the
-// card's button can run the same action sooner.
+// card's button, or any key, gamepad button, click or touch, runs the same action sooner.
 
 #include "host/core/Codec.h"
 #include "host/core/Component.h"

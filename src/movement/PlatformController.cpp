@@ -39,7 +39,7 @@ void PlatformController::describe(host::TypeBuilder<PlatformController>& t) {
       .field("waitTime", &PlatformController::waitTime, "seconds of standing still at every waypoint reached")
       .field("easeAmount", &PlatformController::easeAmount,
              "easing of each segment: 0 linear, up to 2 slow at both ends");
-  // Moves its riders in its own physics tick, so it ticks before them.
+  // Moves its riders in its own frame tick, before any rider's own frame tick.
   t.tickOrder(host::TickOrder::Carrier);
 }
 
@@ -50,7 +50,7 @@ void PlatformController::onStart() {
   for (std::size_t i = 0; i < localWaypoints.size(); ++i) globalWaypoints[i] = localWaypoints[i] + at;
 }
 
-void PlatformController::physicsTick() {
+void PlatformController::frameTick() {
   UpdateRaycastOrigins();
   const host::Vec3 velocity = CalculatePlatformMovement();
   CalculatePassengerMovement(velocity);

@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "audio/AudioManager.h"
-#include "flow/GameOptions.h"
 #include "flow/ManagerGame.h"
 #include "flow/ManagerNummers.h"
+#include "flow/OptionsService.h"
 #include "host/core/Entity.h"
 #include "host/core/Fault.h"
 #include "host/core/Game.h"
@@ -126,13 +126,7 @@ void Player::onCreate() {
   entity().setPosition({Pos_X, Pos_Y, -2.0f});
 
   controller = requireComponent<Controller2D>();
-  // The player's jump assists, as the options have them (both on unless turned off). Without a
-  // settings store (tests, tools) the component's own values stand: both off.
-  if (auto* store = game().findSystem<host::SettingsStore>()) {
-    const GameOptions options = GameOptions::load(*store);
-    coyoteTime = options.coyoteGrace ? GameOptions::kCoyoteSeconds : 0.0f;
-    jumpBufferTime = options.jumpBuffer ? GameOptions::kJumpBufferSeconds : 0.0f;
-  }
+  pullOptions();  // the jump assists (both on unless turned off in the options)
 
   // Jump values that would not be numbers leave the character without gravity or jumps,
   // and say which value is wrong (after the score display below).
@@ -155,7 +149,17 @@ void Player::onCreate() {
                 "): maxJumpHeight must be above 0, minJumpHeight at least 0 and timeToJumpApex above 0 seconds");
 }
 
+void Player::pullOptions() {
+  const auto* service = game().findSystem<OptionsService>();
+  if (!service || service->changes() == optionsSeen_) return;
+  optionsSeen_ = service->changes();
+  const GameOptions& options = service->options();
+  coyoteTime = options.coyoteGrace ? GameOptions::kCoyoteSeconds : 0.0f;
+  jumpBufferTime = options.jumpBuffer ? GameOptions::kJumpBufferSeconds : 0.0f;
+}
+
 void Player::physicsTick() {
+  pullOptions();
   if (healthB <= 0) healthD();
   if (game().require<ManagerNummers>().live == 0) game().require<ManagerGame>().EndGame();
 
@@ -215,6 +219,7 @@ void Player::groundJump() {
 }
 
 void Player::OnJumpInputDown() {
+  pullOptions();  // a frame without a physics tick (the first after a pause) has not read them yet
   const bool below = controller->collisions.below;
   // Just walked off a ledge, with the grace time on: still a jump from the ground.
   const bool grace = !below && coyoteTime > 0 && !leftGroundByJump_ && airTime_ <= coyoteTime;

@@ -138,10 +138,11 @@ class Player : public host::Component {
   void NoArrow();
   void Jumping_Bool();
 
-  /// Jump assists, set from the player's options (both on unless the player turns them off; 0
-  /// is off, the component's own default: the character then jumps exactly as described above). coyoteTime: seconds
-  /// after walking off a ledge in which a jump still leaves from the ground. jumpBufferTime: seconds a jump pressed in
-  /// the air is kept, so it happens on landing.
+  /// Jump assists, read from the player's options whenever they change (both on unless the player
+  /// turns them off; 0 is off, the component's own default: the character then jumps exactly as
+  /// described above). coyoteTime: seconds after walking off a ledge in which a jump still leaves
+  /// from the ground. jumpBufferTime: seconds a jump pressed in the air is kept, so it happens on
+  /// landing.
   float coyoteTime = 0;
   float jumpBufferTime = 0;
 
@@ -152,6 +153,9 @@ class Player : public host::Component {
   friend class PlayerProbe;  // tests read and set the private state through it
 
   void groundJump();
+  /// Reads the jump assists again when the player's options changed since the last look.
+  void pullOptions();
+  std::uint64_t optionsSeen_ = 0;  // the options' change count last read
   float airTime_ = 0;              // seconds since the ground was last below
   bool leftGroundByJump_ = false;  // the grace time is for walking off, not for a jump
   float bufferLeft_ = 0;           // seconds a buffered jump still waits for the ground

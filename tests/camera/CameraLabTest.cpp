@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "camera/CameraLabSwitch.h"
+#include "flow/GameSetup.h"
 #include "host/audio/Audio.h"
 #include "host/audio/Listener.h"
 #include "host/core/Game.h"
@@ -27,14 +28,13 @@ class CameraLab : public ::testing::Test {
   CameraLabSwitch* lab = nullptr;
 
   void open(int w, int h) {
-    game = std::make_unique<host::Game>(host::Project::load(SKOKAN_ASSETS_DIR));
-    input = &game->addSystem(std::make_unique<host::Input>(game->project()));
-    game->addSystem(std::make_unique<host::World2D>(game->project()));
-    game->addSystem(std::make_unique<host::Audio>(host::Audio::Config{game->project().assets / "sounds"}));
     host::RendererOptions o;
     o.width = w;
     o.height = h;
-    screen = &game->addSystem(std::make_unique<host::Renderer>(game->project(), o));
+    game = makeGame(host::Project::load(SKOKAN_ASSETS_DIR),
+                    {.input = true, .physics2D = true, .sound = true, .renderer = o});
+    input = &game->system<host::Input>();
+    screen = &game->system<host::Renderer>();
     game->loadSceneNow("CameraLab");
     lab = &game->require<CameraLabSwitch>();
   }

@@ -7,10 +7,9 @@
 #include <cstdint>
 
 #include "FlowFixture.h"
+#include "flow/GameSetup.h"
 #include "flow/ManagerNummers.h"
 #include "host/audio/Audio.h"
-#include "host/input/Input.h"
-#include "host/physics/World2D.h"
 #include "host/store/SettingsStore.h"
 #include "support/ToneWav.h"
 
@@ -33,12 +32,8 @@ class FlowGame : public ::testing::Test {
 
   host::Game& game() {
     if (!game_) {
-      game_ = std::make_unique<host::Game>(host::Project::load(assets.dir()));
-      game_->addSystem(std::make_unique<host::Input>(game_->project()));
-      game_->addSystem(std::make_unique<host::World2D>(game_->project()));
-      game_->addSystem(
-          std::make_unique<host::Audio>(host::Audio::Config{assets.dir() / "sounds", host::Audio::Output::Loopback}));
-      game_->addSystem(std::make_unique<host::SettingsStore>(assets.dir() / "settings.json"));
+      game_ = makeGame(host::Project::load(assets.dir()),
+                       {.input = true, .physics2D = true, .sound = true, .settings = assets.dir() / "settings.json"});
     }
     return *game_;
   }

@@ -130,24 +130,37 @@ TEST_F(LevelManager, ADeathWithNoLifeLeftIsGameOverNotNegativeLives) {
   EXPECT_EQ(counters().live, 5);
 }
 
-TEST_F(LevelManager, LastLifeEndsInTheMainMenuFourSecondsAfterTheFirstGameOverCall) {
-  // With no life left the player asks for game over on every physics tick once it is on.
-  startLevel(0);
+TEST_F(LevelManager, LosingTheLastLifeGoesStraightToGameOverAndTheMenuFourSecondsLater) {
+  // The last life lost: no reload with "Get ready" and a moment of play at 0 lives, but the
+  // game-over panels over the level, the hopper still, and the menu 4 s after them.
+  startLevel(1);
   counters().score = 40;
   counters().CheckPointScore = 30;
   counters().xPos = 12.2f;
-  game().runFrames(1, kDt);
-  while (!manager().gameOver() && game().time().time < 5) game().runFrames(1, kDt);
+  play();
+  manager().Restarting();
+  EXPECT_TRUE(active("Reset"));
+  while (!manager().gameOver() && game().time().time < 6) {
+    EXPECT_FALSE(active("Start")) << game().time().time;
+    game().runFrames(1, kDt);
+  }
   ASSERT_TRUE(manager().gameOver());
   const double firstCall = game().time().time;
-  EXPECT_NEAR(firstCall, 3.0, 3 * kDt);  // the player's first tick after the start
+  EXPECT_NEAR(firstCall, 3.1 + manager().restartDelay, 3 * kDt);
+  EXPECT_EQ(counters().live, 0);
+  EXPECT_EQ(manager().Live, 0);
   EXPECT_TRUE(active("Death"));
   EXPECT_TRUE(active("DeathB"));
+  EXPECT_FALSE(active("Start"));
+  EXPECT_FALSE(active("StartB"));
   EXPECT_FALSE(active("Bank"));
+  EXPECT_FALSE(player().enabled());
 
   runFor(game(), 2.0f);
+  EXPECT_EQ(game().activeSceneName(), "Level");  // no reload on the way
+  EXPECT_FALSE(active("Start"));
   EXPECT_EQ(game().pendingCalls(), 1u);  // one return to the menu, not one per call
-  while (game().activeSceneName() == "Level" && game().time().time < 10) game().runFrames(1, kDt);
+  while (game().activeSceneName() == "Level" && game().time().time < 12) game().runFrames(1, kDt);
   EXPECT_EQ(game().activeSceneName(), "MainMenu");
   EXPECT_NEAR(game().time().time - firstCall, 4.0, 2 * kDt);
   ManagerNummers& n = counters();
@@ -156,6 +169,21 @@ TEST_F(LevelManager, LastLifeEndsInTheMainMenuFourSecondsAfterTheFirstGameOverCa
   EXPECT_EQ(n.CheckPointScore, 0);
   EXPECT_FLOAT_EQ(n.xPos, -5.0f);
   EXPECT_FLOAT_EQ(n.yPos, 0.7f);
+}
+
+TEST_F(LevelManager, ALevelOpenedWithNoLifeLeftShowsGameOverAtOnce) {
+  startLevel(0);
+  game().runFrames(1, kDt);
+  EXPECT_TRUE(manager().gameOver());
+  EXPECT_TRUE(active("Death"));
+  EXPECT_TRUE(active("DeathB"));
+  EXPECT_FALSE(active("Start"));
+  EXPECT_FALSE(active("StartB"));
+  runFor(game(), 3.5f);
+  EXPECT_FALSE(player().enabled());  // never handed to the player
+  EXPECT_EQ(game().activeSceneName(), "Level");
+  runFor(game(), 0.6f);
+  EXPECT_EQ(game().activeSceneName(), "MainMenu");
 }
 
 TEST_F(LevelManager, ARestartAfterACheckpointBeginsThereWithTheCheckpointScore) {

@@ -4,6 +4,7 @@
 
 #include "FlowGame.h"
 #include "audio/AudioManager.h"
+#include "flow/GameSetup.h"
 #include "flow/ManagerGame.h"
 #include "flow/ManagerNummers.h"
 #include "host/audio/Audio.h"
@@ -14,12 +15,8 @@
 namespace {
 
 std::unique_ptr<host::Game> makeGame(TempAssets& assets, const char* settings) {
-  auto game = std::make_unique<host::Game>(host::Project::load(assets.dir()));
-  game->addSystem(std::make_unique<host::Input>(game->project()));
-  game->addSystem(std::make_unique<host::World2D>(game->project()));
-  game->addSystem(
-      std::make_unique<host::Audio>(host::Audio::Config{assets.dir() / "sounds", host::Audio::Output::Loopback}));
-  game->addSystem(std::make_unique<host::SettingsStore>(assets.dir() / settings));
+  auto game = ::makeGame(host::Project::load(assets.dir()),
+                         {.input = true, .physics2D = true, .sound = true, .settings = assets.dir() / settings});
   game->loadSceneNow("Boot");
   game->runFrames(1, kDt);
   game->loadSceneNow("Level");

@@ -85,6 +85,35 @@ TEST(Patrol, WalksToEachPointInOrderPausesThenTurns) {
   EXPECT_EQ(lab.game->faultCount(), 0);
 }
 
+TEST(Patrol, StandsExactlyOnPointsItsStepsDoNotLandOn) {
+  // Steps of 0.05 from 0 add up to 2.99999833 after 60 frames, a hair short of a point at 3: the
+  // 61st step lands on 3. The enemy stands exactly there for the frame it arrived and the 60
+  // frames of its one-second pause, turns with its first step away, and does the same at -3
+  // (120 steps end a hair short, the 121st lands).
+  for (const char* type : {"EnemyTest", "ScriptEnemy"}) {
+    SCOPED_TRACE(type);
+    Lab lab(patrolScene(type, 0, {3, -3}, {{"timestill", 1.0}}));
+    auto steps = track(lab, 310);
+    struct Stop {
+      int landed;  // the frame whose step lands on the point
+      float x;
+    };
+    for (const Stop stop : {Stop{60, 3}, Stop{60 + 61 + 120, -3}}) {
+      const int leave = stop.landed + 61;
+      EXPECT_NE(steps[stop.landed - 1].x, stop.x) << "a hair short the frame before";
+      EXPECT_NEAR(steps[stop.landed - 1].x, stop.x, 1e-5f);
+      const bool facing = steps[stop.landed].left;
+      for (int i = stop.landed; i < leave; ++i) {
+        ASSERT_EQ(steps[i].x, stop.x) << "frame " << i;
+        ASSERT_EQ(steps[i].left, facing) << "frame " << i;
+      }
+      EXPECT_NE(steps[leave].left, facing) << "turned";
+      EXPECT_NEAR(steps[leave].x, stop.x - 0.05f * (stop.x > 0 ? 1.0f : -1.0f), 1e-5f);
+    }
+    EXPECT_EQ(lab.game->faultCount(), 0);
+  }
+}
+
 TEST(Patrol, AfterTheLastPointItHeadsForTheFirstAgain) {
   Lab lab(patrolScene("EnemyTest", 0, {1, -1}, {{"timestill", 0.5}}));
   auto steps = track(lab, 20 + 31 + 40 + 31 + 40);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "flow/GameSetup.h"
 #include "host/core/Game.h"
 #include "host/core/Project.h"
 #include "host/physics/World2D.h"
@@ -55,9 +56,7 @@ class Lab {
     dir_.copyGameProject();
     for (auto& [name, e] : templates.items()) write("templates/" + name + ".json", Json{{"format", 1}, {"entity", e}});
     write("scenes/Lab.json", Json{{"format", 1}, {"entities", entities}});
-    game = std::make_unique<host::Game>(host::Project::load(dir_));
-    game->addSystem(std::make_unique<host::World2D>(game->project()));
-    game->addSystem(std::make_unique<host::World3D>());
+    game = makeGame(host::Project::load(dir_), {.physics2D = true, .physics3D = true});
     game->loadSceneNow("Lab");
   }
   ~Lab() { game.reset(); }

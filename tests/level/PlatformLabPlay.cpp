@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "flow/GameSetup.h"
 #include "host/audio/Audio.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
@@ -23,14 +24,12 @@ namespace {
 
 struct Lab {
   explicit Lab(const char* script = "platformlab.input") {
-    game = std::make_unique<host::Game>(host::Project::load(SKOKAN_ASSETS_DIR));
-    input = &game->addSystem(std::make_unique<host::Input>(game->project()));
-    game->addSystem(std::make_unique<host::World2D>(game->project()));
-    game->addSystem(std::make_unique<host::Renderer>(game->project(), host::RendererOptions{true, 320, 180}));
-    game->addSystem(std::make_unique<host::SettingsStore>(dir / "settings.json"));
-    host::Audio::Config sound;
-    sound.sounds = game->project().assets / "sounds";
-    game->addSystem(std::make_unique<host::Audio>(sound));
+    game = makeGame(host::Project::load(SKOKAN_ASSETS_DIR), {.input = true,
+                                                             .physics2D = true,
+                                                             .sound = true,
+                                                             .settings = dir / "settings.json",
+                                                             .renderer = host::RendererOptions{true, 320, 180}});
+    input = &game->system<host::Input>();
     game->loadSceneNow("PlatformLab");
     input->setScript(host::InputScript::load(std::filesystem::path(SKOKAN_TEST_DATA_DIR) / script));
   }

@@ -9,6 +9,7 @@
 #include "flow/ManagerNummers.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
+#include "host/core/Log.h"
 #include "host/physics/Body2D.h"
 #include "host/physics/BoxCollider.h"
 #include "host/physics/World2D.h"
@@ -301,12 +302,28 @@ TEST(PlatformContactToDown, APlayerSwitchedOffOnItIsGoneAndThePlankRisesBack) {
   w.run(120);
   EXPECT_FLOAT_EQ(plank.position().y, 0);
   EXPECT_EQ(w.game.faultCount(), 0);
+}
 
-  // And with no player in the scene at all.
-  w.game.destroy(hopper);
-  w.run(30);
-  EXPECT_FLOAT_EQ(plank.position().y, 0);
-  EXPECT_EQ(w.game.faultCount(), 0);
+TEST(PlatformContactToDown, WithoutAPlayerInTheSceneEachTickIsAReportedFaultAndThePlankStays) {
+  // Half way down, with nothing in the scene that could be the player (the level is made wrong):
+  // no rising as if the player had left, no sinking either.
+  World w;
+  host::Entity& low = w.point("Low", {0, -2, 0});
+  host::Entity& high = w.point("High", {0, 0, 0});
+  host::Entity& plank = w.plank("Sinking", {0, -1, 0});
+  auto& sink = plank.addComponent<PlatformContactToDown>();
+  sink.startPoint = &low;
+  sink.endPoint = &high;
+  w.zone(plank);
+  host::Log::clear();
+  w.run(1);
+  EXPECT_EQ(w.game.faultCount(), 1);
+  EXPECT_TRUE(host::Log::contains("finds no Player"));
+  EXPECT_TRUE(host::Log::contains("Sinking"));
+  EXPECT_EQ(plank.position().y, -1);
+  w.run(29);
+  EXPECT_EQ(w.game.faultCount(), 30);  // one a tick, and the game goes on
+  EXPECT_EQ(plank.position().y, -1);
 }
 
 // --- PlatformDown -------------------------------------------------------------------------------

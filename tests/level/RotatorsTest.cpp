@@ -131,6 +131,79 @@ TEST(Arms, StartingBeyondTheTurnComesBackFirst) {
   }
 }
 
+/// An angle in degrees brought into (-180, 180].
+float wrapped(float degrees) {
+  float a = std::fmod(degrees, 360.0f);
+  if (a > 180) a -= 360;
+  if (a <= -180) a += 360;
+  return a;
+}
+
+// Arms authored at any angle, 270 and -90 being the same pose: the measure reads the turn within
+// +-180 degrees of rest, so each arm first turns the way and at the speed its pose gives, and
+// ends that stroke where the rules end it.
+TEST(Arms, FromAnyAuthoredAngleEachSwingsAsItsPoseGives) {
+  struct Case {
+    bool mirror;
+    float authored;
+    float firstSpeed;  // degrees a second, signed, of the first stroke
+    float endsAt;      // where that stroke ends: 83.6 out, or back past the rest angle (0)
+  };
+  const Case cases[] = {
+      // PascaRotate swings out clockwise: m = 180 sin(t / 2) < -120 ends the outward stroke.
+      {false, 0, -10, -83.62f},
+      {false, 45, -10, -83.62f},
+      {false, -90, 20, 0},  // beyond the turn: back first
+      {false, 270, 20, 0},  // the same pose
+      {false, 300, -10, -83.62f},
+      {false, -300, -10, -83.62f},
+      // PascaRotate1 swings out counter-clockwise; below the rest angle it heads out at once.
+      {true, 0, 10, 83.62f},
+      {true, 45, 10, 83.62f},
+      {true, -90, 10, 83.62f},
+      {true, 270, 10, 83.62f},
+      {true, 300, 10, 83.62f},
+      {true, -300, 10, 83.62f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mirror ? "PascaRotate1" : "PascaRotate") + " authored at " + std::to_string(c.authored));
+    Lab lab;
+    host::Entity& arm = lab.make("Arm");
+    arm.setEulerAngles({0, 0, c.authored});
+    std::function<bool()> outward;
+    if (c.mirror) {
+      auto& r = lab.make("Mount").addComponent<PascaRotate1>();
+      r.objectToMove = &arm;
+      outward = [&r] { return r.outward(); };
+    } else {
+      auto& r = lab.make("Mount").addComponent<PascaRotate>();
+      r.objectToMove = &arm;
+      outward = [&r] { return r.outward(); };
+    }
+    const float start = wrapped(c.authored);
+    const bool back = !c.mirror && c.firstSpeed > 0;  // the first stroke is a return
+    // The stroke lasts as long as its angle over its speed, give or take a step.
+    const float seconds = std::abs((c.endsAt - start) / c.firstSpeed);
+    const int frames = static_cast<int>(std::lround(seconds * k60PerSecond));
+    float previous = start;
+    int ended = -1;
+    for (int i = 0; i < frames + 5 && ended < 0; ++i) {
+      lab.frames(1);
+      const float a = wrapped(armAngle(arm));
+      if (outward() == back) {
+        ended = i;  // the stroke is over: the arm's direction switches now
+        EXPECT_NEAR(previous, c.endsAt, std::abs(c.firstSpeed) * kDt + 0.05f);
+        break;
+      }
+      ASSERT_NEAR(a - previous, c.firstSpeed * kDt, 1e-3f) << "frame " << i;
+      previous = a;
+    }
+    ASSERT_GE(ended, 0) << "the first stroke never ended";
+    EXPECT_NEAR(ended, frames, 2);
+    EXPECT_EQ(lab.game.faultCount(), 0);
+  }
+}
+
 TEST(Arms, TheMeasuredValueIs180TimesTheRotationsZ) {
   Lab lab;
   host::Entity& arm = lab.make("Arm");

@@ -113,6 +113,44 @@ TEST(Pits, AFallIntoTheFirstPitCostsOneLifeAndRestartsTheLevel) {
   }
 }
 
+// The demo level shows test-room texts (the frame-rate label, the power-up log and count) over
+// its play. Once the level-complete panel is up, in either layout, nothing of the HUD or of
+// the GUI may be drawn over the panel: everything drawn after the first panel box is part of
+// a panel, and nothing outside the panels that overlaps one comes after it.
+TEST(PanelLayers, NoHudOrTestTextLiesOverTheLevelCompletePanelInEitherLayout) {
+  for (const char* window : {"960x540", "540x960"}) {
+    SCOPED_TRACE(window);
+    const std::string store = scenario::tempPath("settings.json");
+    const std::string name = "Level07.input";
+    auto r = scenario::run({"--headless", "--frames", std::to_string(doneFrame(name) + 30), "--window", window,
+                            "--input", script(name), "--settings", store, "--scene", "Level07", "--report",
+                            "--screenshot", scenario::tempPath("complete.png")});
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_TRUE(r.report.is_object()) << r.out;
+    const host::Json& drawn = r.report["drawn"];
+    ASSERT_TRUE(drawn.is_array()) << r.report.dump(2);
+    auto overlap = [](const host::Json& a, const host::Json& b) {
+      const float ax = a[0], ay = a[1], aw = a[2], ah = a[3], bx = b[0], by = b[1], bw = b[2], bh = b[3];
+      return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+    };
+    bool complete = false, hudText = false;
+    std::vector<const host::Json*> panels;
+    for (const host::Json& box : drawn) {
+      const std::string who = box["name"];
+      if (box["layer"] == "panel") {
+        complete |= who.rfind("Level Complete", 0) == 0;
+        panels.push_back(&box);
+        continue;
+      }
+      hudText |= who == "Frame Rate" || who == "(gui)";
+      for (const host::Json* p : panels)
+        EXPECT_FALSE(overlap(box["rect"], (*p)["rect"])) << who << " is drawn over " << (*p)["name"];
+    }
+    EXPECT_TRUE(complete) << "the level-complete panel is not up: " << drawn.dump();
+    EXPECT_TRUE(hudText) << "the test texts were not drawn at all: " << drawn.dump();
+  }
+}
+
 TEST(WinnerScreen, FollowsTheLastLevelAndLeadsBackToTheMenuWithTheHighScore) {
   const std::vector<Stop> stops = stopsIn("winner.input");
   ASSERT_EQ(stops.size(), 3u) << "winner.input lost its '#@' stops: run tools/make_campaign.py";

@@ -17,7 +17,7 @@ struct LevelCase {
 };
 
 const LevelCase kLevels[] = {
-    {"Level02", 4, 3830, 3},
+    {"Level02", 4, 3831, 3},
     {"Level03", 5, 2620, 4},
     {"Level04", 6, 2980, 5},
 };

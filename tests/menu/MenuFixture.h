@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "flow/GameSetup.h"
 #include "flow/ManagerNummers.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
@@ -42,10 +43,10 @@ struct Menu {
   /// before the menu's on-create reads it.
   template <class Prepare>
   Menu(int width, int height, Prepare&& prepare, bool withNameFields = true) {
-    game = std::make_unique<host::Game>(host::Project::load(dir.path()));
-    store = &game->addSystem(std::make_unique<host::SettingsStore>(dir.path() / "settings.json"));
-    renderer =
-        &game->addSystem(std::make_unique<host::Renderer>(game->project(), host::RendererOptions{true, width, height}));
+    game = makeGame(host::Project::load(dir.path()),
+                    {.settings = dir.path() / "settings.json", .renderer = host::RendererOptions{true, width, height}});
+    store = &game->system<host::SettingsStore>();
+    renderer = &game->system<host::Renderer>();
     game->loadSceneNow("Menu");
     prepare(*store);
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "flow/GameSetup.h"
+#include "flow/OptionsService.h"
 #include "host/audio/Audio.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
@@ -24,18 +26,19 @@ class Session {
   /// With drawOnRequest the frames are not drawn (long runs that look at no picture). A
   /// settings file given is the store's (a later launch on the same file), else a fresh one.
   Session(int width, int height, bool drawOnRequest = false, std::filesystem::path settings = {}) {
-    game = std::make_unique<host::Game>(host::Project::load(SKOKAN_ASSETS_DIR));
-    input = &game->addSystem(std::make_unique<host::Input>(game->project()));
-    game->addSystem(std::make_unique<host::World2D>(game->project()));
-    game->addSystem(std::make_unique<host::World3D>());
     host::RendererOptions view{true, width, height};
     view.drawOnRequest = drawOnRequest;
-    renderer = &game->addSystem(std::make_unique<host::Renderer>(game->project(), view));
-    store =
-        &game->addSystem(std::make_unique<host::SettingsStore>(settings.empty() ? dir_ / "settings.json" : settings));
-    host::Audio::Config sound;
-    sound.sounds = game->project().assets / "sounds";
-    game->addSystem(std::make_unique<host::Audio>(sound));
+    game = makeGame(host::Project::load(SKOKAN_ASSETS_DIR),
+                    {.input = true,
+                     .physics2D = true,
+                     .physics3D = true,
+                     .sound = true,
+                     .settings = settings.empty() ? dir_ / "settings.json" : settings,
+                     .renderer = view});
+    input = &game->system<host::Input>();
+    renderer = &game->system<host::Renderer>();
+    store = &game->system<host::SettingsStore>();
+    options = &game->system<OptionsService>();
   }
   ~Session() { game.reset(); }
 
@@ -67,6 +70,7 @@ class Session {
   host::Input* input = nullptr;
   host::Renderer* renderer = nullptr;
   host::SettingsStore* store = nullptr;
+  OptionsService* options = nullptr;
 
  private:
   testsupport::TempDir dir_{"session"};

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Session.h"
+#include "flow/ManagerNummers.h"
 #include "flow/SavedProgress.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -16,22 +18,39 @@ bool shown(menu_test::Session& s, const std::string& name) { return s.entity(nam
 
 class MenuMarks : public ::testing::TestWithParam<bool> {};  // portrait?
 
-TEST_P(MenuMarks, TheChosenDifficultyHasAStar) {
+TEST_P(MenuMarks, TheDifficultyInForceHasAStarFromAFreshGameOnAndKeepsItAcrossRestarts) {
   const bool tall = GetParam();
   const std::string b = tall ? "B" : "", sb = tall ? " B" : "";
-  menu_test::Session s(tall ? 540 : 960, tall ? 960 : 540);
-  s.start("MainMenu");
-  s.run(5);
-  click(s, "Options Button" + sb);
-  for (const char* d : {"Easy", "Normal", "Hard"}) EXPECT_FALSE(shown(s, std::string("Chosen ") + d + b)) << d;
-  for (const char* pick : {"Hard", "Easy"}) {
-    SCOPED_TRACE(pick);
+  testsupport::TempDir dir("marks");
+  const std::filesystem::path settings = dir.dir() / "settings.json";
+  auto marked = [&](menu_test::Session& s) {
+    std::string star;
+    for (const char* d : {"Easy", "Normal", "Hard"})
+      if (shown(s, std::string("Chosen ") + d + b)) star += star.empty() ? d : std::string("+") + d;
+    return star;
+  };
+  auto launch = [&](const char* expected, const char* pick) {
+    SCOPED_TRACE(std::string("a launch expecting ") + expected);
+    menu_test::Session s(tall ? 540 : 960, tall ? 960 : 540, false, settings);
+    s.start("Start");
+    ASSERT_TRUE(s.runUntilScene("MainMenu", 400));
+    s.run(5);
+    click(s, "Options Button" + sb);
+    EXPECT_EQ(marked(s), expected);
+    EXPECT_FLOAT_EQ(s.game->require<ManagerNummers>().difficult,
+                    progress::difficultyValue(std::string(expected) == "Easy"   ? progress::kDifficultyEasy
+                                              : std::string(expected) == "Hard" ? progress::kDifficultyHard
+                                                                                : progress::kDifficultyNormal));
+    if (!pick) return;
     click(s, pick + b);
     click(s, "Options Button" + sb);
     s.run(1);
-    for (const char* d : {"Easy", "Normal", "Hard"})
-      EXPECT_EQ(shown(s, std::string("Chosen ") + d + b), std::string(d) == pick) << d;
-  }
+    EXPECT_EQ(marked(s), pick);
+    s.store->flush();
+  };
+  launch("Normal", "Hard");  // a fresh game plays at Normal, one of the menu's values
+  launch("Hard", "Easy");    // the choice outlives the program
+  launch("Easy", nullptr);
 }
 
 TEST_P(MenuMarks, LockedLevelsShowAPadlock) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "MenuFixture.h"
+#include "flow/SavedProgress.h"
 #include "host/core/Log.h"
 
 using menu_test::Menu;
@@ -204,7 +205,9 @@ TEST(MenuReset, EraseTheProgressAndShowTheDefaults) {
   EXPECT_EQ(m.store->getString("ScoreName", ""), "Counters");
   EXPECT_EQ(m.menu->h, "tuvo");
   EXPECT_EQ(m.menu->Hscore->text, "0");
-  EXPECT_EQ(m.menu->HplayerName->text, "tuvo");
+  // The stored name stays what the reset writes; the panel shows that nobody holds the record.
+  EXPECT_EQ(m.menu->HplayerName->text, progress::kNoHolderShown);
+  EXPECT_NE(m.menu->HplayerName->text, "tuvo");
   m.menu->Levels();
   EXPECT_EQ(interactable(m.menu->levelButtons), (std::vector<bool>{true, false, false, false, false, false}));
 }

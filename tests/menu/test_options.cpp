@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Session.h"
-#include "flow/GameOptions.h"
+#include "flow/OptionsService.h"
 #include "movement/Player.h"
 #include "support/TempDir.h"
 
@@ -83,7 +83,7 @@ TEST(Options, EffectsAtZeroAreSilentWhileTheMusicPlays) {
     GameOptions o;
     o.effectsVolume = 0;
     o.save(*s.store);
-    GameOptions::applyStored(*s.game);
+    s.options->reload();
     s.start("MainMenu");
     s.run(10);
     auto& audio = s.game->system<host::Audio>();
@@ -101,7 +101,7 @@ TEST(Options, EffectsAtZeroAreSilentWhileTheMusicPlays) {
   GameOptions o;
   o.musicVolume = 0;
   o.save(*s.store);
-  GameOptions::applyStored(*s.game);
+  s.options->reload();
   s.start("MainMenu");
   s.run(10);
   auto& audio = s.game->system<host::Audio>();
@@ -118,7 +118,7 @@ TEST(Options, AReboundJumpKeyJumpsInAScriptedRunAndTheOldOneNoLonger) {
     SCOPED_TRACE(rebound ? "Jump on J" : "Jump on Space");
     menu_test::Session s(960, 540);
     if (rebound) s.store->setString("options.keys.Jump", "J");
-    GameOptions::applyStored(*s.game);
+    s.options->reload();
     s.start("Level01");
     s.input->setScript(host::InputScript::parse("250 +J\n262 -J\n300 +Space\n312 -Space\n", "rebound"));
     s.run(249);

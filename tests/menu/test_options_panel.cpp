@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Session.h"
-#include "flow/GameOptions.h"
+#include "flow/OptionsService.h"
 #include "host/render/Image.h"
 #include "host/render/LayoutRect.h"
 #include "host/render/TextLabel.h"
@@ -41,6 +41,18 @@ void tap(menu_test::Session& s, int code) {
 std::string label(menu_test::Session& s, const std::string& entity) {
   auto* l = s.entity(entity).findComponent<host::TextLabel>();
   return l ? l->text : "<no label>";
+}
+
+// How a switch reads: "On" or "Off" by its caption (knob after or before the word) and by its
+// picture (green or grey); anything else is "mixed".
+std::string switchShows(menu_test::Session& s, const std::string& button) {
+  const std::string caption = label(s, button + " Caption");
+  auto* picture = s.entity(button).findComponent<host::Image>();
+  const std::string art = picture ? picture->image : "";
+  const bool on = caption.rfind("On", 0) == 0 && caption.size() > 2 && art == "menu_button.png";
+  const bool off = caption.size() > 3 && caption.compare(caption.size() - 3, 3, "Off") == 0 &&
+                   caption.rfind("Off", 0) != 0 && art == "menu_button_locked.png";
+  return on ? "On" : off ? "Off" : "mixed: '" + caption + "' " + art;
 }
 
 // How high the player gets within 50 frames of this key going down.
@@ -79,10 +91,12 @@ TEST_P(OptionsLayouts, OpenFromTheMainMenuAndThePausePanelAndCloseBackToWhereThe
   EXPECT_EQ(label(s, "Music Value" + b), "100%");
   EXPECT_EQ(label(s, "Jump Key" + b + " Caption"), "Space");
   EXPECT_EQ(label(s, "Jump Pad" + b + " Caption"), "A");
+  EXPECT_EQ(switchShows(s, "Ledge Grace Switch" + b), "Off");
   click(s, "Music Down" + b);
   click(s, "Ledge Grace Switch" + b);
   EXPECT_EQ(label(s, "Music Value" + b), "90%");
-  EXPECT_EQ(label(s, "Ledge Grace Switch" + b + " Caption"), "Off") << "the assists start on";
+  EXPECT_EQ(switchShows(s, "Ledge Grace Switch" + b), "Off") << "the assists start on";
+  EXPECT_EQ(switchShows(s, "Jump Buffer Switch" + b), "On");
   click(s, "Options Done" + b);
   EXPECT_FALSE(s.entity(l.panel).activeInHierarchy());
   click(s, "Settings Button" + b);
@@ -246,14 +260,14 @@ TEST(OptionsPanel, ChoicesSurviveARestartAndADamagedValueShowsItsDefault) {
   }
   {
     menu_test::Session s(540, 960, false, file);  // the next launch, on a phone held upright
-    GameOptions::applyStored(*s.game);
+    s.options->reload();
     s.start("MainMenu");
     s.run(5);
     click(s, "Settings Button B");
     EXPECT_EQ(label(s, "Music Value B"), "70%");
     EXPECT_EQ(label(s, "Size Value B"), "110%");
     EXPECT_EQ(label(s, "Opacity Value B"), "90%");
-    EXPECT_EQ(label(s, "Jump Buffer Switch B Caption"), "Off") << "switched off from its default, on";
+    EXPECT_EQ(switchShows(s, "Jump Buffer Switch B"), "Off") << "switched off from its default, on";
     EXPECT_EQ(label(s, "Jump Key B Caption"), "J");
     click(s, "Options Done B");
     // Damaged by hand: the music volume is not a number, the jump key no key at all.
@@ -263,7 +277,7 @@ TEST(OptionsPanel, ChoicesSurviveARestartAndADamagedValueShowsItsDefault) {
   }
   {
     menu_test::Session s(960, 540, false, file);
-    GameOptions::applyStored(*s.game);
+    s.options->reload();
     s.start("MainMenu");
     s.run(5);
     click(s, "Settings Button");
@@ -291,7 +305,8 @@ TEST(OptionsPanel, OnScreenControlsTakeTheSizeAndOpacityAndNeverCoverEachOther) 
       o.controlSize = size;
       o.controlOpacity = 40;
       o.save(*s.store);
-      GameOptions::applyStored(*s.game);
+      s.options->reload();
+      s.run(1);  // the controls take the new look in their frame tick
       for (int i = 0; i < 3; ++i) {
         host::LayoutRect* r = rectOf(names[i]);
         const float width = r->anchorMax.x - r->anchorMin.x;

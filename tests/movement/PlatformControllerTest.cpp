@@ -2,12 +2,16 @@
 // pushes through their own collision controllers, against real Box2D.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "MoverWorld.h"
 #include "host/core/DebugDraw.h"
 #include "host/core/Log.h"
+#include "host/core/Time.h"
 #include "host/physics/BoxCollider.h"
 #include "movement/PlatformController.h"
 
@@ -22,6 +26,9 @@ class PlatformProbe {
   static int fromIndex(const PlatformController& p) { return p.fromWaypointIndex; }
   static float percent(const PlatformController& p) { return p.percentBetweenWaypoints; }
   static std::size_t cacheSize(const PlatformController& p) { return p.passengerDictionary.size(); }
+  static const std::vector<PlatformController::PassengerMovement>& plans(const PlatformController& p) {
+    return p.passengerMovement;
+  }
 };
 
 namespace {
@@ -84,6 +91,25 @@ std::vector<int> stillRuns(MoverWorld& w, const PlatformController& p, int frame
     last = now;
   }
   return stills;
+}
+
+/// Frame times, used in turn and then again from the first.
+using Frames = std::vector<float>;
+const Frames k60Fps{kStep};
+const Frames k16Fps{1.0f / 16.0f};
+// Frames with no physics step (144, 120 and 90 a second), with one, and with up to six.
+const Frames kUneven{1.0f / 60, 1.0f / 16, 1.0f / 144, 0.03f, 1.0f / 90, 0.1f, 0.045f, 1.0f / 120};
+
+struct FrameRate {
+  const char* name;
+  const Frames& frames;
+};
+const FrameRate kFrameRates[] = {
+    {"60 frames a second", k60Fps}, {"16 frames a second", k16Fps}, {"uneven frames", kUneven}};
+
+/// Runs the i-th frame of `frames` (taken in turn).
+void frameOf(MoverWorld& w, const Frames& frames, int i) {
+  w.game.frame(frames[static_cast<std::size_t>(i) % frames.size()]);
 }
 
 // --- the path -------------------------------------------------------------------------------
@@ -189,6 +215,79 @@ TEST(PlatformPath, AWholeCycleEndsWhereItStartedInBothRunModes) {
   }
 }
 
+/// The path of a linear back-and-forth run between two waypoints as the rules give it, frame by
+/// frame: progress grows by dt * speed / distance, the segment ends on the frame it reaches 1
+/// (what is left of that frame is dropped), then the platform stands until game time reaches the
+/// arrival's time plus the wait.
+struct PathModel {
+  Vec3 from, to;
+  float speed, wait;
+  float percent = 0;
+  double time = 0, nextMoveTime = 0;
+  Vec3 at = from;
+  bool arrived = false;  // the segment ended in the last frame
+
+  void frame(float dt) {
+    time += dt;
+    arrived = false;
+    if (time + host::kTimeEpsilon < nextMoveTime) return;
+    percent = std::min(1.0f, percent + dt * speed / glm::distance(from, to));
+    at = from + (to - from) * percent;
+    if (percent >= 1) {
+      percent = 0;
+      std::swap(from, to);
+      nextMoveTime = time + wait;
+      arrived = true;
+    }
+  }
+};
+
+TEST(PlatformPath, MovesByTheFramesTimeAtAnyFrameRateAndWaitsItsTime) {
+  const Vec3 a{0, 0, 0}, b{2, 0, 0};
+  const float speed = 1, wait = 0.5f;  // 2 s a segment, then half a second standing
+  for (const FrameRate& rate : kFrameRates) {
+    SCOPED_TRACE(rate.name);
+    MoverWorld w;
+    PlatformController& p = platform(w, {0, 0}, {{a, b}, speed, false, wait});
+    PathModel model{a, b, speed, wait};
+    model.time = w.game.time().time;
+    std::vector<int> arrivals, stills;
+    int still = 0;
+    for (int i = 0; model.time < 8; ++i) {  // three segments and their waits
+      const float x0 = at(p).x;
+      frameOf(w, rate.frames, i);
+      model.frame(rate.frames[static_cast<std::size_t>(i) % rate.frames.size()]);
+      ASSERT_NEAR(at(p).x, model.at.x, 1e-5f) << "frame " << i;
+      ASSERT_EQ(at(p).y, 0) << "frame " << i;
+      if (model.arrived) {
+        // Waypoints are reached at the end of a frame, exactly.
+        ASSERT_EQ(at(p).x, model.at.x) << "frame " << i;
+        arrivals.push_back(i);
+      }
+      if (at(p).x == x0) {
+        ++still;
+      } else if (still > 0) {
+        stills.push_back(still);
+        still = 0;
+      }
+    }
+    ASSERT_GE(arrivals.size(), 3u);
+    ASSERT_GE(stills.size(), 3u);
+    if (&rate.frames == &k16Fps) {
+      // 1/16 s frames: 32 frames a segment, the arrival frame moves, then 7 frames stand (the
+      // eighth is half a second after the arrival and moves again).
+      EXPECT_EQ(arrivals[0], 31);
+      for (std::size_t k = 1; k < arrivals.size(); ++k) EXPECT_EQ(arrivals[k] - arrivals[k - 1], 7 + 32) << k;
+      for (int n : stills) EXPECT_EQ(n, 7);
+    }
+    if (&rate.frames == &k60Fps) {
+      // 120 frames a segment (give or take the float sum), then 29 still frames.
+      EXPECT_NEAR(arrivals[0], 119, 1);
+      for (int n : stills) EXPECT_EQ(n, 29);
+    }
+  }
+}
+
 TEST(PlatformPath, FewerThanTwoWaypointsStandStill) {
   for (std::size_t count : {0u, 1u}) {
     MoverWorld w;
@@ -264,56 +363,63 @@ TEST(PlatformPassengers, OneStepMovesAsTheRulesSay) {
   }
 }
 
-/// A rider standing still with gravity on a platform: each step it moves by exactly the
-/// platform's displacement, keeps its feet on the platform's top and never falls through.
-void expectRidesExactly(const std::vector<Vec3>& path, float speed, int frames, bool riderFirst) {
+/// A rider standing still with gravity on a platform: each frame it moves by exactly the
+/// platform's displacement, keeps its feet on the platform's top and never falls through; with
+/// no wait on the path, the platform moves on every frame (a frame with no physics step too).
+void expectRidesExactly(const PathSpec& path, int frames, bool riderFirst, const Frames& times = k60Fps) {
   MoverWorld w;
   movetest::TestWalker* walker = nullptr;
   PlatformController* p = nullptr;
   const Vec2 start{0, 0};
   if (riderFirst) walker = &w.walker({start.x, start.y + 0.25f}, {0.8f, 1});
-  p = &platform(w, start, {path, speed});
+  p = &platform(w, start, path);
   if (!riderFirst) walker = &w.walker({start.x, topOf(*p)}, {0.8f, 1});
   Controller2D& rider = *walker->findComponent<Controller2D>();
   w.run(1);  // settle: start hooks, the first step
   for (int i = 0; i < frames; ++i) {
     const Vec2 platformBefore = at(*p);
     const Vec2 riderBefore = feetOf(rider);
-    w.run(1);
+    frameOf(w, times, i);
     const Vec2 platformMove = at(*p) - platformBefore;
     const Vec2 riderMove = feetOf(rider) - riderBefore;
-    ASSERT_NEAR(riderMove.x, platformMove.x, 1e-5f) << "step " << i;
-    ASSERT_NEAR(riderMove.y, platformMove.y, 1e-5f) << "step " << i;
-    ASSERT_NEAR(feetOf(rider).y, topOf(*p), 1e-4f) << "step " << i << ": feet off the top";
-    ASSERT_TRUE(rider.collisions.below) << "step " << i;
+    ASSERT_NEAR(riderMove.x, platformMove.x, 1e-5f) << "frame " << i;
+    ASSERT_NEAR(riderMove.y, platformMove.y, 1e-5f) << "frame " << i;
+    ASSERT_NEAR(feetOf(rider).y, topOf(*p), 1e-4f) << "frame " << i << ": feet off the top";
+    ASSERT_TRUE(rider.collisions.below) << "frame " << i;
+    if (path.waitTime == 0) {
+      ASSERT_NE(platformMove, Vec2(0, 0)) << "frame " << i << ": the platform stood still";
+    }
   }
   EXPECT_EQ(w.game.faultCount(), 0);
 }
 
-TEST(PlatformPassengers, ARiderMovesByExactlyThePlatformsDisplacementEveryStep) {
+TEST(PlatformPassengers, ARiderMovesByExactlyThePlatformsDisplacementEveryFrameAtAnyFrameRate) {
   struct Case {
     const char* what;
-    std::vector<Vec3> path;
-    float speed;
+    PathSpec path;
   };
   const Case cases[] = {
-      {"up and down", {{0, 0, 0}, {0, 3, 0}}, 2},
-      {"sideways and back", {{0, 0, 0}, {4, 0, 0}}, 3},
-      {"diagonal", {{0, 0, 0}, {3, 2, 0}}, 2.5f},
-      {"fast down", {{0, 0, 0}, {0, -6, 0}}, 8},
+      {"up and down", {{{0, 0, 0}, {0, 3, 0}}, 2}},
+      {"sideways and back", {{{0, 0, 0}, {4, 0, 0}}, 3}},
+      {"diagonal", {{{0, 0, 0}, {3, 2, 0}}, 2.5f}},
+      {"fast down", {{{0, 0, 0}, {0, -6, 0}}, 8}},
+      {"eased, waiting at the ends", {{{0, 0, 0}, {0, 3, 0}}, 2, false, 0.5f, 1}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    // Four seconds: every case reverses at least once.
-    expectRidesExactly(c.path, c.speed, 240, false);
+  for (const FrameRate& rate : kFrameRates) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", " + rate.name);
+      // Four seconds of 60 frames (or as many frames of another rate): every case reverses at
+      // least once.
+      expectRidesExactly(c.path, rate.frames.size() == 1 && rate.frames[0] > kStep ? 64 : 240, false, rate.frames);
+    }
   }
 }
 
 TEST(PlatformPassengers, TheRiderKeepsPaceWhateverOrderTheyWereMadeIn) {
-  // The rider is made before the platform: only the platform's tick order (a carrier ticks
-  // before its riders) keeps the rider's own step from starting where the platform was.
-  expectRidesExactly({{0, 0, 0}, {0, 3, 0}}, 2, 240, true);
-  expectRidesExactly({{0, 0, 0}, {4, 0, 0}}, 3, 240, true);
+  // The rider is made before the platform: riders in the physics tick move before any frame
+  // tick anyway, and the carrier's tick order keeps it so for riders of the frame tick.
+  expectRidesExactly({{{0, 0, 0}, {0, 3, 0}}, 2}, 240, true);
+  expectRidesExactly({{{0, 0, 0}, {4, 0, 0}}, 3}, 240, true);
 }
 
 TEST(PlatformPassengers, APushedBodyIsMovedOutOfThePathAndNeverOverlapped) {
@@ -330,6 +436,55 @@ TEST(PlatformPassengers, APushedBodyIsMovedOutOfThePathAndNeverOverlapped) {
     ASSERT_NEAR(feetOf(c).y, 0, 1e-4f) << "step " << i << ": the body left the floor";
   }
   EXPECT_GT(feetOf(c).x, 5.0f);  // pushed along most of the path
+}
+
+TEST(PlatformPassengers, ABodyInFrontIsPushedOnceAFrameAtAnyFrameRate) {
+  // A body in the air 0.02 right of a platform moving right at 3 a second: each frame it is
+  // pushed once, so it is pressed down by 0.015 once a frame whatever the frame's length, and
+  // its left face keeps to the platform's right face.
+  for (const FrameRate& rate : kFrameRates) {
+    SCOPED_TRACE(rate.name);
+    MoverWorld w;
+    PlatformController& p = platform(w, {0, 0}, {{{0, 0, 0}, {6, 0, 0}}, 3}, {1, 1});
+    Controller2D& body = w.mover({0.5f + 0.02f + 0.3f, -0.5f}, {0.6f, 1});
+    for (int i = 0; i < 24; ++i) {
+      const Vec2 before = feetOf(body);
+      const float platformBefore = at(p).x;
+      frameOf(w, rate.frames, i);
+      const float platformMove = at(p).x - platformBefore;
+      ASSERT_GT(platformMove, i == 0 ? 0.02f : 0.0f) << "frame " << i;
+      const Vec2 moved = feetOf(body) - before;
+      ASSERT_NEAR(moved.y, -kSkin, 1e-6f) << "frame " << i << ": pressed down once";
+      ASSERT_NEAR(moved.x, platformMove - (i == 0 ? 0.02f : 0), 1e-5f) << "frame " << i;
+      ASSERT_NEAR(body.coll->bounds().min().x, p.coll->bounds().max().x, 1e-5f) << "frame " << i;
+    }
+  }
+}
+
+TEST(PlatformPassengers, ABodyUnderASinkingPlatformIsMovedBeforeItAtAnyFrameRate) {
+  // A body hanging 0.02 under a platform that sinks at 2 a second: found by the rays down from
+  // the platform's bottom edge and pushed down by the sink less the gap before the platform
+  // moves, once a frame, so the platform never enters it.
+  for (const FrameRate& rate : kFrameRates) {
+    SCOPED_TRACE(rate.name);
+    MoverWorld w;
+    PlatformController& p = platform(w, {0, 0}, {{{0, 0, 0}, {0, -6, 0}}, 2});
+    Controller2D& body = w.mover({0, -0.25f - 0.02f - 1}, {0.8f, 1});
+    for (int i = 0; i < 24; ++i) {
+      const float before = feetOf(body).y;
+      const float platformBefore = at(p).y;
+      frameOf(w, rate.frames, i);
+      const float platformMove = at(p).y - platformBefore;
+      ASSERT_LT(platformMove, i == 0 ? -0.02f : 0.0f) << "frame " << i;
+      ASSERT_NEAR(feetOf(body).y - before, platformMove + (i == 0 ? 0.02f : 0), 1e-5f) << "frame " << i;
+      ASSERT_NEAR(body.coll->bounds().max().y, p.coll->bounds().min().y, 1e-5f) << "frame " << i;
+      const auto& plans = PlatformProbe::plans(p);
+      ASSERT_EQ(plans.size(), 1u) << "frame " << i;
+      EXPECT_EQ(plans[0].transform.get(), &body.entity());
+      EXPECT_TRUE(plans[0].moveBeforePlatform) << "frame " << i;
+      EXPECT_FALSE(plans[0].standingOnPlatform) << "frame " << i;
+    }
+  }
 }
 
 TEST(PlatformPassengers, ACeilingStopsARiderButNotThePlatform) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/GameSetup.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Project.h"
@@ -57,15 +58,10 @@ class Room {
     writeTone(dir_ / "sounds" / "tone.wav", 0.5f);
     write("scenes/Room.json", sceneJson);
 
-    host::Project project = host::Project::load(dir_);
-    game = std::make_unique<host::Game>(std::move(project));
-    game->addSystem(std::make_unique<host::Input>(game->project()));
-    game->addSystem(std::make_unique<host::World2D>(game->project()));
-    auto& store = game->addSystem(std::make_unique<host::SettingsStore>(dir_ / "settings.json"));
     // The character's own movement is measured: the jump assists (on by default) are off.
-    store.setInt("options.coyoteGrace", 0);
-    store.setInt("options.jumpBuffer", 0);
-    game->addSystem(std::make_unique<host::Audio>(host::Audio::Config{dir_ / "sounds", host::Audio::Output::Loopback}));
+    write("settings.json", R"({"format": 1, "values": {"options.coyoteGrace": 0, "options.jumpBuffer": 0}})");
+    game = makeGame(host::Project::load(dir_),
+                    {.input = true, .physics2D = true, .sound = true, .settings = dir_ / "settings.json"});
     game->loadSceneNow("Room");
   }
   ~Room() { game.reset(); }

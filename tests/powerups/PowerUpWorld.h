@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "flow/GameSetup.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
 #include "host/core/Project.h"
@@ -42,9 +43,7 @@ class Room {
 
   void Reset() {
     game.reset();
-    game = std::make_unique<host::Game>(host::Project::load(dir_));
-    game->addSystem(std::make_unique<host::Input>(game->project()));
-    game->addSystem(std::make_unique<host::World3D>());
+    game = makeGame(host::Project::load(dir_), {.input = true, .physics3D = true});
     game->loadSceneNow("Empty");
   }
   void part(const std::string& name, const std::string& components) {

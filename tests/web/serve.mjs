@@ -1,4 +1,6 @@
-// Serves the web build (build-web/) over HTTP with the types browsers need for the module.
+// Serves the web build (build-web/) over HTTP with the types browsers need for the module, and
+// its precompressed twins: FILE.br or FILE.gz, written by scripts/web.sh beside each large file,
+// is sent (with Content-Encoding) to a browser that accepts it.
 //   node tests/web/serve.mjs DIR      (PORT, default 8080; HOST, default 127.0.0.1)
 // The browser test imports serve() and starts it on a free port.
 import { createReadStream, statSync } from 'node:fs';
@@ -12,12 +14,40 @@ const types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
 
-/** Starts serving dir; resolves to { server, url } once it listens. */
+// The encodings a request accepts, best first, among those the folder may hold.
+function accepted(header) {
+  const wanted = String(header || '').toLowerCase().split(',').map((p) => p.trim().split(';'));
+  const ok = (name) => wanted.some(([n, ...params]) => n.trim() === name && !params.some((q) => /^\s*q=0(\.0*)?\s*$/.test(q)));
+  return [['br', '.br'], ['gzip', '.gz']].filter(([name]) => ok(name));
+}
+
+function fileStat(file) {
+  try {
+    const st = statSync(file);
+    return st.isFile() ? st : null;
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * Starts serving dir; resolves to { server, url, sent } once it listens. sent() is what the
+ * server has sent so far: { bytes, requests } (bodies and status lines with headers).
+ */
 export function serve(dir, { port = 0, host = '127.0.0.1' } = {}) {
   const root = resolve(dir);
+  const total = { bytes: 0, requests: 0 };
   const server = createServer((req, res) => {
+    total.requests++;
+    const writeHead = res.writeHead.bind(res);
+    res.writeHead = (status, headers = {}) => {
+      total.bytes += 17 + Object.entries(headers).reduce((n, [k, v]) => n + k.length + String(v).length + 4, 0);
+      return writeHead(status, headers);
+    };
     let path;
     try {
       path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -32,28 +62,44 @@ export function serve(dir, { port = 0, host = '127.0.0.1' } = {}) {
       res.writeHead(403).end();
       return;
     }
-    let size;
-    try {
-      const st = statSync(file);
-      if (!st.isFile()) throw new Error('not a file');
-      size = st.size;
-    } catch {
+    const st = fileStat(file);
+    if (!st) {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
       return;
     }
-    res.writeHead(200, {
+    // no-cache: a browser asks again each time, and a file it already has comes back as a short
+    // "not modified" (its ETag names the very bytes sent), so nothing is downloaded twice.
+    const headers = {
       'Content-Type': types[extname(file)] || 'application/octet-stream',
-      'Content-Length': size,
       'Cache-Control': 'no-cache',
-    });
+      Vary: 'Accept-Encoding',
+    };
+    let sent = file, stat = st;
+    for (const [name, suffix] of accepted(req.headers['accept-encoding'])) {
+      const twin = fileStat(file + suffix);
+      if (twin) {
+        sent = file + suffix;
+        stat = twin;
+        headers['Content-Encoding'] = name;
+        break;
+      }
+    }
+    headers.ETag = `"${stat.size.toString(36)}-${Math.floor(stat.mtimeMs).toString(36)}${headers['Content-Encoding'] ? '-' + headers['Content-Encoding'] : ''}"`;
+    if (req.headers['if-none-match'] === headers.ETag) {
+      res.writeHead(304, { ETag: headers.ETag, 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' }).end();
+      return;
+    }
+    headers['Content-Length'] = stat.size;
+    res.writeHead(200, headers);
+    if (req.method !== 'HEAD') total.bytes += stat.size;
     if (req.method === 'HEAD') res.end();
-    else createReadStream(file).pipe(res);
+    else createReadStream(sent).pipe(res);
   });
   return new Promise((ok, fail) => {
     server.once('error', fail);
     server.listen(port, host, () => {
       const a = server.address();
-      ok({ server, url: `http://${host.includes(':') ? `[${host}]` : host}:${a.port}/` });
+      ok({ server, url: `http://${host.includes(':') ? `[${host}]` : host}:${a.port}/`, sent: () => ({ ...total }) });
     });
   });
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The contract between a carrier (a moving platform, a lift) and what rides it.
 //
-// A carrier moves each rider inside its own physics tick by calling carry() with the
-// displacement of this step. Carriers tick before riders (TickOrder::Carrier), so a rider's own
-// move in the same step starts from where it was carried to: the carry is neither lost nor
-// applied twice, and the rider keeps pace with the carrier with no step of lag.
+// A carrier moves each rider inside its own tick (the one it moves itself in) by calling carry()
+// with the displacement it gives the rider in that tick: the rider moves by exactly that much,
+// through its own collision handling, with no tick of lag. Carriers tick before riders
+// (TickOrder::Carrier) within each tick, so a rider that moves in the same kind of tick starts
+// from where it was carried to; a rider that moves in the physics ticks (which come first in a
+// frame) starts its next move from there. The carry is neither lost nor applied twice.
 
 #include "host/core/Math.h"
 

@@ -13,10 +13,6 @@
 
 namespace host {
 
-namespace {
-Game* gCurrent = nullptr;
-}  // namespace
-
 Game::Game(Project project) : project_(std::move(project)) {
   time_.fixedStep = project_.physicsStep;
   time_.maxFrameDelta = project_.maxFrameDelta;
@@ -24,8 +20,6 @@ Game::Game(Project project) : project_(std::move(project)) {
   kept_->name = "(kept)";
   active_ = std::make_unique<Scene>();
   active_->name = "";
-  previous_ = gCurrent;
-  gCurrent = this;
 }
 
 Game::~Game() {
@@ -41,14 +35,7 @@ Game::~Game() {
   active_.reset();
   kept_.reset();
   systems_.clear();
-  if (gCurrent == this) gCurrent = previous_;
 }
-
-Game& Game::current() {
-  if (!gCurrent) fault("no game is running");
-  return *gCurrent;
-}
-Game* Game::currentOrNull() { return gCurrent; }
 
 // --- lifecycle -------------------------------------------------------------------------
 

@@ -48,10 +48,6 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  /// The most recently created game that still exists.
-  static Game& current();
-  static Game* currentOrNull();
-
   const Project& project() const { return project_; }
   const Time& time() const { return time_; }
   /// Scales game time: 0 pauses, 1 is real time. Kept within 0..kMaxTimeScale (NaN pauses), so a
@@ -355,7 +351,6 @@ class Game {
   bool quitRequested_ = false;
   bool unloadingScene_ = false;
   bool compactNeeded_ = false;
-  Game* previous_ = nullptr;
 };
 
 }  // namespace host

@@ -36,6 +36,11 @@ std::optional<int> Input::firstKeyDown() const {
   return downOrder_.front();
 }
 
+float Input::padAxis(int sdlAxis) const {
+  auto it = padAxes_.find(sdlAxis);
+  return it == padAxes_.end() ? 0.0f : it->second;
+}
+
 // --- reading ---------------------------------------------------------------------------------
 
 const AxisMapping& Input::axisNamed(std::string_view name) const {
@@ -120,6 +125,7 @@ void Input::apply(const ScriptEvent& e) {
       if (held_.insert(e.key).second) {
         down_.insert(e.key);
         downOrder_.push_back(e.key);
+        lastDevice_ = Key::isPadButton(e.key) ? Device::Gamepad : Device::Keyboard;
       } else {
         return;  // already held: nothing new
       }
@@ -149,6 +155,7 @@ void Input::apply(const ScriptEvent& e) {
       pointer_ = e.point;
       if (pointerHeld_) return;
       pointerHeld_ = pointerDown_ = true;
+      lastDevice_ = Device::Mouse;
       break;
     case ScriptEvent::Kind::PointerUp:
       if (pointerTouch_) return;
@@ -171,6 +178,7 @@ void Input::apply(const ScriptEvent& e) {
       if (e.kind == ScriptEvent::Kind::TouchDown) {
         if (it != touches_.end()) return;
         touchScreen_ = true;
+        lastDevice_ = Device::Touch;
         touches_.push_back(Touch{e.finger, e.point, true, false});
         // The pointer follows the first finger while no mouse button is held.
         if (!pointerHeld_) {
@@ -198,6 +206,7 @@ void Input::apply(const ScriptEvent& e) {
       float& v = padAxes_[e.key];
       if (v == e.value) return;
       v = e.value;
+      if (std::fabs(v) > 0.5f) lastDevice_ = Device::Gamepad;
       break;
     }
   }

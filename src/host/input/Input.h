@@ -76,7 +76,10 @@ class Input : public System {
   /// (setTouchScreen, for builds that know they run on a phone). Levels then take their
   /// steering from the on-screen controls, with the keys and the gamepad still working.
   bool touchScreen() const { return touchScreen_; }
-  void setTouchScreen(bool on) { touchScreen_ = on; }
+  void setTouchScreen(bool on) {
+    touchScreen_ = on;
+    if (on && lastDevice_ == Device::Keyboard) lastDevice_ = Device::Touch;
+  }
 
   /// One finger on a touch screen, for controls held together (an arrow and the jump button).
   struct Touch {
@@ -119,6 +122,9 @@ class Input : public System {
   bool focusLost() const { return focusLost_; }
   /// Marks the focus as lost for the next frame (what the window event does).
   void loseFocus() { focusLostPending_ = true; }
+  /// The window lost the focus or was hidden: every key, finger and mouse button held lets go
+  /// in the next frame (their releases will never come), and the focus counts as lost.
+  void letGo();
   /// Closes the recording: empty when all of it reached the file, else what went wrong.
   std::string finishRecording();
   /// The frame whose start was last sampled (0 before the first frame).
@@ -134,6 +140,18 @@ class Input : public System {
   /// The first key or gamepad button that went down in this frame, if any (for "press the key
   /// to bind").
   std::optional<int> firstKeyDown() const;
+  /// The last value of a gamepad stick axis (SDL's axis number), 0 before it moved.
+  float padAxis(int sdlAxis) const;
+
+  /// What the player used last: hints name its keys, and the widgets' focus shows while keys or
+  /// a gamepad are in use. Keyboard until something else is used (Touch once a finger touched
+  /// a touch screen marked with setTouchScreen).
+  enum class Device { Keyboard, Gamepad, Mouse, Touch };
+  Device lastDevice() const { return lastDevice_; }
+  /// A component reads the next keys itself (a key row of the options waiting for its key):
+  /// the widgets' focus leaves every key alone while this is set.
+  void setKeysTaken(bool on) { keysTaken_ = on; }
+  bool keysTaken() const { return keysTaken_; }
 
   void beginFrame(Game& game) override;
 
@@ -166,6 +184,8 @@ class Input : public System {
   std::int64_t pointerFinger_ = 0;  // the finger the pointer follows while pointerTouch_
   bool pointerTouch_ = false, touchScreen_ = false;
   bool focusLost_ = false, focusLostPending_ = false;
+  Device lastDevice_ = Device::Keyboard;
+  bool keysTaken_ = false;
 
   InputScript script_;
   size_t scriptNext_ = 0;

@@ -49,6 +49,31 @@ Input::~Input() {
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+void Input::letGo() {
+  std::set<int> keys;  // held, or pressed since the last frame
+  for (int c : held_)
+    if (!Key::isPadButton(c)) keys.insert(c);
+  for (const ScriptEvent& p : pending_)
+    if (p.kind == ScriptEvent::Kind::Press && !Key::isPadButton(p.key)) keys.insert(p.key);
+  for (int c : keys) release(c);
+  // Every finger on the screen, and any that touched since the last frame, lifts where it is.
+  std::map<std::int64_t, Vec2> fingers;
+  for (const Touch& t : touches_)
+    if (!t.up) fingers[t.finger] = t.position;
+  for (const ScriptEvent& p : pending_) {
+    if (p.kind == ScriptEvent::Kind::TouchDown || p.kind == ScriptEvent::Kind::TouchMove) fingers[p.finger] = p.point;
+    if (p.kind == ScriptEvent::Kind::TouchUp) fingers.erase(p.finger);
+  }
+  for (auto [finger, at] : fingers) {
+    ScriptEvent up{0, ScriptEvent::Kind::TouchUp, 0, {}, 0, at};
+    up.finger = finger;
+    pending_.push_back(up);
+  }
+  if (pointerHeld_ && !pointerTouch_)
+    pending_.push_back(ScriptEvent{0, ScriptEvent::Kind::PointerUp, 0, {}, 0, pointer_});
+  focusLostPending_ = true;
+}
+
 // --- events -----------------------------------------------------------------------------------
 
 void Input::handleEvent(const SDL_Event& ev) {
@@ -148,16 +173,11 @@ void Input::handleEvent(const SDL_Event& ev) {
       break;
     }
     case SDL_WINDOWEVENT:
-      // A window that loses focus never hears the releases: let everything go.
-      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        std::set<int> keys;  // held, or pressed since the last frame
-        for (int c : held_)
-          if (!Key::isPadButton(c)) keys.insert(c);
-        for (const ScriptEvent& p : pending_)
-          if (p.kind == ScriptEvent::Kind::Press && !Key::isPadButton(p.key)) keys.insert(p.key);
-        for (int c : keys) release(c);
-        focusLostPending_ = true;
-      }
+      // A window that loses focus, or is hidden (a page put in the background), never hears
+      // the releases: let everything go, fingers too.
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_HIDDEN ||
+          ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        letGo();
       return;
     default:
       return;

@@ -71,7 +71,8 @@ std::vector<AxisMapping> InputMapping::standardAxes() {
 
 std::vector<ButtonMapping> InputMapping::standardButtons() {
   return {ButtonMapping{"Jump", {Key::Space}, {Key::padButton(SDL_CONTROLLER_BUTTON_A)}},
-          ButtonMapping{"Grab", {Key::E}, {Key::padButton(SDL_CONTROLLER_BUTTON_X)}}};
+          ButtonMapping{"Grab", {Key::E}, {Key::padButton(SDL_CONTROLLER_BUTTON_X)}},
+          ButtonMapping{"Pause", {Key::Escape, Key::P, Key::Back}, {Key::PadStart}}};
 }
 
 namespace {

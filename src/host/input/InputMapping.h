@@ -20,8 +20,10 @@ struct Key {
   static constexpr int Return = '\r';
   static constexpr int Escape = 27;
   static constexpr int Space = ' ';
-  static constexpr int A = 'a', D = 'd', E = 'e', S = 's', W = 'w';
+  static constexpr int Tab = '\t', Backspace = '\b';
+  static constexpr int A = 'a', D = 'd', E = 'e', P = 'p', S = 's', W = 'w';
   static constexpr int Right = 0x4000004F, Left = 0x40000050, Down = 0x40000051, Up = 0x40000052;
+  static constexpr int KeypadEnter = 0x40000058, LeftShift = 0x400000E1, RightShift = 0x400000E5;
 
   /// The code for a key name as scripts and project.json write it ("Space", "Left", "E"), or
   /// nullopt for a name no key has.
@@ -36,6 +38,11 @@ struct Key {
   /// ("AC Back").
   static constexpr int PadStart = kPadBase + 6;
   static constexpr int Back = 0x4000010E;
+  /// The face buttons by place (south, east, west, north), the back button and the d-pad.
+  static constexpr int PadSouth = kPadBase + 0, PadEast = kPadBase + 1, PadWest = kPadBase + 2;
+  static constexpr int PadNorth = kPadBase + 3, PadBack = kPadBase + 4;
+  static constexpr int PadUp = kPadBase + 11, PadDown = kPadBase + 12, PadLeft = kPadBase + 13,
+                       PadRight = kPadBase + 14;
 };
 
 /// How one axis is fed. Keys give -1, 0 or +1; the stick gives its analog value.
@@ -69,7 +76,8 @@ struct InputMapping {
 
   /// "Horizontal" (arrows, A/D, the d-pad, the left stick) and "Vertical" (arrows, W/S, ...).
   static std::vector<AxisMapping> standardAxes();
-  /// "Jump" (Space, the south button) and "Grab" (E, the west button).
+  /// "Jump" (Space, the south button), "Grab" (E, the west button) and "Pause" (Escape, P,
+  /// the back key of phones and browsers, the start button).
   static std::vector<ButtonMapping> standardButtons();
   /// Reads the "input" section; LoadError names the file and the place of a bad entry (a
   /// name missing or mapped twice among them).

@@ -1,5 +1,6 @@
 #include "host/render/Button.h"
 
+#include "host/core/Game.h"
 #include "host/core/Registry.h"
 #include "host/render/LayoutRect.h"
 
@@ -14,7 +15,10 @@ void Button::describe(TypeBuilder<Button>& t) {
       .field("onClick", &Button::onClick, "called on a press and release over the button")
       .field("normalColor", &Button::normalColor, "tint when idle")
       .field("pressedColor", &Button::pressedColor, "tint while held")
-      .field("disabledColor", &Button::disabledColor, "tint while not interactable");
+      .field("disabledColor", &Button::disabledColor, "tint while not interactable")
+      .field("focusable", &Button::focusable, "keys and gamepads can move the focus to it")
+      .field("cancel", &Button::cancel, "Escape and the gamepad's east button click it while its panel is in front")
+      .field("touchOnly", &Button::touchOnly, "takes presses from fingers and scripted clicks only, not the mouse");
   t.companion<LayoutRect>();
 }
 
@@ -25,10 +29,17 @@ bool Button::press() {
   return true;
 }
 
+void Button::onDisable() {
+  if (!pressed_) return;
+  pressed_ = false;
+  // Not while a scene ends: what it would call is going too.
+  if (interactable && !game().unloadingScene()) onRelease();
+}
+
 bool Button::release(bool inside) {
   if (!pressed_) return false;
   pressed_ = false;
-  // A button switched off while held lets go without events.
+  // A button that stopped taking presses while held lets go without events.
   if (!interactable || !activeAndEnabled()) return false;
   onRelease();
   if (inside && interactable && activeAndEnabled()) onClick();

@@ -14,7 +14,12 @@ void Image::describe(TypeBuilder<Image>& t) {
       .field("color", &Image::color, "multiplies the drawable's own colour")
       .field("fillMethod", &Image::fillMethod, "how a partial fill is cut: horizontal or vertical")
       .field("fillOrigin", &Image::fillOrigin, "the side the fill starts from")
-      .field("fillAmount", &Image::fillAmount_, "0..1 of the image shown");
+      .field("fillAmount", &Image::fillAmount_, "0..1 of the image shown")
+      .field("slice", &Image::slice, "picture pixels of the border kept unstretched (nine-slice frame); 0: none")
+      .field("sliceScale", &Image::sliceScale,
+             "display pixels per picture pixel of that border, at a 540 px short side")
+      .field("preserveAspect", &Image::preserveAspect,
+             "the picture kept at its aspect ratio, centred in the rectangle");
   t.companion<LayoutRect>();
 }
 

@@ -22,6 +22,14 @@ class Image : public Component {
   Color color;
   FillMethod fillMethod = FillMethod::Horizontal;
   FillOrigin fillOrigin = FillOrigin::Start;
+  /// Nine-slice frames: the picture's border this many of its pixels wide (0: none) keeps its
+  /// shape, corners unstretched, drawn sliceScale display pixels per picture pixel on a screen
+  /// whose short side is 540 px (in proportion on others), smaller only where the rectangle is
+  /// too small for two borders; the edges stretch along their length, the middle both ways.
+  float slice = 0;
+  float sliceScale = 1;
+  /// The picture kept at its own aspect ratio: as large as fits the rectangle, centred in it.
+  bool preserveAspect = false;
 
   /// How much of the image shows, within 0..1.
   float fillAmount() const { return fillAmount_; }

@@ -8,6 +8,7 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -163,6 +164,34 @@ void Renderer::setScreenSize(int width, int height) {
   s.resizeOffscreen(width, height);
 }
 
+Rect Renderer::safeArea() const {
+  const State& s = *s_;
+  const float w = static_cast<float>(s.width()), h = static_cast<float>(s.height());
+  // Insets larger than the screen leave a sliver in the middle rather than nothing.
+  const float l = std::clamp(s.insets[0], 0.0f, w * 0.45f), t = std::clamp(s.insets[1], 0.0f, h * 0.45f);
+  const float r = std::clamp(s.insets[2], 0.0f, w * 0.45f), b = std::clamp(s.insets[3], 0.0f, h * 0.45f);
+  return Rect{l, t, w - l - r, h - t - b};
+}
+
+void Renderer::setSafeAreaInsets(float left, float top, float right, float bottom) {
+  auto ok = [](float v) { return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f; };
+  s_->insets[0] = ok(left);
+  s_->insets[1] = ok(top);
+  s_->insets[2] = ok(right);
+  s_->insets[3] = ok(bottom);
+}
+
+float Renderer::pixelsPerPoint() const {
+  const State& s = *s_;
+  if (s.pointPixels > 0) return s.pointPixels;
+  if (!s.window) return 1;
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(s.window, &ww, &wh);
+  return std::max(1.0f, static_cast<float>(s.width()) / static_cast<float>(std::max(ww, 1)));
+}
+
+void Renderer::setPixelsPerPoint(float pixels) { s_->pointPixels = std::isfinite(pixels) && pixels > 0 ? pixels : 0; }
+
 // --- events and pointer --------------------------------------------------------------------
 
 void Renderer::pointerMoved(Vec2 p) { s_->pointerEvents.push_back({State::PointerEvent::Move, p}); }
@@ -199,14 +228,18 @@ void Renderer::handleEvent(const SDL_Event& e) {
         DebugDraw::setEnabled(!DebugDraw::enabled());
       else if (e.key.keysym.sym == SDLK_F11)
         setFullscreen(!fullscreen());
-      else if (TextField* f = s.editing.get()) {
+      else if (TextField* f = s.editing.get(); f && !(s.lastGame && s.lastGame->findSystem<Input>())) {
+        // With an input service the keys reach the field through the focus (RendererFocus.cpp).
         if (e.key.keysym.sym == SDLK_BACKSPACE)
           f->backspace();
-        else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
-                 e.key.keysym.sym == SDLK_ESCAPE) {
-          f->endEdit();
+        else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
           s.editing.reset();
           if (s.window) SDL_StopTextInput();
+          f->submit();
+        } else if (e.key.keysym.sym == SDLK_ESCAPE) {
+          s.editing.reset();
+          if (s.window) SDL_StopTextInput();
+          f->cancelEdit();
         }
       }
       break;
@@ -285,14 +318,18 @@ void Renderer::beginFrame(Game& game) {
   }
   s.dispatchPointer(game, guiWantsPointer);
   // Scripted typing goes where typed keys would: into the focused text field.
-  if (Input* in = game.findSystem<Input>())
+  if (Input* in = game.findSystem<Input>()) {
     for (const std::string& text : in->typed()) {
       if (TextField* f = s.editing.get())
         game.callHook(*f, "text field", [&] { f->type(text); });
       else
         Log::warning("type: no text field is focused");
     }
+    s.navigate(game, *in);
+  }
 }
+
+Entity* Renderer::focusedWidget() const { return s_->focus.get(); }
 
 // --- drawing ---------------------------------------------------------------------------------
 
@@ -308,6 +345,8 @@ Vec3 Renderer::screenToWorld(const Camera& camera, Vec2 screen, float z) const {
   if (ppu <= 0) return Vec3(eye.x, eye.y, z);
   return Vec3(eye.x + (screen.x - screenWidth() * 0.5f) / ppu, eye.y - (screen.y - screenHeight() * 0.5f) / ppu, z);
 }
+
+const std::vector<DrawnBox>& Renderer::drawnBoxes() const { return s_->drawnBoxes; }
 
 void Renderer::drawNextFrame() { s_->drawNext = true; }
 std::uint64_t Renderer::framesDrawn() const { return s_->framesDrawn; }
@@ -331,9 +370,13 @@ void Renderer::draw(Game& game) {
   }
 
   s.drawWorld(game, cameras, W, H);
-  // Widgets over the world, the GUI over them, debug shapes over everything.
-  s.drawWidgets(game);
+  // The HUD's widgets over the world, the GUI over them, the panels over both, the keys' focus
+  // ring over the panels, debug shapes over everything.
+  s.drawnBoxes.clear();
+  s.drawWidgets(game, WidgetLayer::Hud);
   s.drawGui();
+  s.drawWidgets(game, WidgetLayer::Panels);
+  s.drawFocus();
   if (DebugDraw::enabled() || !s.lastShapes.empty()) s.drawDebug(cameras, W, H);
   if (s.drawCount % 30 == 0) {
     s.dropUnusedTexts();
@@ -358,7 +401,8 @@ void Renderer::endFrame(Game& game) {
   if (!s.window) return;
   SDL_RenderPresent(s.sdl);
   // The frame limiter: vertical sync already paces the loop; a target below the display's
-  // rate waits out the rest of each frame.
+  // rate sleeps out the rest of each frame (a real sleep of the thread, never a busy wait).
+  if (!s.options.paceFrames) return;
   const auto now = Clock::now();
   const auto until = s.pacer.wait(now, s.targetFps);
   if (until > now) std::this_thread::sleep_until(until);
@@ -367,6 +411,7 @@ void Renderer::endFrame(Game& game) {
 void Renderer::sceneUnloading(Game&) {
   s_->held.clear();
   s_->editing.reset();
+  s_->focus.reset();
 }
 
 }  // namespace host

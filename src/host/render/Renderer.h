@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/core/Math.h"
 #include "host/core/System.h"
@@ -42,6 +43,17 @@ struct RendererOptions {
   /// surface by the renderer's own loops (the very pixels SDL draws for them, with less work);
   /// off, SDL draws them (tests compare the two).
   bool ownPixelLoops = true;
+  /// Window only: after presenting a frame, sleep out the rest of the target frame time. Off
+  /// where something else paces the loop (a browser's animation frames, see FramePacer::due).
+  bool paceFrames = true;
+};
+
+/// One thing drawn over the world: a widget's picture or text, or the GUI, with its layer.
+struct DrawnBox {
+  std::string name;    // the widget's entity, or "(gui)"
+  Rect rect;           // screen pixels
+  bool panel = false;  // in the panel layer
+  bool text = false;   // a text (a label, a text field or the GUI), not only a picture
 };
 
 class Renderer : public System {
@@ -78,10 +90,23 @@ class Renderer : public System {
   /// Resizes the window or the off-screen surface.
   void setScreenSize(int width, int height);
 
+  /// The part of the screen clear of notches, rounded corners and the system's bars, in screen
+  /// pixels: widgets lay out inside it (full-screen backdrops still cover the whole screen,
+  /// LayoutRect.h). The whole screen unless the platform gave insets (a browser's
+  /// env(safe-area-inset-*)): `setSafeAreaInsets` takes them in pixels from each edge.
+  Rect safeArea() const;
+  void setSafeAreaInsets(float left, float top, float right, float bottom);
+  /// Screen pixels to a point of the platform's own unit (a CSS pixel in a browser; the window's
+  /// unit on a desktop, where high-DPI screens have more pixels than points); 1 headless.
+  float pixelsPerPoint() const;
+  void setPixelsPerPoint(float pixels);
+
   // --- pointer and widgets ---------------------------------------------------------------
   /// Presses and releases the button on the named entity at the start of the next frame, as a
   /// tap would (scripted input). An entity without an interactable button is reported.
   void queueClick(const std::string& entityName);
+  /// The widget that keys and gamepads act on now (docs/input.md), or nullptr.
+  Entity* focusedWidget() const;
   /// The pointer in screen pixels, and whether it is held down (mouse button or a finger).
   Vec2 pointerPosition() const;
   bool pointerDown() const;
@@ -98,6 +123,9 @@ class Renderer : public System {
   Vec3 screenToWorld(const Camera& camera, Vec2 screen, float z) const;
 
   // --- the last frame ------------------------------------------------------------------
+  /// What the last drawn frame put over the world, in drawing order: each widget that drew a
+  /// picture or a text, and the GUI's windows and labels as one box (named "(gui)").
+  const std::vector<DrawnBox>& drawnBoxes() const;
   /// The colour of one pixel of the last drawn frame (for tests and checks).
   Color pixel(int x, int y) const;
   /// Draws the current state of the scene now (endFrame does this every frame).

@@ -5,6 +5,7 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
+#include <algorithm>
 #include <cfloat>
 
 #include "host/core/Game.h"
@@ -53,7 +54,17 @@ void Renderer::State::shutdownGui() {
 void Renderer::State::drawGui() {
   if (!guiReady || !imgui) return;
   ImGui::SetCurrentContext(imgui);
-  if (ImDrawData* dd = ImGui::GetDrawData()) ImGui_ImplSDLRenderer_RenderDrawData(dd);
+  ImDrawData* dd = ImGui::GetDrawData();
+  if (!dd) return;
+  ImGui_ImplSDLRenderer_RenderDrawData(dd);
+  // The GUI's box: what its vertices cover, for the list of what the frame drew.
+  float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
+  for (int i = 0; i < dd->CmdListsCount; ++i)
+    for (const ImDrawVert& v : dd->CmdLists[i]->VtxBuffer) {
+      x0 = std::min(x0, v.pos.x), y0 = std::min(y0, v.pos.y);
+      x1 = std::max(x1, v.pos.x), y1 = std::max(y1, v.pos.y);
+    }
+  if (x1 > x0 && y1 > y0) drawnBoxes.push_back({"(gui)", Rect{x0, y0, x1 - x0, y1 - y0}, false, true});
 }
 
 void Renderer::beginGui(Game& game) {

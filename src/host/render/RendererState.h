@@ -38,6 +38,8 @@ struct ImGuiContext;
 
 namespace host {
 
+class Input;
+
 inline Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clamp01(std::isnan(v) ? 0.0f : v) * 255.0f)); }
 inline Color times(Color a, Color b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 inline SDL_Color sdlColor(Color c) { return SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
@@ -142,15 +144,25 @@ struct DrawItem {
   std::uint64_t textureGeneration = 0;
 };
 
-/// Widgets in drawing order: the scene's order, parents before their children.
+/// Widgets of one layer in drawing order: the scene's order, parents before their children.
+/// The HUD layer holds every widget outside panels; the panel layer, drawn over it and over
+/// the GUI, the panels and what they hold.
+enum class WidgetLayer { Hud, Panels };
 template <class F>
-void forEachWidget(Game& game, F&& f) {
+void forEachWidget(Game& game, WidgetLayer layer, F&& f) {
   game.forEachEntity([&](Entity& e) {
     if (!e.activeInHierarchy()) return;
     LayoutRect* lr = e.findComponent<LayoutRect>();
     if (!lr || !lr->enabled()) return;
+    if (lr->inPanel() != (layer == WidgetLayer::Panels)) return;
     f(e, lr->screenRect());
   });
+}
+/// Both layers, the HUD's first: the order in which they are drawn.
+template <class F>
+void forEachWidget(Game& game, F&& f) {
+  forEachWidget(game, WidgetLayer::Hud, f);
+  forEachWidget(game, WidgetLayer::Panels, f);
 }
 
 struct Renderer::State {
@@ -205,6 +217,11 @@ struct Renderer::State {
   bool down = false;                         // the mouse (or the GUI's pointer) is held
   std::map<std::int64_t, Ref<Button>> held;  // the button each pointer holds down
   Ref<TextField> editing;
+  Ref<Entity> focus;               // the widget keys and gamepads act on
+  float insets[4] = {0, 0, 0, 0};  // safe area: left, top, right, bottom, screen pixels
+  float pointPixels = 0;           // pixels per point given by the platform (0: as the window says)
+  bool focusShown = true;          // the ring is drawn while keys or a gamepad are in use
+  int stickHeld = 0;               // the way the stick is pushed now (1 up, 2 down, 3 left, 4 right)
   Game* lastGame = nullptr;
   std::optional<std::pair<int, int>> pendingSize;
   std::vector<DebugShape> lastShapes;  // the debug shapes of the last frame
@@ -238,6 +255,8 @@ struct Renderer::State {
   /// Draws part `src` of a picture (mirrored by `flip`) over dst: from a scaled copy when there
   /// can be one, else as SDL scales it. `c` tints it.
   void drawPicture(Texture& t, SDL_Rect src, SDL_FRect dst, int flip, Color c);
+  /// A nine-slice frame (see Image::slice) over dst.
+  void drawSliced(Texture& t, float slice, float sliceScale, SDL_FRect dst, Color c);
   /// A rectangle of one colour, blended with the renderer's draw blend mode.
   void fill(const SDL_FRect& rect, Color c);
   /// The off-screen surface, for drawing on it straight (host/render/SoftwarePixels.h) with
@@ -275,9 +294,19 @@ struct Renderer::State {
   /// Brings the draw list up to date: members, poses, and the order when a depth or order changed.
   void updateDrawList(Game& game);
   // RendererWidgets.cpp
-  void drawWidgets(Game& game);
+  void drawWidgets(Game& game, WidgetLayer layer);
+  std::vector<DrawnBox> drawnBoxes;  // the last drawn frame's widgets and GUI, in drawing order
   /// Hands the pointer's presses and releases of this frame, and scripted clicks, to widgets.
   void dispatchPointer(Game& game, bool guiWantsPointer);
+  void slide(Game& game, std::int64_t pointerId, Vec2 at);
+  // RendererFocus.cpp
+  /// The widgets keys and gamepads can reach now, in drawing order.
+  std::vector<Entity*> focusCandidates(Game& game);
+  void setFocus(Game& game, Entity* e);
+  void startEditing(Game& game, TextField& f);
+  /// Moves the focus and clicks by this frame's keys and gamepad buttons.
+  void navigate(Game& game, Input& in);
+  void drawFocus();
   // RendererDebug.cpp
   void drawDebug(const std::vector<Camera*>& cameras, float W, float H);
 };

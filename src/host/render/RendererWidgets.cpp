@@ -10,9 +10,51 @@
 
 namespace host {
 
-void Renderer::State::drawWidgets(Game& game) {
+namespace {
+// The largest rectangle of the given aspect ratio (width / height) inside r, centred in it.
+SDL_FRect fitted(SDL_FRect r, float aspect) {
+  if (!(aspect > 0) || r.w <= 0 || r.h <= 0) return r;
+  SDL_FRect f = r;
+  if (r.w / r.h > aspect) {
+    f.w = r.h * aspect;
+    f.x = r.x + (r.w - f.w) * 0.5f;
+  } else {
+    f.h = r.w / aspect;
+    f.y = r.y + (r.h - f.h) * 0.5f;
+  }
+  return f;
+}
+}  // namespace
+
+void Renderer::State::drawSliced(Texture& t, float slice, float sliceScale, SDL_FRect dst, Color c) {
+  // The border in picture pixels (at most half the picture), and drawn: at the screen's scale,
+  // and smaller where two borders do not fit the rectangle (the corners keep their shape).
+  const int b = std::clamp(static_cast<int>(std::lround(slice)), 1, std::max(1, std::min(t.w, t.h) / 2));
+  const float screenScale = static_cast<float>(std::min(width(), height())) / 540.0f;
+  float k = std::max(0.0f, sliceScale) * screenScale;
+  k = std::min({k, dst.w / (2.0f * static_cast<float>(b)), dst.h / (2.0f * static_cast<float>(b))});
+  if (!(k > 0)) return;
+  // Whole pixels on the screen, so the pieces meet without seams.
+  const float d = std::max(1.0f, std::round(static_cast<float>(b) * k));
+  const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+  const float x3 = std::round(dst.x + dst.w), y3 = std::round(dst.y + dst.h);
+  const float xs[4] = {x0, x0 + d, std::max(x0 + d, x3 - d), x3};
+  const float ys[4] = {y0, y0 + d, std::max(y0 + d, y3 - d), y3};
+  const int us[4] = {0, b, t.w - b, t.w};
+  const int vs[4] = {0, b, t.h - b, t.h};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      SDL_Rect src{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
+      SDL_FRect part{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+      if (src.w > 0 && src.h > 0 && part.w > 0 && part.h > 0) drawPicture(t, src, part, SDL_FLIP_NONE, c);
+    }
+}
+
+void Renderer::State::drawWidgets(Game& game, WidgetLayer layer) {
   SDL_Renderer* r = sdl;
-  forEachWidget(game, [&](Entity& e, Rect rect) {
+  forEachWidget(game, layer, [&](Entity& e, Rect rect) {
+    const bool inPanel = layer == WidgetLayer::Panels;
+    bool drewText = false;
     SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
     Button* button = e.findComponent<Button>();
     if (button && !button->enabled()) button = nullptr;
@@ -47,21 +89,28 @@ void Renderer::State::drawWidgets(Game& game) {
             if (src.w > 0 && src.h > 0) fill(part, times(tex->colour, c));
           } else if (tex) {
             if (src.w > 0 && src.h > 0) {
-              drawPicture(*tex, src, part, SDL_FLIP_NONE, c);
+              if (img->slice > 0 && img->fillMethod == FillMethod::None)
+                drawSliced(*tex, img->slice, img->sliceScale, part, c);
+              else if (img->preserveAspect && img->fillMethod == FillMethod::None)
+                drawPicture(*tex, src, fitted(part, static_cast<float>(src.w) / static_cast<float>(src.h)),
+                            SDL_FLIP_NONE, c);
+              else
+                drawPicture(*tex, src, part, SDL_FLIP_NONE, c);
             }
           } else {
             fill(part, c);
           }
         }
       }
-    } else if (button) {
-      fill(dst, tint);
+    } else if (button && !e.findComponent<Image>()) {
+      fill(dst, tint);  // a button without a picture is a plain rectangle (a picture switched off: nothing)
     }
     auto drawText = [&](const std::string& shown, int size, bool bold, Color c, HAlign ha, VAlign va, float pad,
                         Vec2 shift = {0, 0}) {
       if (shown.empty() || c.a <= 0) return;
       const TextTexture* t = text(shown, size, bold);
       if (!t) return;
+      drewText = true;
       float total = static_cast<float>(t->lineHeight) * static_cast<float>(t->lines.size());
       float y = rect.y;
       if (va == VAlign::Middle)
@@ -124,7 +173,32 @@ void Renderer::State::drawWidgets(Game& game) {
       }
       drawText(tl->text, size, tl->bold, tl->color, tl->align, tl->verticalAlign, 0);
     }
+    const bool drewPicture = (e.findComponent<Image>() && e.findComponent<Image>()->enabled()) || button;
+    if (drewText || drewPicture) drawnBoxes.push_back({e.name(), rect, inPanel, drewText});
   });
+}
+
+/// A finger that slides from a button onto another lets go of the first (no click) and presses
+/// the one it is over now, as a thumb rocking from the left arrow onto the right one means to;
+/// sliding off onto nothing keeps what it holds. A button another finger holds is left alone.
+void Renderer::State::slide(Game& game, std::int64_t pointerId, Vec2 at) {
+  auto it = held.find(pointerId);
+  if (it == held.end()) return;
+  Button* from = it->second.get();
+  if (!from) return;
+  if (LayoutRect* lr = from->findComponent<LayoutRect>(); lr && lr->screenRect().contains(at)) return;
+  Button* onto = nullptr;
+  forEachWidget(game, [&](Entity& e, Rect r) {
+    if (!r.contains(at)) return;
+    Button* b = e.findComponent<Button>();
+    if (b && b->enabled() && b->interactable) onto = b;
+  });
+  if (!onto || onto == from) return;
+  for (auto& [id, ref] : held)
+    if (ref.get() == onto) return;
+  it->second = onto;
+  game.callHook(*from, "button release", [&] { from->release(false); });
+  game.callHook(*onto, "button press", [&] { onto->press(); });
 }
 
 void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
@@ -133,7 +207,10 @@ void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
     pointerEvents.pop_front();
     const bool mouse = ev.pointerId == 0;
     if (mouse) pointer = ev.at;
-    if (ev.kind == PointerEvent::Move) continue;
+    if (ev.kind == PointerEvent::Move) {
+      if (!mouse) slide(game, ev.pointerId, ev.at);
+      continue;
+    }
     if (ev.kind == PointerEvent::Press) {
       if (mouse) down = true;
       if (guiWantsPointer && mouse) continue;
@@ -145,7 +222,7 @@ void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
         if (!r.contains(ev.at)) return;
         Button* b = e.findComponent<Button>();
         TextField* t = e.findComponent<TextField>();
-        if (b && b->enabled() && b->interactable)
+        if (b && b->enabled() && b->interactable && !(b->touchOnly && mouse))
           button = b, field = nullptr;
         else if (t && t->enabled() && t->interactable)
           field = t, button = nullptr;
@@ -160,11 +237,11 @@ void Renderer::State::dispatchPointer(Game& game, bool guiWantsPointer) {
       }
       if (button) {
         held[ev.pointerId] = button;
+        if (button->focusable) focus = &button->entity();
         game.callHook(*button, "button press", [&] { button->press(); });
       } else if (field && !field->editing()) {
-        field->beginEdit();
-        editing = field;
-        if (window) SDL_StartTextInput();
+        focus = &field->entity();
+        startEditing(game, *field);
       }
     } else {
       if (mouse) down = false;

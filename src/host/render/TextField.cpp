@@ -16,7 +16,8 @@ void TextField::describe(TypeBuilder<TextField>& t) {
       .field("fontSize", &TextField::fontSize, "pixels at the reference screen size")
       .field("characterLimit", &TextField::characterLimit, "Most characters (UTF-8 code points) kept; 0 for no limit.")
       .field("interactable", &TextField::interactable, "takes focus and typing")
-      .field("onEndEdit", &TextField::onEndEdit, "called when editing ends");
+      .field("onEndEdit", &TextField::onEndEdit, "called when editing ends")
+      .field("onSubmit", &TextField::onSubmit, "called when Return ends editing, after onEndEdit");
   t.companion<LayoutRect>();
 }
 
@@ -30,7 +31,21 @@ size_t codePoints(const std::string& s) {
 }  // namespace
 
 void TextField::beginEdit() {
-  if (interactable && activeAndEnabled()) editing_ = true;
+  if (editing_ || !interactable || !activeAndEnabled()) return;
+  editing_ = true;
+  before_ = text;
+}
+
+void TextField::submit() {
+  if (!editing_) return;
+  endEdit();
+  onSubmit();
+}
+
+void TextField::cancelEdit() {
+  if (!editing_) return;
+  editing_ = false;
+  text = before_;
 }
 
 void TextField::endEdit() {

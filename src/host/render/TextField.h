@@ -1,7 +1,9 @@
 #pragma once
-// A one-line text input on the entity's LayoutRect. Tapping it starts editing (typed text is
-// appended, Backspace removes the last character, Enter or a tap elsewhere ends editing and
-// runs onEndEdit). An empty field shows its placeholder.
+// A one-line text input on the entity's LayoutRect. Tapping it, or the keys' focus landing on
+// it, starts editing (typed text is appended, Backspace removes the last character). Return
+// ends editing, runs onEndEdit and then onSubmit; a tap elsewhere or the focus moving away ends
+// it with onEndEdit alone; Escape puts back the text it had when editing began. An empty field
+// shows its placeholder.
 
 #include <string>
 
@@ -25,10 +27,15 @@ class TextField : public Component {
   int characterLimit = 0;
   bool interactable = true;
   Action onEndEdit;
+  Action onSubmit;  // Return pressed while editing (after onEndEdit)
 
   bool editing() const { return editing_; }
   void beginEdit();
   void endEdit();
+  /// Return: ends editing and runs onSubmit.
+  void submit();
+  /// Escape: the text goes back to what it was when editing began; onEndEdit does not run.
+  void cancelEdit();
   /// Appends typed text, up to characterLimit.
   void type(const std::string& utf8);
   /// Removes the last character.
@@ -39,6 +46,7 @@ class TextField : public Component {
 
  private:
   bool editing_ = false;
+  std::string before_;  // the text when editing began
 };
 
 }  // namespace host

@@ -11,6 +11,7 @@
 #include "host/core/Game.h"
 #include "host/core/Registry.h"
 #include "host/render/TileMap.h"
+#include "host/tilemap/TiledXml.h"
 
 namespace host {
 
@@ -185,6 +186,21 @@ struct Tileset {
   std::vector<int> solid, through;
   Json slopes = Json::array();
   float throughThickness = 0.3f;
+  // A collection of images: each tile its own picture and size (no atlas image then).
+  struct Picture {
+    std::string image;  // under assets/sprites
+    int width = 0, height = 0;
+  };
+  bool collection = false;
+  std::map<int, Picture> pictures;
+  std::map<int, std::string> classes;  // tile id -> its class, which a tile object takes
+  Vec2 offset{0, 0};                   // the tileset's drawing offset, in pixels (y down)
+  std::filesystem::path source;        // an external tileset's file, as found
+
+  bool holds(std::uint32_t localId) const {
+    return collection ? pictures.count(static_cast<int>(localId)) > 0
+                      : localId < static_cast<std::uint32_t>(std::max(0, tileCount));
+  }
 };
 
 class Reader {
@@ -195,7 +211,7 @@ class Reader {
     SceneDocument out;
     out.doc = {{"format", 1}, {"entities", Json::array()}};
     inputs_.push_back(file_);
-    map_ = readJsonFile(file_);  // names the file and line itself
+    map_ = readTiledFile(file_, &places_);  // names the file and line itself
     try {
       readMapHeader();
       readTilesets();
@@ -205,7 +221,7 @@ class Reader {
         for (const Json& layer : map_["layers"]) readLayer(layer, Vec2(0, 0), "", out);
       }
     } catch (const LoadError& e) {
-      throw LoadError(file_.string() + ": " + e.what());
+      throw LoadError(file_.string() + ": " + withLine(e.what(), places_));  // an XML map's line
     }
     out.inputs = inputs_;
     return out;
@@ -262,10 +278,11 @@ class Reader {
       const std::string source = text(entry, "source");
       ts.label = "tileset " + named(source);
       auto path = base / source;
-      if (path.extension() != ".tsj" && path.extension() != ".json")
-        refuse(ts.label + ": only JSON tilesets (.tsj) are read; export this one as JSON");
+      if (path.extension() != ".tsj" && path.extension() != ".json" && path.extension() != ".tsx")
+        refuse(ts.label + ": tilesets are .tsj or .tsx files");
       if (!std::filesystem::exists(path)) refuse(ts.label + ": missing (" + path.string() + ")");
-      external = readJsonFile(path);
+      ts.source = std::filesystem::weakly_canonical(path);
+      external = readTiledFile(path);
       inputs_.push_back(path);
       def = &external;
       where = path.parent_path();
@@ -275,24 +292,28 @@ class Reader {
     try {
       const Json& d = *def;
       if (!d.is_object()) refuse("expected a tileset object");
-      if (!d.contains("image")) refuse("a collection of images is not supported; make one atlas picture");
-      ts.image = spriteName(where, text(d, "image"), "image");
+      ts.collection = !d.contains("image");
+      if (!ts.collection) ts.image = spriteName(where, text(d, "image"), "image");
       ts.tileWidth = whole(d, "tilewidth");
       ts.tileHeight = whole(d, "tileheight");
       ts.columns = std::max(1, whole(d, "columns", 1));
       ts.tileCount = whole(d, "tilecount");
       ts.margin = whole(d, "margin");
       ts.spacing = whole(d, "spacing");
-      if (ts.tileWidth != tileW_ || ts.tileHeight != tileH_)
+      // A collection's tile size is its largest picture's; each picture is drawn at its own size.
+      if (!ts.collection && (ts.tileWidth != tileW_ || ts.tileHeight != tileH_))
         refuse("tiles of " + std::to_string(ts.tileWidth) + "x" + std::to_string(ts.tileHeight) +
                " pixels on a map of " + std::to_string(tileW_) + "x" + std::to_string(tileH_) +
                " tiles; use the map's tile size");
       checkProperties(d, {{"throughThickness", {"float", "int"}}}, "tileset");
       ts.throughThickness = numberProperty(d, "throughThickness", 0.3f);
+      if (d.contains("tileoffset") && d["tileoffset"].is_object())
+        ts.offset = Vec2(number(d["tileoffset"], "x"), number(d["tileoffset"], "y"));
       if (d.contains("tiles")) {
         if (!d["tiles"].is_array()) refuse("tiles: expected a list");
-        for (const Json& t : d["tiles"]) readTile(t, ts);
+        for (const Json& t : d["tiles"]) readTile(t, ts, where);
       }
+      if (ts.collection && ts.pictures.empty()) refuse("no atlas image and no tile with a picture of its own");
     } catch (const LoadError& e) {
       if (std::string(e.what()).rfind(ts.label, 0) == 0) throw;
       throw LoadError(ts.label + ": " + e.what());
@@ -300,18 +321,35 @@ class Reader {
     return ts;
   }
 
-  void readTile(const Json& t, Tileset& ts) {
+  void readTile(const Json& t, Tileset& ts, const std::filesystem::path& where) {
     if (!t.is_object() || !t.contains("id") || !t["id"].is_number_integer())
       refuse("tiles: expected objects with an id");
     const int id = t["id"].get<int>();
     const std::string place = "tile " + std::to_string(id);
     std::string cls = t.contains("class") ? text(t, "class") : text(t, "type");
+    // A tile of a collection is its own picture, drawn from the bottom-left corner of its cell.
+    int pictureHeight = ts.tileHeight;
+    if (ts.collection) {
+      if (id < 0) refuse(place + ": expected an id from 0");
+      if (!t.contains("image")) refuse(place + ": a tile of a collection of images needs its picture");
+      Tileset::Picture pic;
+      pic.image = spriteName(where, text(t, "image"), place + ": image");
+      pic.width = whole(t, "imagewidth");
+      pic.height = whole(t, "imageheight");
+      if (pic.width <= 0 || pic.height <= 0)
+        refuse(place + ": imagewidth, imageheight: expected the picture's size in pixels above 0");
+      pictureHeight = pic.height;
+      ts.pictures[id] = std::move(pic);
+    }
     std::vector<Vec2> outline;
     if (t.contains("objectgroup") && t["objectgroup"].is_object() && t["objectgroup"].contains("objects") &&
         t["objectgroup"]["objects"].is_array() && !t["objectgroup"]["objects"].empty()) {
       const Json& o = t["objectgroup"]["objects"][0];
       float ox = number(o, "x"), oy = number(o, "y");
-      auto unit = [&](float px, float py) { return Vec2(px / ts.tileWidth, 1 - py / ts.tileHeight); };
+      // Pixels of the picture (y down from its top) to map tiles from the cell's bottom-left.
+      auto unit = [&](float px, float py) {
+        return Vec2(px / tileW_, static_cast<float>(pictureHeight - py) / tileH_);
+      };
       if (o.contains("polygon") && o["polygon"].is_array()) {
         for (const Json& p : o["polygon"]) outline.push_back(unit(ox + number(p, "x"), oy + number(p, "y")));
         // Tiled keeps the order it was drawn in; colliders want corners counter-clockwise (y up).
@@ -326,6 +364,7 @@ class Reader {
         outline = {unit(ox, oy + h), unit(ox + w, oy + h), unit(ox + w, oy), unit(ox, oy)};
       }
     }
+    if (!cls.empty()) ts.classes[id] = cls;
     if (cls == "Solid")
       ts.solid.push_back(id);
     else if (cls == "Through")
@@ -437,7 +476,7 @@ class Reader {
         continue;
       }
       const Tileset* t = tilesetOf(id);
-      if (!t || id - t->firstGid >= static_cast<std::uint32_t>(std::max(0, t->tileCount)))
+      if (!t || !t->holds(id - t->firstGid))
         refuse("tile id " + std::to_string(id) + " belongs to no tileset of the map");
       if (ts && ts != t)
         refuse("draws from two tilesets (" + ts->label + " and " + t->label + "); a tile layer uses one atlas");
@@ -476,6 +515,13 @@ class Reader {
                {"order", static_cast<int>(numberProperty(layer, "order", static_cast<float>(layerCount_)))}};
     if (layer.contains("opacity") && layer["opacity"].is_number() && layer["opacity"].get<float>() < 1)
       tm["color"] = Json::array({1, 1, 1, std::clamp(layer["opacity"].get<float>(), 0.0f, 1.0f)});
+    if (ts->collection) {
+      // Each cell's picture is a sprite of its own size; the grid stays, switched off, for the
+      // colliders its tiles' classes and shapes make.
+      entity["children"] = collectionSprites(*ts, gids, width, tm);
+      tm.erase("image");
+      tm["enabled"] = false;
+    }
     entity["components"] = Json::array({tm});
     const bool hasShapes = !ts->solid.empty() || !ts->through.empty() || !ts->slopes.empty();
     if (boolProperty(layer, "collide", true) && hasShapes) {
@@ -495,6 +541,57 @@ class Reader {
     out.labels.push_back("layer " + named(name));
   }
 
+  /// The drawn cells of a layer that draws from a collection of images: one child a cell, its
+  /// picture standing on the cell's bottom-left corner at its own size (and the tileset's
+  /// offset), mirrored by the cell's flips.
+  Json collectionSprites(const Tileset& ts, const std::vector<std::uint32_t>& gids, int width, const Json& tm) {
+    Json children = Json::array();
+    size_t drawn = 0;
+    for (std::uint32_t g : gids) drawn += (g & kTiledGidMask) != 0;
+    if (drawn > 100'000) refuse("draws " + std::to_string(drawn) + " pictures of a collection; at most 100000");
+    for (size_t i = 0; i < gids.size(); ++i) {
+      const std::uint32_t g = gids[i];
+      if ((g & kTiledGidMask) == 0) continue;
+      const int col = static_cast<int>(i % static_cast<size_t>(width)), row = static_cast<int>(i / width);
+      if (g & kTiledFlipD)
+        refuse("cell " + std::to_string(col) + ", " + std::to_string(row) +
+               ": a tile of a collection of images cannot be turned, only mirrored");
+      Json sprite = tileSprite(ts, (g & kTiledGidMask) - ts.firstGid, g);
+      const Vec2 size(sprite["size"][0].get<float>(), sprite["size"][1].get<float>());
+      const Vec2 centre = Vec2(col + ts.offset.x / tileW_, -(row + 1) - ts.offset.y / tileH_) + size * 0.5f;
+      sprite["order"] = tm["order"];
+      if (tm.contains("color")) sprite["color"] = tm["color"];
+      children.push_back({{"name", "Tile " + std::to_string(col) + "," + std::to_string(row)},
+                          {"position", Json::array({centre.x, centre.y, 0})},
+                          {"components", Json::array({std::move(sprite)})}});
+    }
+    return children;
+  }
+
+  /// A sprite that draws one tile: a collection's picture at its size in map tiles, or the
+  /// atlas cut into its grid. Mirrored by the flips of `gid`.
+  Json tileSprite(const Tileset& ts, std::uint32_t local, std::uint32_t gid) {
+    Json sprite = {{"type", "Sprite"}};
+    if (ts.collection) {
+      const Tileset::Picture& pic = ts.pictures.at(static_cast<int>(local));
+      sprite["image"] = pic.image;
+      sprite["size"] = Json::array({static_cast<float>(pic.width) / tileW_, static_cast<float>(pic.height) / tileH_});
+    } else {
+      if (ts.margin != 0 || ts.spacing != 0)
+        refuse(ts.label + ": a tile object draws from an atlas without margin or spacing");
+      const int rows = std::max(1, (ts.tileCount + ts.columns - 1) / ts.columns);
+      sprite["image"] = ts.image;
+      sprite["columns"] = ts.columns;
+      sprite["rows"] = rows;
+      sprite["frame"] = local;
+      sprite["size"] =
+          Json::array({static_cast<float>(ts.tileWidth) / tileW_, static_cast<float>(ts.tileHeight) / tileH_});
+    }
+    if (gid & kTiledFlipH) sprite["flipX"] = true;
+    if (gid & kTiledFlipV) sprite["flipY"] = true;
+    return sprite;
+  }
+
   // --- objects -----------------------------------------------------------------------------------
 
   /// An object as placed: its template file (.tj) laid under it.
@@ -506,11 +603,26 @@ class Reader {
     auto it = objectTemplates_.find(path.string());
     if (it == objectTemplates_.end()) {
       if (!std::filesystem::exists(path)) refuse("object template " + named(t) + " is missing (" + path.string() + ")");
-      Json doc = readJsonFile(path);
+      Json doc = readTiledFile(path);
       inputs_.push_back(path);
       if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object())
         refuse("object template " + named(t) + ": expected {\"type\": \"template\", \"object\": {...}}");
-      it = objectTemplates_.emplace(path.string(), doc["object"]).first;
+      Json object = doc["object"];
+      // A tile template counts its tile from its own tileset's first id: from the map's.
+      if (object.contains("gid") && object["gid"].is_number_integer() && object["gid"].get<long long>() >= 0 &&
+          doc.contains("tileset") && doc["tileset"].is_object()) {
+        const std::string source = text(doc["tileset"], "source");
+        const auto own = std::filesystem::weakly_canonical(path.parent_path() / source);
+        const long long first = doc["tileset"].value("firstgid", 1LL);
+        auto in = std::find_if(tilesets_.begin(), tilesets_.end(), [&](const Tileset& k) { return k.source == own; });
+        if (in == tilesets_.end())
+          refuse("object template " + named(t) + ": its tileset " + named(source) +
+                 " is not one of the map's; add it to the map");
+        const std::uint32_t gid = object["gid"].get<std::uint32_t>();
+        object["gid"] =
+            ((gid & kTiledGidMask) - static_cast<std::uint32_t>(first) + in->firstGid) | (gid & ~kTiledGidMask);
+      }
+      it = objectTemplates_.emplace(path.string(), std::move(object)).first;
     }
     Json merged = it->second;
     for (auto kv = o.begin(); kv != o.end(); ++kv) {
@@ -604,7 +716,21 @@ class Reader {
   }
 
   Json objectEntity(const Json& o, Vec2 at, float z, bool layerVisible) {
-    const std::string cls = o.contains("class") ? text(o, "class") : text(o, "type");
+    std::string cls = o.contains("class") ? text(o, "class") : text(o, "type");
+    if (cls.empty() && o.contains("gid")) {
+      // A tile object takes its tile's class; a tile without one (or a decoration) is drawn.
+      if (!o["gid"].is_number_unsigned() && !(o["gid"].is_number_integer() && o["gid"].get<long long>() >= 0))
+        refuse("gid: expected a tile id");
+      const std::uint64_t gid = o["gid"].get<std::uint64_t>();
+      const std::uint32_t id = static_cast<std::uint32_t>(gid) & kTiledGidMask;
+      const Tileset* ts = gid > 0xFFFFFFFFull ? nullptr : tilesetOf(id);
+      if (!ts || id == 0 || !ts->holds(id - ts->firstGid))
+        refuse("tile id " + std::to_string(gid) + " belongs to no tileset of the map");
+      auto c = ts->classes.find(static_cast<int>(id - ts->firstGid));
+      if (c == ts->classes.end() || c->second == "Decoration" || c->second == "Solid" || c->second == "Through")
+        return tileObject(o, *ts, static_cast<std::uint32_t>(gid), at, z, layerVisible);
+      cls = c->second;
+    }
     if (cls.empty()) refuse("no class; set the object's class to the template it places");
     const Json* tdoc = nullptr;
     try {
@@ -677,6 +803,30 @@ class Reader {
     return e;
   }
 
+  /// A tile object of no class: its tile's picture, stretched to the object's size as the
+  /// editor draws it, standing on the object's bottom-left corner and turned about it.
+  Json tileObject(const Json& o, const Tileset& ts, std::uint32_t gid, Vec2 at, float z, bool layerVisible) {
+    if (o.contains("properties") && o["properties"].is_array() && !o["properties"].empty())
+      refuse("a tile object without a class has no components to set; give it the class of a template");
+    if (gid & kTiledFlipD) refuse("a tile object cannot be turned by its tile's flags; use its rotation");
+    const float w = number(o, "width"), h = number(o, "height"), rot = number(o, "rotation");
+    const Vec2 half(w * 0.5f, -h * 0.5f);
+    const float rad = rot * kDeg2Rad;
+    const Vec2 turned(half.x * std::cos(rad) - half.y * std::sin(rad), half.x * std::sin(rad) + half.y * std::cos(rad));
+    const Vec2 world = toWorld(at + Vec2(number(o, "x"), number(o, "y")) + turned);
+    Json sprite = tileSprite(ts, (gid & kTiledGidMask) - ts.firstGid, gid);
+    if (w > 0 && h > 0) sprite["size"] = Json::array({w / tileW_, h / tileH_});
+    sprite["order"] = layerCount_;
+    const int oid = o["id"].get<int>();
+    Json e = {{"name", text(o, "name", "").empty() ? std::string("Tile") : text(o, "name")},
+              {"position", Json::array({world.x, world.y, z})}};
+    if (!ownIds_.count(oid)) e["id"] = objectIds_.at(oid);
+    if (rot != 0) e["rotation"] = -rot;
+    if (!o.value("visible", true) || !layerVisible) e["active"] = false;
+    e["components"] = Json::array({std::move(sprite)});
+    return e;
+  }
+
   const TypeInfo* componentOf(const std::string& type, const std::vector<std::string>& parts, const std::string& cls,
                               const std::string& property) {
     const TypeInfo* info = Registry::find(type);
@@ -743,6 +893,7 @@ class Reader {
   std::map<std::string, int> nameCount_;
   std::set<int> ownIds_;  // objects known by their template's own id
   std::vector<std::filesystem::path> inputs_;
+  TiledPlaces places_;  // the lines of an XML map's parts
 };
 
 }  // namespace
@@ -752,3 +903,4 @@ SceneDocument readMap(Game& game, const std::filesystem::path& file) { return Re
 }  // namespace host
 
 [[maybe_unused]] static const bool mapsRegistered = host::addSceneFormat({"maps", ".tmj", host::readMap});
+[[maybe_unused]] static const bool xmlMapsRegistered = host::addSceneFormat({"maps", ".tmx", host::readMap});

@@ -1,7 +1,8 @@
 #pragma once
-// Maps made in the tile map editor, read as scenes: assets/maps/NAME.tmj (its JSON map format),
-// with tilesets embedded or in .tsj files and object templates in .tj files. docs/levels.md
-// tells a level designer how to make one.
+// Maps made in the tile map editor, read as scenes: assets/maps/NAME.tmj (its JSON map format)
+// or NAME.tmx (its XML format), with tilesets embedded or in .tsj / .tsx files and object
+// templates in .tj / .tx files. The XML forms are turned into the JSON ones first (TiledXml.h),
+// so both meet the same checks. docs/levels.md tells a level designer how to make one.
 //
 // Units: one tile of the map's grid is one world unit. Tiled measures in pixels from the map's
 // top-left corner with y growing down; a point (px, py) lands at
@@ -19,8 +20,12 @@
 //    (a point object at its point) and turned by its rotation; a rectangle's size becomes the
 //    size of the template's BoxCollider; custom properties named after a component of the
 //    template (class values) set that component's fields; object references name objects.
-// Everything else (other orientations, image layers, collections of images, XML files, zstd
-// compression) is refused by name, as is a property, class or reference the game cannot place.
+//  - a tileset that is a collection of images: a tile layer drawing from it gets a child with a
+//    Sprite for each drawn cell, its picture at its own size on the cell's bottom-left corner
+//    (the switched-off TileMap stays for the colliders); a tile object of no class (its tile
+//    having none either) becomes a Sprite of its tile stretched to the object's size.
+// Everything else (other orientations, image layers, zstd compression)
+// is refused by name, as is a property, class or reference the game cannot place.
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "level/platforms/PlatformContactToDown.h"
 
 #include "host/core/Entity.h"
+#include "host/core/Fault.h"
 #include "host/core/Game.h"
 #include "host/core/Registry.h"
 #include "host/physics/Collider.h"
@@ -28,8 +29,14 @@ void PlatformContactToDown::onTriggerExit(host::Collider& other) {
 }
 
 void PlatformContactToDown::physicsTick() {
-  // A player switched off (the level is over) or removed is gone: the plank rises back.
   const Player* player = game().findFirst<Player>();
+  if (!player) {
+    // A scene with no player at all is a level made wrong: the plank stays where it is. A player
+    // that is there but switched off (the level end switches it off, perhaps standing on the
+    // plank) has left the plank: it rises back.
+    if (game().componentsOf<Player>().empty())
+      host::fault("the sinking plank '" + entity().name() + "' finds no Player in the scene");
+  }
   const bool present = PlayerIn && player;
   const bool jumping = player && player->jump;
   const float step = time().deltaTime;

@@ -3,6 +3,10 @@
 // jumping, stands still while the player jumps there, and rises back to endPoint once the
 // player is gone.
 //
+// The Player is looked up on every tick. A scene with no Player at all is a fault the host
+// reports, and the plank does not move in that tick; a Player that is in the scene but
+// switched off (the level is over) has left the plank, which rises back.
+//
 // Units: world units per second, physics tick.
 
 #include "host/core/Component.h"

@@ -3,6 +3,7 @@
 #include "host/core/Entity.h"
 #include "host/core/Registry.h"
 #include "host/core/Time.h"
+#include "level/traps/SwingMeasure.h"
 
 HOST_COMPONENT(PascaRotate);
 
@@ -16,7 +17,7 @@ void PascaRotate::onStart() { moveSpeed = moveSpeedUp; }
 
 void PascaRotate::physicsTick() {
   host::Entity& arm = *objectToMove;
-  const float m = 180.0f * arm.rotation().z;
+  const float m = level::swingMeasure(arm.rotation());
   number = m;
   if (m < -120.0f && Ende) Ende = false;
   if (m > 0.0f) {

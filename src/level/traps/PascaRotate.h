@@ -4,8 +4,9 @@
 // moveSpeedDown degrees a second until it passes its rest angle, and again. Runs in the physics
 // tick. PascaRotate1 is the mirror image on the counter-clockwise side.
 //
-// How far the arm has turned is read from its world rotation as four numbers (x, y, z, w):
-// m = 180 * z, which for a turn by t about z alone is 180 * sin(t / 2). The outward stroke ends
+// How far the arm has turned is read from its world rotation as four numbers (x, y, z, w), taken
+// with w >= 0 (level/traps/SwingMeasure.h): m = 180 * z, which for a turn by t within +-180
+// degrees about z alone is 180 * sin(t / 2); an arm authored at 270 degrees is one at -90. The outward stroke ends
 // when m drops below -120 (t = -83.6 degrees), the return stroke when m rises above 0.
 
 #include "host/core/Component.h"

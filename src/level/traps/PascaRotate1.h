@@ -1,7 +1,7 @@
 #pragma once
 // The mirror image of PascaRotate: the arm swings out counter-clockwise (positive z) at
-// moveSpeedUp degrees a second until m = 180 * (z number of its world rotation) rises above
-// 120, comes back at moveSpeedDown until m drops below 0, and again. Runs in the frame tick,
+// moveSpeedUp degrees a second until m = 180 * (z number of its world rotation, taken with
+// w >= 0) rises above 120, comes back at moveSpeedDown until m drops below 0, and again. Runs in the frame tick,
 // with the frame's delta time.
 
 #include "host/core/Component.h"

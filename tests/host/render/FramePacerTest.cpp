@@ -62,4 +62,28 @@ TEST(FramePacer, NoTargetMeansNoWait) {
   EXPECT_EQ(us(pacer.wait(now + milliseconds(2), 100) - now), 10000);
 }
 
+// A browser calls the loop at the display's rate: nothing waits, calls before the next frame's
+// time are skipped, and jitter or a slightly fast display never drops a frame.
+TEST(FramePacer, DisplayPacedCallsRunAtTheTargetRate) {
+  struct Case {
+    double displayHz;
+    int fps;
+    int expectedOf120;  // frames run of 120 display calls
+  } cases[] = {{60, 60, 120}, {60.5, 60, 120}, {59.5, 60, 120}, {120, 60, 60},
+               {144, 60, 60}, {60, 30, 60},    {60, 0, 120}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.displayHz << " Hz, target " << c.fps);
+    FramePacer pacer;
+    int ran = 0;
+    for (int i = 0; i < 120; ++i) {
+      // Each call is up to a millisecond off its refresh, as browsers deliver them.
+      const double jitterMs = (i % 3 - 1) * 1.0;
+      const auto now =
+          Clock::time_point{} + microseconds(static_cast<long long>((i * 1000.0 / c.displayHz + jitterMs) * 1000));
+      ran += pacer.due(now, c.fps);
+    }
+    EXPECT_EQ(ran, c.expectedOf120);
+  }
+}
+
 }  // namespace

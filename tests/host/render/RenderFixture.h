@@ -12,6 +12,7 @@
 #include "host/core/Log.h"
 #include "host/render/Camera.h"
 #include "host/render/Renderer.h"
+#include "host/setup/Services.h"
 
 namespace rendertest {
 
@@ -58,7 +59,8 @@ class RenderScene : public ::testing::Test {
     host::RendererOptions o;
     o.width = width;
     o.height = height;
-    renderer = &game->addSystem(std::make_unique<host::Renderer>(game->project(), o));
+    host::addServices(*game, {.renderer = o});
+    renderer = &game->system<host::Renderer>();
   }
   void SetUp() override { open(100, 100); }
 
