@@ -12,6 +12,7 @@ with no health or life lost, standing (a step passes too when the level is compl
 
   {"jump": X, "hold": 20, "pass": X2}          press Space at X (tries frames around it; a
                                                list of holds tries each, short hops first)
+  (any step: "y": Y, the hopper must first come past X2 above Y, not up out of a ditch)
   {"stop": X, "wait": [a, b], "pass": X2}       let go of Right at X, run again after a wait
   {"stopjump": X, "wait": [a, b], "hold": 20, "pass": X2}   the same, jumping as it runs again
   {"ride": X, "wait": [a, b], "on": X2, "wait2": [c, d], "pass": X3}
@@ -86,8 +87,9 @@ def frame_at(trace, x, after):
     return None
 
 
-def passes(result, after, x2):
-    """Past x2, unhurt, from frame `after` on; the frame it got there (or the end if done)."""
+def passes(result, after, x2, ymin=-1):
+    """Past x2, unhurt, from frame `after` on, getting there above ymin (not climbing out of a
+    ditch); the frame it got there (or the end if done)."""
     trace, reached = result
     if not trace:
         return None
@@ -103,8 +105,11 @@ def passes(result, after, x2):
             return None
         if t.get("position") is None:  # the hopper is off: the goal (or a loss) was met
             return i if reached > 1 else None
-        if x_of(t) >= x2 and t.get("grounded") and t["position"][1] > -1:  # landed there, not falling
-            return i
+        if x_of(t) >= x2:
+            if t["position"][1] <= ymin:
+                return None  # came there the low way
+            if t.get("grounded") and t["position"][1] > -1:  # landed there, not falling
+                return i
     return None
 
 
@@ -152,7 +157,7 @@ for step in json.load(open(PLAN)):
         holds = hold if isinstance(hold, list) else [hold]
         cands = [(events + [(f0 + df, "+Space"), (f0 + df + h, "-Space")], f0 + df + 500, f0 + df + h, f0 + df)
                  for df in OFFSETS for h in holds if f0 + df > last + 2 * SPREAD]
-        c, got = first(cands, lambda c, r: passes(r, c[3], step["pass"]), len(events))
+        c, got = first(cands, lambda c, r: passes(r, c[3], step["pass"], step.get("y", -1)), len(events))
         if c:
             events, last, found = c[0], c[2], True
     elif key in ("stop", "stopjump"):
@@ -163,7 +168,7 @@ for step in json.load(open(PLAN)):
             if key == "stopjump":
                 ev += [(f0 + w, "+Space"), (f0 + w + hold, "-Space")]
             cands.append((ev, f0 + w + 500, f0 + w + (hold if key == "stopjump" else 1)))
-        c, got = first(cands, lambda c, r: passes(r, f0, step["pass"]), len(events))
+        c, got = first(cands, lambda c, r: passes(r, f0, step["pass"], step.get("y", -1)), len(events))
         if c:
             events, last, found = c[0], c[2], True
     elif key == "ride":
@@ -178,7 +183,7 @@ for step in json.load(open(PLAN)):
                 continue
             for w2 in range(c2, d2, 5):
                 cands.append((ev + [(f1, "-Right"), (f1 + w2, "+Right")], f1 + w2 + 500, f1 + w2))
-            c, got = first(cands, lambda c, r: passes(r, f0, step["pass"]), len(events))
+            c, got = first(cands, lambda c, r: passes(r, f0, step["pass"], step.get("y", -1)), len(events))
             if c:
                 events, last, found = c[0], c[2], True
                 break
@@ -207,7 +212,7 @@ for step in json.load(open(PLAN)):
                     continue
                 cands.append((events + [(s, "+Space"), (s + hold, "-Space"), (s + g, "+Space"), (s + g + hold, "-Space")],
                               s + g + 500, s + g + hold))
-        c, got = first(cands, lambda c, r: passes(r, c[2] - 1, step["pass"]), len(events))
+        c, got = first(cands, lambda c, r: passes(r, c[2] - 1, step["pass"], step.get("y", -1)), len(events))
         if c:
             events, last, found = c[0], c[2], True
     print(step, "found" if found else "NOT FOUND", last, file=sys.stderr, flush=True)

@@ -45,8 +45,9 @@ def jittered(events, rng, spread):
 
 def variants(events, n):
     """The script `events` with its own new events (index n on) moved by -SPREAD and +SPREAD,
-    each alone and all together (a variant that would reorder a key's events is left out), and
-    the whole script jittered JITTERS times (fixed seeds; every other one with the assists on)."""
+    each alone and all together (a variant that would reorder a key's events is left out), the
+    script as it stands with the jump assists on, and the whole script jittered JITTERS times
+    (fixed seeds; every other one with the assists on)."""
     if SPREAD <= 0:
         return []
     old, new = list(events[:n]), list(events[n:])
@@ -61,7 +62,9 @@ def variants(events, n):
         v = old + [tuple(e) for e in moved]
         if min(fr for fr, _ in v) >= 1 and keeps_order(sorted(v, key=lambda e: e[0])):
             out.append(v)
-    # Every other jitter plays with the jump assists on (ASSISTS_ON marks it for the finder's run).
+    # The try as it stands with the jump assists on (ASSISTS_ON marks it for the finder's run),
+    # and every other jitter too.
+    out.append(list(events) + [(0, ASSISTS_ON)])
     out += [jittered(events, random.Random(1000 + k), SPREAD) + ([(0, ASSISTS_ON)] if k % 2 else [])
             for k in range(JITTERS)]
     return out
