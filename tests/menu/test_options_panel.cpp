@@ -91,11 +91,11 @@ TEST_P(OptionsLayouts, OpenFromTheMainMenuAndThePausePanelAndCloseBackToWhereThe
   EXPECT_EQ(label(s, "Music Value" + b), "100%");
   EXPECT_EQ(label(s, "Jump Key" + b + " Caption"), "Space");
   EXPECT_EQ(label(s, "Jump Pad" + b + " Caption"), "A");
-  EXPECT_EQ(switchShows(s, "Ledge Grace Switch" + b), "Off");
+  EXPECT_EQ(switchShows(s, "Ledge Grace Switch" + b), "On") << "the jump assists are on by default";
   click(s, "Music Down" + b);
   click(s, "Ledge Grace Switch" + b);
   EXPECT_EQ(label(s, "Music Value" + b), "90%");
-  EXPECT_EQ(switchShows(s, "Ledge Grace Switch" + b), "Off") << "the assists start on";
+  EXPECT_EQ(switchShows(s, "Ledge Grace Switch" + b), "Off") << "switched off";
   EXPECT_EQ(switchShows(s, "Jump Buffer Switch" + b), "On");
   click(s, "Options Done" + b);
   EXPECT_FALSE(s.entity(l.panel).activeInHierarchy());
