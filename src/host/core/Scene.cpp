@@ -1,11 +1,11 @@
-#include "host/core/Scene.h"
-
 #include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "host/core/Game.h"
+#include "host/core/Project.h"
+#include "host/core/SceneLoader.h"
 
 namespace host {
 

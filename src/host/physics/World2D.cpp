@@ -2,6 +2,7 @@
 // query or step, poses of moving bodies written back after it) and the debug outlines. Its
 // other parts are in the files World2DImpl.h lists.
 
+#include "host/core/Project.h"
 #include "host/core/Registry.h"
 #include "host/physics/World2DImpl.h"
 
