@@ -1,17 +1,19 @@
-// What each of the first four levels costs, played by its own scripted run to the goal as the
-// game runs it headless (tests/menu/level01_to_goal.input, tests/levels/LevelNN.input).
+// What each of the seven levels costs, played by its own scripted run to the goal as the game
+// runs it headless (tests/menu/level01_to_goal.input, tests/levels/LevelNN.input).
 //
 // BM_LevelLogicFrame/N: one frame of LevelN's logic (input, physics, the components, sound, the
 // renderer's pointer and GUI frame), nothing drawn. BM_LevelDrawnFrame/N: the same frame drawn
 // off-screen at 960x540. Each iteration is one frame of the run; when the script nears its goal the
 // run starts again from a fresh game (outside the timing). Counters: the entities and colliders of
 // the level once loaded and started, and the most of each seen during the run (bombs, barrels,
-// dust and broken planks come and go).
+// dust and broken planks come and go), and the rays cast per frame (the logic's cost follows them).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -36,11 +38,12 @@ struct LevelCase {
 };
 
 const LevelCase kCases[] = {
-    {"Level01", "menu/level01_to_goal.input", 900},
-    {"Level02", "levels/Level02.input", 3700},
-    {"Level03", "levels/Level03.input", 2520},
-    {"Level04", "levels/Level04.input", 2900},
+    {"Level01", "menu/level01_to_goal.input", 900}, {"Level02", "levels/Level02.input", 3700},
+    {"Level03", "levels/Level03.input", 2520},      {"Level04", "levels/Level04.input", 2900},
+    {"Level05", "levels/Level05.input", 7300},      {"Level06", "levels/Level06.input", 7300},
+    {"Level07", "levels/Level07.input", 2950},
 };
+constexpr int kLevels = static_cast<int>(std::size(kCases));
 
 struct Run {
   std::unique_ptr<host::Game> game;
@@ -82,10 +85,14 @@ void playLevel(benchmark::State& state, bool draw) {
   state.counters["colliders"] = static_cast<double>(run->world->colliderCount());
   int mostEntities = 0;
   int mostColliders = 0;
+  std::uint64_t rays = 0;
+  std::uint64_t raysBefore = run->world->raysCast();
   for (auto _ : state) {
     if (run->frames == c.frames) {
       state.PauseTiming();
+      rays += run->world->raysCast() - raysBefore;
       run = std::make_unique<Run>(c, draw);
+      raysBefore = run->world->raysCast();
       state.ResumeTiming();
     }
     run->game->frame(1.0f / 60.0f);
@@ -99,13 +106,16 @@ void playLevel(benchmark::State& state, bool draw) {
   }
   state.counters["mostEntities"] = mostEntities;
   state.counters["mostColliders"] = mostColliders;
+  rays += run->world->raysCast() - raysBefore;
+  state.counters["raysPerFrame"] =
+      static_cast<double>(rays) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
   if (run->game->faultCount() > 0) state.SkipWithError("the scripted run faulted");
 }
 
 void BM_LevelLogicFrame(benchmark::State& state) { playLevel(state, false); }
-BENCHMARK(BM_LevelLogicFrame)->ArgName("level")->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelLogicFrame)->ArgName("level")->DenseRange(1, kLevels)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelDrawnFrame(benchmark::State& state) { playLevel(state, true); }
-BENCHMARK(BM_LevelDrawnFrame)->ArgName("level")->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelDrawnFrame)->ArgName("level")->DenseRange(1, kLevels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the game as a scene file or a tile map, read from disk by the game's own
+// Feeds arbitrary bytes to the game as a scene file or a tile map (JSON or XML), read from disk by the game's own
 // readers (as a level designer's file would be), and plays 30 frames of whatever loads, with physics,
 // input, sound, the settings store and drawing. Whatever the bytes, the scene is refused with a
 // LoadError or plays, its faults reported; the game never crashes.
@@ -45,7 +45,8 @@ const fs::path& assets() {
       for (const fs::path& from : {shipped / sub, mapData / sub})
         if (fs::exists(from))
           for (const auto& e : fs::directory_iterator(from))
-            if (e.path().extension() != ".tmj" && !fs::exists(d / sub / e.path().filename()))
+            if (e.path().extension() != ".tmj" && e.path().extension() != ".tmx" &&
+                !fs::exists(d / sub / e.path().filename()))
               fs::create_symlink(e.path(), d / sub / e.path().filename());
     }
     std::atexit([] {
@@ -63,10 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static bool quiet = (host::Log::setQuiet(true), true);
   (void)quiet;
   static const host::Project project = host::Project::load(assets());
-  // A tile map (its header has a tile width) is read by the map reader, anything else as a scene.
+  // A tile map (its header has a tile width) is read by the map reader, as the editor's XML when
+  // it is written as an attribute, anything else as a scene.
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const bool map = bytes.find("\"tilewidth\"") != std::string_view::npos;
-  const fs::path file = map ? assets() / "maps" / "FuzzMap.tmj" : assets() / "scenes" / "Fuzz.json";
+  const bool xml = bytes.find("tilewidth=") != std::string_view::npos;
+  const bool map = xml || bytes.find("\"tilewidth\"") != std::string_view::npos;
+  std::error_code gone;
+  fs::remove(assets() / "maps" / (xml ? "FuzzMap.tmj" : "FuzzMap.tmx"), gone);
+  const fs::path file =
+      !map ? assets() / "scenes" / "Fuzz.json" : assets() / "maps" / (xml ? "FuzzMap.tmx" : "FuzzMap.tmj");
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(size));
 
   host::Game game(project);

@@ -99,18 +99,23 @@ def sky(look, style, w=960, h=540):
         c.circle(x, y, 0.6 + (rnd % 7) / 7, hexcolor("fff8e0", 0.5 + (rnd % 5) / 10))
     sx, sy = (0.78, 0.2) if style["moon"] else (0.72, 0.55 if look == "autumn" else 0.18)
     r = min(w, h) * (0.07 if style["moon"] else 0.1)
-    c.circle(w * sx, h * sy, r * 1.5, hexcolor(style["sun"], 0.25))
-    c.circle(w * sx, h * sy, r, hexcolor(style["sun"]))
+    spr.soft_disc(c, w * sx, h * sy, r * 1.5, hexcolor(style["sun"], 0.25), 0.3)
+    spr.soft_disc(c, w * sx, h * sy, r, hexcolor(style["sun"]))
     if style["moon"]:  # a crescent: the sky's own colour bites the disc
-        c.circle(w * sx + r * 0.45, h * sy - r * 0.25, r * 0.85, hexcolor(style["sky"][0]))
-    s = min(w, h) / 270.0
-    far, near = (hexcolor(style["cloud"][0]), hexcolor(style["cloud"][1]))
-    for fx, fy, k in ((0.12, 0.22, 1.0), (0.42, 0.14, 0.8), (0.6, 0.36, 1.1), (0.28, 0.45, 0.7), (0.92, 0.48, 0.9)):
-        for dx, dy, rr in ((0, 0, 16), (18, 4, 13), (-18, 5, 12), (8, -10, 13), (-8, -6, 11)):
-            c.circle(w * fx + dx * s * k, h * fy + (6 + dy) * s * k, rr * s * k, far)
-        for dx, dy, rr in ((0, 0, 16), (18, 4, 13), (-18, 5, 12), (8, -10, 13), (-8, -6, 11)):
-            c.circle(w * fx + dx * s * k, h * fy + dy * s * k, rr * s * k, near)
+        spr.soft_disc(c, w * sx + r * 0.45, h * sy - r * 0.25, r * 0.85, hexcolor(style["sky"][0]))
     spr.save(c, "sky_" + look)
+    # the look's clouds, pictures of their own that the scenery draws at about their size
+    far, near = (hexcolor(style["cloud"][0]), hexcolor(style["cloud"][1]))
+    for i, (k, lean) in enumerate(((3.2, 0), (2.6, 1))):
+        c = Canvas(256, 160)
+        parts = [(128 + lean * 6, 84, k)] + ([(70, 100, k * 0.55)] if lean else [])
+        for cx, cy, kk in parts:
+            for dx, dy, rr in ((0, 0, 16), (18, 4, 13), (-18, 5, 12), (8, -10, 13), (-8, -6, 11)):
+                c.circle(cx + dx * kk, cy + (6 + dy) * kk, rr * kk, far)
+        for cx, cy, kk in parts:
+            for dx, dy, rr in ((0, 0, 16), (18, 4, 13), (-18, 5, 12), (8, -10, 13), (-8, -6, 11)):
+                c.circle(cx + dx * kk, cy + dy * kk, rr * kk, near)
+        spr.save(c, "cloud_%s_%d" % (look, i))
 
 
 def ridge(kind, x, w, h, base, amp, freq, phase):
@@ -133,17 +138,19 @@ def hills(look, style, w=960, h=270):
     c = Canvas(w, h)
     for n, (col, base, amp, freq, phase, kind) in enumerate(style["hills"]):
         colour = hexcolor(col)
-        c.shade((0, 0, w, h), lambda x, y, k=kind, b=base, a=amp, f=freq, p=phase: ridge(k, x, w, h, b, a, f, p) - y,
-                colour)
+        c.shade((0, 0, w, h), lambda x, y, k=kind, b=base, a=amp, f=freq, p=phase:
+                spr.soft_ends(ridge(k, x, w, h, b, a, f, p), x, w, h) - y, colour)
         if style.get("snow") and n == 0:  # snow on the far peaks
             snow = hexcolor("f4faff")
-            c.shade((0, 0, w, h), lambda x, y: max(ridge(kind, x, w, h, base, amp, freq, phase) - y,
+            c.shade((0, 0, w, h), lambda x, y: max(spr.soft_ends(ridge(kind, x, w, h, base, amp, freq, phase), x, w, h) - y,
                                                    y - (h * base - amp * h * 0.62)), snow)
         if n == 0:
             trunk, crown = (hexcolor(style["trees"][0]), hexcolor(style["trees"][1]))
             for i in range(9):
                 x = w * (0.06 + i * 0.11)
                 top = ridge(kind, x, w, h, base, amp, freq, phase)
+                if spr.soft_ends(top, x, w, h) > top + 1:
+                    continue  # no tree on the sinking ends
                 if kind == "peak":
                     top = max(top, h * base - amp * h * 0.45)  # pines grow low on the slopes
                 r = h * 0.045

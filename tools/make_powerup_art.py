@@ -141,7 +141,59 @@ def hit():
     save(c, "walker_hit")
 
 
+def walker():
+    """The walker of the 3D pen: the hopper's cousin in blue with a little antenna instead of a
+    sprout, on the hopper's sheet layout (walker.png: idle 0-3, walk 4-9, jump 10-11), so the
+    same clips play; and the pen it walks in: fence posts (pen_post.png) and a floor of turf
+    (pen_floor.png)."""
+    import make_sprites as spr
+    saved = {k: getattr(spr, k) for k in ("BODY", "BODY_LIGHT", "BODY_DARK", "LEAF", "LEAF_DARK", "CHEEK")}
+    spr.BODY, spr.BODY_LIGHT, spr.BODY_DARK = hexcolor("5a8cf0"), hexcolor("a8c8ff"), hexcolor("3a5cc0")
+    spr.LEAF, spr.LEAF_DARK, spr.CHEEK = hexcolor("ffd34a"), hexcolor("c89a20"), hexcolor("ff8ac0", 0.5)
+    try:
+        size = 64
+        frames = [dict(squash=0.05 * math.sin(i / 4 * 2 * math.pi), blink=(i == 3)) for i in range(4)]
+        for i in range(6):
+            ph = i / 6 * 2 * math.pi
+            frames.append(dict(squash=0.06 * math.cos(2 * ph), bob=2.5 * abs(math.sin(ph)),
+                               left_foot=max(0.0, 4 * math.sin(ph)), right_foot=max(0.0, -4 * math.sin(ph)),
+                               look=1.0))
+        frames += [dict(squash=-0.18, bob=2, feet_tucked=True, look=1.0), dict(squash=0.1, bob=1, left_foot=1, right_foot=1)]
+        sheet = Canvas(size * len(frames), size)
+        for i, f in enumerate(frames):
+            spr.creature(sheet, i * size, 0, size, top="antenna", **f)
+        save(sheet, "walker")
+    finally:
+        for k, v in saved.items():
+            setattr(spr, k, v)
+
+    wood, dark, light = hexcolor("b07a44"), hexcolor("6e4424"), hexcolor("d8a066")
+    c = Canvas(64, 192)
+    c.rrect(8, 10, 48, 180, 8, INK)
+    c.rrect(11, 13, 42, 174, 6, wood)
+    c.polygon([(8, 18), (32, 2), (56, 18)], INK)
+    c.polygon([(12, 17), (32, 6), (52, 17)], light)
+    for y in (40, 96, 150):  # grain and nails
+        c.line(18, y, 46, y + 6, 1.4, dark)
+        c.circle(32, y + 22, 2.2, dark)
+    c.line(16, 24, 16, 180, 2.0, light)
+    save(c, "pen_post")
+
+    c = Canvas(640, 64)
+    c.rect(0, 10, 640, 54, hexcolor("7a5236"))
+    for i in range(40):
+        x = (i * 97) % 640
+        y = 24 + (i * 37) % 36
+        c.circle(x, y, 2 + (i % 3), hexcolor("95684a"))
+    c.rect(0, 0, 640, 14, hexcolor("58c44a"))
+    c.rect(0, 12, 640, 4, hexcolor("2f8a3a"))
+    for x in range(0, 640, 16):
+        c.polygon([(x, 2), (x + 8, -4), (x + 16, 2)], hexcolor("58c44a"))
+    save(c, "pen_floor")
+
+
 def main():
+    walker()
     outer_hull()
     inner_hull()
     gem()

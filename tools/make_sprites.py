@@ -35,6 +35,7 @@ METAL = hexcolor("c9d2dc")
 METAL_DARK = hexcolor("6c7a89")
 WATER = hexcolor("3aa7e8", 0.85)
 WATER_DARK = hexcolor("1f6fb8", 0.9)
+WATER_DEEP = hexcolor("2a86cc", 0.88)
 RED = hexcolor("e8383d")
 RED_DARK = hexcolor("a31d2c")
 PANEL = hexcolor("fff4dc")
@@ -57,7 +58,7 @@ def outlined_circle(c, x, y, r, fill, edge=INK, width=2.5):
 # --- the hopper --------------------------------------------------------------
 
 def creature(c, ox, oy, size, squash=0.0, bob=0.0, left_foot=0.0, right_foot=0.0,
-             feet_tucked=False, blink=False, look=0.0):
+             feet_tucked=False, blink=False, look=0.0, top="sprout"):
     """Draws the round hopper facing right in a size x size cell at (ox, oy).
 
     squash > 0 flattens the body, < 0 stretches it; the feet offsets lift each foot.
@@ -75,12 +76,21 @@ def creature(c, ox, oy, size, squash=0.0, bob=0.0, left_foot=0.0, right_foot=0.0
         c.ellipse(cx + fx * s + 2 * s, fy, 8 * s, 5 * s, INK)
         c.ellipse(cx + fx * s + 2 * s, fy - 0.6 * s, 6 * s, 3.3 * s, BODY_DARK)
 
-    # sprout on the head
+    # sprout (or antenna) on the head
+    head = top
     top = cy - ry
-    c.line(cx - 2 * s, top + 2 * s, cx - 3 * s, top - 6 * s, 4.5 * s, INK)
-    c.line(cx - 2 * s, top + 2 * s, cx - 3 * s, top - 6 * s, 2 * s, LEAF_DARK)
-    c.polygon([(cx - 3 * s, top - 6 * s), (cx + 7 * s, top - 12 * s), (cx + 4 * s, top - 3 * s)], INK)
-    c.polygon([(cx - 1.8 * s, top - 6 * s), (cx + 5.5 * s, top - 10.3 * s), (cx + 3.2 * s, top - 4.2 * s)], LEAF)
+    if head == "antenna":
+        c.line(cx - 1 * s, top + 2 * s, cx + 2 * s, top - 9 * s, 3.6 * s, INK)
+        c.line(cx - 1 * s, top + 2 * s, cx + 2 * s, top - 9 * s, 1.6 * s, LEAF_DARK)
+        c.circle(cx + 2.5 * s, top - 10.5 * s, 4.2 * s, INK)
+        c.circle(cx + 2.5 * s, top - 10.5 * s, 3.0 * s, LEAF)
+        c.circle(cx + 1.5 * s, top - 11.5 * s, 1.0 * s, WHITE)
+    else:
+        c.line(cx - 2 * s, top + 2 * s, cx - 3 * s, top - 6 * s, 4.5 * s, INK)
+        c.line(cx - 2 * s, top + 2 * s, cx - 3 * s, top - 6 * s, 2 * s, LEAF_DARK)
+        c.polygon([(cx - 3 * s, top - 6 * s), (cx + 7 * s, top - 12 * s), (cx + 4 * s, top - 3 * s)], INK)
+        c.polygon([(cx - 1.8 * s, top - 6 * s), (cx + 5.5 * s, top - 10.3 * s), (cx + 3.2 * s, top - 4.2 * s)],
+                  LEAF)
 
     # body with light belly and a soft shade below
     c.ellipse(cx, cy, rx + 2.5 * s, ry + 2.5 * s, INK)
@@ -257,30 +267,65 @@ def tiles():
         t.polygon([(x - 5.5, 25), (x + 1, 25), (x, 6)], METAL)
     put(t, "spikes")
 
-    # water, two frames of waves
-    for frame in range(2):
-        t = Canvas(64, 64)
-        ph = frame * math.pi
+    # water: the surface (waves on top, the water growing deeper below) and the body under it,
+    # which carries on the surface tile's deepest colour so a pond reads as one body of water
+    t = Canvas(64, 64)
 
-        def surface(x):
-            return 8 + 3 * math.sin(x / 64 * 4 * math.pi + ph)
+    def surface(x):
+        return 8 + 3 * math.sin(x / 64 * 4 * math.pi)
 
-        def sdf(x, y):
-            return surface(x) - y
+    t.shade((0, 0, 64, 64), lambda x, y: surface(x) - y, lambda x, y: mix(WATER, WATER_DEEP, min(1.0, (y - 8) / 56)))
+    t.shade((0, 0, 64, 64), lambda x, y: abs(y - surface(x) - 1.5) - 1.5, hexcolor("bfe8ff", 0.9))
+    t.ellipse(18, 30, 5, 1.3, hexcolor("bfe8ff", 0.45))
+    t.ellipse(46, 44, 4, 1.1, hexcolor("bfe8ff", 0.3))
+    put(t, "water_0")
 
-        def col(x, y):
-            return mix(WATER, WATER_DARK, min(1.0, (y - 8) / 56))
-
-        t.shade((0, 0, 64, 64), sdf, col)
-        t.shade((0, 0, 64, 64), lambda x, y: abs(y - surface(x) - 1.5) - 1.5, hexcolor("bfe8ff", 0.9))
-        t.ellipse(18 + frame * 20, 34, 5, 1.3, hexcolor("bfe8ff", 0.5))
-        t.ellipse(44 - frame * 14, 50, 4, 1.1, hexcolor("bfe8ff", 0.4))
-        put(t, "water_%d" % frame)
+    t = Canvas(64, 64)
+    t.rect(0, 0, 64, 64, WATER_DEEP)
+    for x, y, r in ((14, 20, 1.6), (40, 36, 1.2), (26, 52, 1.0), (54, 12, 1.1)):  # rising bubbles
+        t.circle(x, y, r, hexcolor("bfe8ff", 0.35))
+    t.shade((0, 0, 64, 64), lambda x, y: abs(y - 28 - 2 * math.sin(x / 64 * 2 * math.pi)) - 0.6,
+            hexcolor("5fb8f0", 0.18))  # a faint band of light, level with its neighbours'
+    put(t, "water_1")
 
     tile_atlas(keep)
 
 
 # --- pickups and level props -----------------------------------------------------
+
+def splash():
+    """A splash in 6 frames of 96 px (splash.png): a crown of water thrown up and falling back
+    as drops, with a ring spreading on the surface."""
+    fw = 96
+    sheet = Canvas(fw * 6, fw)
+    light, body = hexcolor("d8f2ff", 0.95), hexcolor("5cb8f0", 0.9)
+    drops = [(-30, 46, 5), (-18, 62, 4), (-6, 72, 4.5), (8, 70, 4), (20, 60, 4.5), (32, 44, 5), (0, 80, 3.5)]
+    for f in range(6):
+        c = Canvas(fw, fw)
+        k = (f + 1) / 6.0
+        base = fw - 6
+        # the ring on the surface grows and fades
+        c.ellipse(fw / 2, base + 4, 16 + 28 * k, 4 + 3 * k, hexcolor("bfe8ff", 0.7 * (1 - k) + 0.15))
+        c.ellipse(fw / 2, base + 4, 10 + 24 * k, 2.5 + 2 * k, hexcolor("2a86cc", 0.5 * (1 - k)))
+        # the crown: tongues of water, highest at the second frame, sinking after
+        rise = math.sin(min(1.0, k * 2.2) * math.pi / 2) * (1.0 - max(0.0, k - 0.5) * 1.6)
+        for dx in (-22, -11, 0, 11, 22):
+            h = (34 - abs(dx) * 0.6) * rise
+            if h > 2:
+                c.polygon([(fw / 2 + dx - 5, base), (fw / 2 + dx + 5, base), (fw / 2 + dx * 1.25, base - h)], body)
+                c.polygon([(fw / 2 + dx - 2, base - 2), (fw / 2 + dx + 2, base - 2),
+                           (fw / 2 + dx * 1.25, base - h + 3)], light)
+        # the drops fly out along arcs and fall
+        for dx, up, r in drops:
+            t = k * 1.1
+            x = fw / 2 + dx * t * 1.2
+            y = base - up * (t * 2 - t * t) * 0.9
+            if y < base - 1:
+                c.circle(x, y, r * (1.1 - 0.4 * k), body)
+                c.circle(x - r * 0.3, y - r * 0.3, r * 0.4, light)
+        sheet.paste(c, f * fw, 0)
+    save(sheet, "splash")
+
 
 def props():
     c = Canvas(32, 32)
@@ -455,13 +500,39 @@ def cloud(c, x, y, s):
 def sky(w, h, name):
     c = Canvas(w, h)
     c.gradient(SKY_TOP, SKY_BOTTOM)
-    c.circle(w * 0.8, h * 0.18, min(w, h) * 0.09, hexcolor("fff4b0", 0.5))
-    c.circle(w * 0.8, h * 0.18, min(w, h) * 0.065, hexcolor("fff4b0"))
-    s = min(w, h) / 270.0
-    for fx, fy, k in ((0.15, 0.2, 1.0), (0.45, 0.12, 0.8), (0.62, 0.32, 1.1), (0.3, 0.42, 0.7),
-                      (0.9, 0.5, 0.9)):
-        cloud(c, w * fx, h * fy, s * k)
+    soft_disc(c, w * 0.8, h * 0.18, min(w, h) * 0.09, hexcolor("fff4b0", 0.5))
+    soft_disc(c, w * 0.8, h * 0.18, min(w, h) * 0.065, hexcolor("fff4b0"))
     save(c, name)
+
+
+def soft_disc(c, cx, cy, r, color, feather=0.18):
+    """A disc whose edge fades over a share of its radius: the sky is drawn several times its
+    own size, and a hard edge would show its pixels as steps."""
+    f = max(1.0, r * feather)
+    c.shade((cx - r - f, cy - r - f, cx + r + f, cy + r + f),
+            lambda x, y: (math.hypot(x - cx, y - cy) - r) / f, color)
+
+
+def clouds():
+    """Clouds as pictures of their own (cloud_0.png, cloud_1.png), drawn by the scenes at about
+    their own size in front of the sky, so they stay crisp where the sky is enlarged."""
+    for i, (k, lean) in enumerate(((3.2, 0), (2.6, 1))):
+        c = Canvas(256, 160)
+        cloud(c, 128 + lean * 6, 84, k)
+        if lean:
+            cloud(c, 70, 100, k * 0.55)
+        save(c, "cloud_%d" % i)
+
+
+def soft_ends(top, x, w, h, margin=0.16):
+    """A row of hills that ends softly: towards both ends of the picture the ridge sinks to its
+    foot along a smooth curve, so a picture that ends (or meets the next one) shows a hill's
+    slope, never a cut."""
+    def ease(t):
+        t = max(0.0, min(1.0, t))
+        return t * t * (3 - 2 * t)
+    k = ease(x / (w * margin)) * ease((w - x) / (w * margin))
+    return h - (h - top) * math.sqrt(k)
 
 
 def hills(w, h, name):
@@ -473,7 +544,7 @@ def hills(w, h, name):
         def sdf(x, y):
             top = h * base - amp * h * (0.5 + 0.5 * math.sin(x / w * freq * 2 * math.pi + phase)) \
                 - amp * h * 0.3 * math.sin(x / w * freq * 5.3 + phase * 2)
-            return top - y
+            return soft_ends(top, x, w, h) - y
         c.shade((0, 0, w, h), sdf, colr)
 
     layer(far, 0.66, 0.28, 2.0, 0.6)
@@ -482,6 +553,8 @@ def hills(w, h, name):
         top = h * 0.66 - 0.28 * h * (0.5 + 0.5 * math.sin(x / w * 4 * math.pi + 0.6)) \
             - 0.28 * h * 0.3 * math.sin(x / w * 10.6 + 1.2)
         r = h * 0.05
+        if soft_ends(top, x, w, h) > top + 1:
+            continue  # no tree on the sinking ends
         c.rect(x - r * 0.15, top - r * 0.9, r * 0.3, r * 1.4, hexcolor("7a5a3a"))
         c.circle(x, top - r * 1.3, r, hexcolor("6fc463"))
     layer(near, 0.9, 0.3, 1.3, 2.1)
@@ -493,13 +566,14 @@ def backgrounds():
     sky(270, 480, "sky_portrait")
     hills(960, 270, "hills_landscape")
     hills(540, 300, "hills_portrait")
+    clouds()
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    which = sys.argv[1:] or ["player", "tiles", "props", "hud", "menu", "backgrounds"]
+    which = sys.argv[1:] or ["player", "tiles", "props", "hud", "menu", "backgrounds", "splash"]
     table = {"player": player_sheet, "tiles": tiles, "props": props, "hud": hud, "menu": menu,
-             "backgrounds": backgrounds}
+             "backgrounds": backgrounds, "splash": splash}
     for name in which:
         table[name]()
 

@@ -4,10 +4,12 @@
 
 #include "app/FrameRateDisplay.h"
 #include "app/Report.h"
+#include "flow/BestRuns.h"
 #include "flow/GameSetup.h"
 #include "flow/OptionsService.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
+#include "host/core/Json.h"
 #include "host/core/Log.h"
 #include "host/input/Input.h"
 #include "host/render/Renderer.h"
@@ -31,8 +33,10 @@ namespace app {
 namespace {
 
 /// The services the program's game runs on, each with its real or headless backend.
-host::Services servicesFor(const Options& options) {
+host::Services servicesFor(const Options& options, const std::string& firstScene) {
   host::Services s;
+  s.version = SKOKAN_VERSION;
+  s.firstScene = firstScene;
   s.input = true;
   s.inputDevices = !options.headless;
   if (options.input) s.inputScript = *options.input;
@@ -151,7 +155,9 @@ int run(int argc, char** argv) {
   return run(*options);
 }
 
-int run(const Options& o) {
+int run(const Options& given) {
+  Options o = given;
+  if (o.replay) o.scene = o.replay;
   std::string tried;
   const AssetsFolder found = findAssets(o, tried);
   if (found.path.empty()) {
@@ -167,20 +173,34 @@ int run(const Options& o) {
     std::fprintf(stderr, "skokan: %s\n", e.what());
     return 2;
   }
+  std::string start = o.scene.value_or("");
+  if (start.empty()) {
+    if (project->buildOrder.empty()) {
+      std::fprintf(stderr, "skokan: %s/project.json: buildOrder: empty, and no --scene given\n", assets.c_str());
+      return 2;
+    }
+    start = project->buildOrder[0];
+  }
   try {
-    game = makeGame(std::move(*project), servicesFor(o));
+    game = makeGame(std::move(*project), servicesFor(o, start));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "skokan: %s\n", e.what());
     return 2;
   }
 
-  std::string start = o.scene.value_or("");
-  if (start.empty()) {
-    if (game->project().buildOrder.empty()) {
-      std::fprintf(stderr, "skokan: %s/project.json: buildOrder: empty, and no --scene given\n", assets.c_str());
+  if (o.replay) {
+    // The level's best run: its input steers from the level's first frame, from the start it had.
+    auto& store = game->system<host::SettingsStore>();
+    Replay::Refusal refusal;
+    std::string why;
+    auto replay = Replay::load(bestrun::replayFile(bestrun::dataFolder(store), *o.replay), *o.replay, refusal, why);
+    if (!replay) {
+      std::fprintf(stderr, "skokan: --replay %s: %s\n", o.replay->c_str(), why.c_str());
       return 2;
     }
-    start = game->project().buildOrder[0];
+    // Headless, the run ends a second after the goal unless --frames says otherwise.
+    if (o.headless && !o.frames) o.frames = static_cast<long>(replay->goalFrame) + 60;
+    RunLog::of(*game).playReplay(std::move(*replay), 0);
   }
   try {
     game->loadSceneNow(start);

@@ -14,6 +14,8 @@ const char* usageText() {
   --dt SECONDS          fixed frame time (headless default 1/60)
   --input FILE          scripted input: "FRAME +KEY", "FRAME -KEY", "FRAME click ENTITY"
   --record FILE         record the keys and clicks of this session to FILE
+  --replay LEVEL        play the best run kept of LEVEL (its input, as it was played); headless
+                        without --frames it ends a second after the goal
   --settings FILE       the settings store to use
   --screenshot FILE.png write the last frame as a PNG
   --screenshot-at FRAME FILE.png
@@ -94,6 +96,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--input") {
       if (!value(v)) return {};
       o.input = v;
+    } else if (a == "--replay") {
+      if (!value(v)) return {};
+      if (v.empty()) {
+        error = "--replay needs the name of a level";
+        return {};
+      }
+      o.replay = v;
     } else if (a == "--record") {
       if (!value(v)) return {};
       o.record = v;
@@ -148,6 +157,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       error = "unknown argument '" + a + "'";
       return {};
     }
+  }
+  if (o.replay && o.input) {
+    error = "--replay plays the kept run's input: it takes no --input script";
+    return {};
+  }
+  if (o.replay && o.scene && *o.scene != *o.replay) {
+    error = "--replay " + *o.replay + " starts in its own level, not in --scene " + *o.scene;
+    return {};
   }
   if (o.input && o.record) {
     std::error_code ec;

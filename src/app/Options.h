@@ -13,6 +13,7 @@ struct Options {
   std::optional<double> dt;               // --dt SECONDS
   std::optional<std::string> input;       // --input FILE
   std::optional<std::string> record;      // --record FILE
+  std::optional<std::string> replay;      // --replay LEVEL: the level's best run, played back
   std::optional<std::string> settings;    // --settings FILE
   std::optional<std::string> screenshot;  // --screenshot FILE.png
   struct Shot {

@@ -1,14 +1,17 @@
 #include "app/Report.h"
 
 #include "camera/FpsTuvo.h"
+#include "flow/BestRuns.h"
 #include "flow/ManagerNummers.h"
 #include "host/core/Game.h"
+#include "host/core/Json.h"
 #include "host/core/Log.h"
 #include "host/render/Camera.h"
 #include "host/render/Image.h"
 #include "host/render/LayoutRect.h"
 #include "host/render/Renderer.h"
 #include "host/render/TextLabel.h"
+#include "host/store/SettingsStore.h"
 #include "movement/Controller2D.h"
 #include "movement/Player.h"
 #include "movement/boxpull.h"
@@ -35,6 +38,20 @@ host::Json buildReport(host::Game& game) {
                      {"yPos", c->yPos},
                      {"CheckPointScore", c->CheckPointScore},
                      {"difficult", c->difficult}};
+  }
+  if (const auto* log = game.findService<RunLog>()) {
+    // The level run under way: its time in ticks, the frame (from the level's first) of its goal.
+    host::Json run = {{"level", log->level},
+                      {"ticks", log->ticks},
+                      {"finished", log->finished},
+                      {"goalFrame", log->finishFrame},
+                      {"replay", log->replay}};
+    if (log->replay) run["recordedGoalFrame"] = log->replayGoalFrame;
+    if (const auto* store = game.findSystem<host::SettingsStore>(); store && !log->level.empty()) {
+      const bestrun::LevelBest best = bestrun::load(*store, log->level);
+      run["best"] = {{"ticks", best.ticks}, {"score", best.score}, {"cherries", best.cherries}};
+    }
+    r["run"] = run;
   }
   if (const auto* p = game.findFirst<Player>()) {
     const host::Vec3 at = p->entity().position();

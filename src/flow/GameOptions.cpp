@@ -18,6 +18,8 @@ constexpr const char* kTouch = "options.touchControls";
 constexpr const char* kFps = "options.showFrameRate";
 constexpr const char* kCoyote = "options.coyoteGrace";
 constexpr const char* kBuffer = "options.jumpBuffer";
+constexpr const char* kHideGhost = "options.hideGhost";
+constexpr const char* kRunTimer = "options.runTimer";
 const std::string kBindPrefix = "options.keys.";
 
 int ranged(const host::SettingsStore& s, const char* key, int def, int lo, int hi) {
@@ -84,6 +86,8 @@ GameOptions GameOptions::load(const host::SettingsStore& s) {
   o.showFrameRate = flag(s, kFps);
   o.coyoteGrace = flag(s, kCoyote, true);
   o.jumpBuffer = flag(s, kBuffer, true);
+  o.hideGhost = flag(s, kHideGhost);
+  o.runTimer = flag(s, kRunTimer);
   for (const std::string& action : actions()) {
     const std::string key = kBindPrefix + action;
     if (!s.has(key)) continue;
@@ -109,6 +113,8 @@ void GameOptions::save(host::SettingsStore& s) const {
   s.setInt(kFps, showFrameRate ? 1 : 0);
   s.setInt(kCoyote, coyoteGrace ? 1 : 0);
   s.setInt(kBuffer, jumpBuffer ? 1 : 0);
+  s.setInt(kHideGhost, hideGhost ? 1 : 0);
+  s.setInt(kRunTimer, runTimer ? 1 : 0);
   for (const std::string& action : actions()) {
     auto it = bindings.find(action);
     if (it == bindings.end() || it->second.empty()) {
@@ -122,7 +128,8 @@ void GameOptions::save(host::SettingsStore& s) const {
 }
 
 void GameOptions::reset(host::SettingsStore& s) {
-  for (const char* key : {kMusic, kEffects, kSize, kOpacity, kTouch, kFps, kCoyote, kBuffer}) s.remove(key);
+  for (const char* key : {kMusic, kEffects, kSize, kOpacity, kTouch, kFps, kCoyote, kBuffer, kHideGhost, kRunTimer})
+    s.remove(key);
   for (const std::string& action : actions()) s.remove(kBindPrefix + action);
 }
 

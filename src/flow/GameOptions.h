@@ -28,6 +28,8 @@ struct GameOptions {
   // without them too).
   bool coyoteGrace = true;  // a jump a few frames after walking off a ledge still counts
   bool jumpBuffer = true;   // a jump pressed a few frames before landing happens on landing
+  bool hideGhost = false;   // the best run's translucent hopper is not drawn
+  bool runTimer = false;    // the HUD shows the run's time
 
   /// What each action is bound to, key names as scripts write them ("Space", "Pad:a"); an
   /// action missing here keeps the project's own binding.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flow/BestRuns.h"
 #include "flow/ManagerNummers.h"
 #include "host/core/Game.h"
 #include "host/render/TextLabel.h"
@@ -111,6 +112,8 @@ void ManagerGame::Restart() {
     EndGame();
     return;
   }
+  // The level's run goes on through the reload: its time, its path and its input.
+  if (auto* log = game().findService<RunLog>()) log->restartPending = true;
   LoadingScene->setActive(true);
   LoadingSceneB->setActive(true);
   game().loadScene(game().activeSceneName());
@@ -126,6 +129,7 @@ void ManagerGame::EndGame() {
 }
 
 void ManagerGame::CompletedLevel() {
+  if (auto* log = game().findService<RunLog>()) log->completed();
   audioManager->setActive(false);
   G_UI->setActive(false);
   G_UIB->setActive(false);

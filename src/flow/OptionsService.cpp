@@ -21,3 +21,9 @@ void OptionsService::reload() {
   options_.applyToHost(game_);
   ++changes_;
 }
+
+void OptionsService::useForNow(const GameOptions& next) {
+  options_ = next;
+  options_.applyToHost(game_);
+  ++changes_;
+}

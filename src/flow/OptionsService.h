@@ -32,6 +32,9 @@ class OptionsService : public host::System {
   void set(const GameOptions& next);
   /// Reads the store again (after it was changed behind the game's back) and counts a change.
   void reload();
+  /// Takes options for a while without saving them (a kept run played back with the assists
+  /// and bindings it was played with); reload() brings the player's own back.
+  void useForNow(const GameOptions& next);
 
  private:
   host::Game& game_;

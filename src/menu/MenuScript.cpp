@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "flow/BestRuns.h"
 #include "flow/ManagerNummers.h"
 #include "flow/SavedProgress.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
+#include "host/core/Log.h"
+#include "host/input/Input.h"
 #include "host/render/Button.h"
 #include "host/render/Renderer.h"
 #include "host/render/TextField.h"
@@ -90,7 +93,11 @@ void MenuScript::describe(host::TypeBuilder<MenuScript>& t) {
       .field("difficultyMarks", &M::difficultyMarks, "the marks beside easy, normal and hard")
       .field("difficultyMarksB", &M::difficultyMarksB, "the difficulty marks, portrait")
       .field("resetConfirm", &M::resetConfirm, "asks before the progress is wiped")
-      .field("resetConfirmB", &M::resetConfirmB, "the same question, portrait");
+      .field("resetConfirmB", &M::resetConfirmB, "the same question, portrait")
+      .field("bestTimes", &M::bestTimes, "the best time under each level button, first level first")
+      .field("bestTimesB", &M::bestTimesB, "the best times, portrait")
+      .field("bestRunButtons", &M::bestRunButtons, "each start panel's button that plays the best run back")
+      .field("bestRunButtonsB", &M::bestRunButtonsB, "the best-run buttons, portrait");
   t.method("Levels", &M::Levels)
       .method("Backs", &M::Backs)
       .method("LoadOptions", &M::LoadOptions)
@@ -125,10 +132,15 @@ void MenuScript::describe(host::TypeBuilder<MenuScript>& t) {
       .method("AskReset", &M::AskReset)
       .method("ConfirmReset", &M::ConfirmReset)
       .method("CancelReset", &M::CancelReset)
-      .method("ExitGame", &M::ExitGame);
+      .method("ExitGame", &M::ExitGame)
+      .method("WatchBest", &M::WatchBest);
 }
 
 void MenuScript::onCreate() {
+  // A replay left for the menu is over: the player's own keys steer again; a run left for it is
+  // no longer kept.
+  if (auto* log = game().findService<RunLog>()) log->endReplay();
+  if (auto* input = game().findSystem<host::Input>()) input->stopCapture();
   dificults = 1;
   auto& store = game().system<host::SettingsStore>();
   score = store.getInt(progress::kPlayerScore, game().require<ManagerNummers>().score);
@@ -202,6 +214,7 @@ void MenuScript::Levels() {
   lockPast(levelButtons, levelReached);
   lockPast(levelButtonsB, levelReached);
   showLocks();
+  showBestTimes();
   hide(HightScoreScene);
   hide(OptionsScene);
   hide(AudioManager);
@@ -290,12 +303,59 @@ void MenuScript::openStartScene(host::Ref<host::Entity>& panel, host::Ref<host::
   show(twin);
 }
 
-void MenuScript::SStart1() { openStartScene(StartScene11, StartScene11B); }
-void MenuScript::SStart2() { openStartScene(StartScene22, StartScene22B); }
-void MenuScript::SStart3() { openStartScene(StartScene33, StartScene33B); }
-void MenuScript::SStart4() { openStartScene(StartScene44, StartScene44B); }
-void MenuScript::SStart5() { openStartScene(StartScene55, StartScene55B); }
-void MenuScript::SStart66() { openStartScene(StartScene66, StartScene66B); }
+void MenuScript::SStart1() { startPanel(1, StartScene11, StartScene11B); }
+void MenuScript::SStart2() { startPanel(2, StartScene22, StartScene22B); }
+void MenuScript::SStart3() { startPanel(3, StartScene33, StartScene33B); }
+void MenuScript::SStart4() { startPanel(4, StartScene44, StartScene44B); }
+void MenuScript::SStart5() { startPanel(5, StartScene55, StartScene55B); }
+void MenuScript::SStart66() { startPanel(6, StartScene66, StartScene66B); }
+
+namespace {
+std::string levelName(int n) { return (n < 10 ? "Level0" : "Level") + std::to_string(n); }
+}  // namespace
+
+void MenuScript::showBestTimes() {
+  auto& store = game().system<host::SettingsStore>();
+  for (auto* labels : {&bestTimes, &bestTimesB})
+    for (size_t i = 0; i < labels->size(); ++i) {
+      host::TextLabel* l = (*labels)[i].get();
+      if (!l) continue;
+      const bestrun::LevelBest best = bestrun::load(store, levelName(static_cast<int>(i) + 1));
+      l->text = best.ticks > 0 ? bestrun::formatTime(best.ticks, time().fixedStep) : "";
+    }
+}
+
+void MenuScript::startPanel(int level, host::Ref<host::Entity>& panel, host::Ref<host::Entity>& twin) {
+  startLevel_ = level;
+  openStartScene(panel, twin);
+  // The best run's button, while a replay of this version is kept for the level.
+  auto& store = game().system<host::SettingsStore>();
+  const std::string name = levelName(level);
+  Replay::Refusal refusal;
+  std::string why;
+  const bool kept = Replay::load(bestrun::replayFile(bestrun::dataFolder(store), name), name, refusal, why).has_value();
+  if (!kept && refusal != Replay::Refusal::Missing) host::Log::warning(why + "; it is not offered");
+  for (auto* buttons : {&bestRunButtons, &bestRunButtonsB}) {
+    const size_t i = static_cast<size_t>(level - 1);
+    if (i < buttons->size() && (*buttons)[i]) (*buttons)[i]->setActive(kept);
+  }
+}
+
+void MenuScript::WatchBest() {
+  if (startLevel_ < 1) return;
+  auto& store = game().system<host::SettingsStore>();
+  const std::string name = levelName(startLevel_);
+  Replay::Refusal refusal;
+  std::string why;
+  auto replay = Replay::load(bestrun::replayFile(bestrun::dataFolder(store), name), name, refusal, why);
+  if (!replay) {
+    host::Log::warning(why + "; nothing to play back");
+    return;
+  }
+  // The level loads after this frame: the replay's first frame is the next one.
+  RunLog::of(game()).playReplay(std::move(*replay), time().frame);
+  playLevel(name.c_str());
+}
 
 void MenuScript::playLevel(const char* scene) {
   show(LoadingScene);

@@ -68,6 +68,11 @@ class MenuScript : public host::Component {
   std::vector<host::Ref<host::Entity>> difficultyMarks, difficultyMarksB;
   host::Ref<host::Entity> resetConfirm, resetConfirmB;
 
+  // Best runs: the best time under each level button, and on each level's start panel a
+  // button that plays its best run back (shown while one is kept).
+  std::vector<host::Ref<host::TextLabel>> bestTimes, bestTimesB;         // first level first
+  std::vector<host::Ref<host::Entity>> bestRunButtons, bestRunButtonsB;  // first level first
+
   // Camera depths for the two screen layouts.
   static constexpr float kPortraitDepth = -15.0f;
   static constexpr float kLandscapeDepth = -11.0f;
@@ -114,6 +119,8 @@ class MenuScript : public host::Component {
   void ConfirmReset();
   void CancelReset();
   void ExitGame();
+  /// Plays back the best run of the level whose start panel is open.
+  void WatchBest();
 
   bool portrait() const { return port; }
   int savedScore() const { return score; }
@@ -128,6 +135,8 @@ class MenuScript : public host::Component {
   void playLevel(const char* scene);
   void markDifficulty();
   void showLocks();
+  void showBestTimes();
+  void startPanel(int level, host::Ref<host::Entity>& panel, host::Ref<host::Entity>& twin);
 
   bool port = false;
   int score = 0;      // the last saved run score ("PlayerScore")
@@ -135,4 +144,5 @@ class MenuScript : public host::Component {
   float difficultEasy = 1.5f;
   float difficultNormal = 3.0f;
   float difficultHard = 4.5f;
+  int startLevel_ = 0;  // the level whose start panel was opened last
 };

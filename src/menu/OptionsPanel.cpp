@@ -24,7 +24,7 @@ std::string touchShown(int v) { return v == 1 ? "Always" : v == 2 ? "Never" : "A
 
 // A switch reads at a glance: on is green with its knob at the right, off grey with the knob at
 // the left. The caption is the switch button's child, the picture the button's own.
-constexpr std::size_t kFirstSwitch = 5, kSwitches = 3;  // frame rate, ledge grace, jump buffer
+constexpr std::size_t kFirstSwitch = 5, kSwitches = 5;  // frame rate, ledge grace, jump buffer, ghost, run timer
 void showSwitch(host::TextLabel& caption, bool on) {
   caption.text = on ? "On  \u25CF" : "\u25CF  Off";
   if (host::Entity* button = caption.entity().parent())
@@ -53,10 +53,12 @@ std::string padShown(const std::string& button) {
   return it == kShown.end() ? button : it->second;
 }
 
+// The first two keys of a row (a third, such as Pause's phone back key, would not fit its button).
 std::string shown(const std::vector<std::string>& names) {
   if (names.empty()) return "none";
   std::string out;
-  for (const std::string& n : names) {
+  for (size_t i = 0; i < names.size() && i < 2; ++i) {
+    const std::string& n = names[i];
     std::string s = n.rfind("Pad:", 0) == 0 ? padShown(n.substr(4)) : n;
     out += (out.empty() ? "" : ", ") + s;
   }
@@ -73,7 +75,8 @@ void OptionsPanel::describe(host::TypeBuilder<OptionsPanel>& t) {
       .field("portrait", &O::portrait, "the panel laid out for a tall screen")
       .field("values", &O::values,
              "value labels in row order: music, effects, control size, control opacity, when the controls show, "
-             "frame rate, ledge grace, jump buffer, the keys of Jump, Left, Right, Up, Down, Grab, Pause, then their "
+             "frame rate, ledge grace, jump buffer, ghost, run timer, the keys of Jump, Left, Right, Up, Down, Grab, "
+             "Pause, then their "
              "gamepad buttons")
       .field("valuesB", &O::valuesB, "the same labels in the tall layout")
       .field("hint", &O::hint, "says what the panel waits for")
@@ -94,6 +97,8 @@ void OptionsPanel::describe(host::TypeBuilder<OptionsPanel>& t) {
       .method("ToggleFrameRate", &O::ToggleFrameRate)
       .method("ToggleLedgeGrace", &O::ToggleLedgeGrace)
       .method("ToggleJumpBuffer", &O::ToggleJumpBuffer)
+      .method("ToggleGhost", &O::ToggleGhost)
+      .method("ToggleRunTimer", &O::ToggleRunTimer)
       .method("BindJump", &O::BindJump)
       .method("BindLeft", &O::BindLeft)
       .method("BindRight", &O::BindRight)
@@ -244,7 +249,8 @@ void OptionsPanel::refresh() {
   std::vector<std::string> texts = {percent(options_.musicVolume),      percent(options_.effectsVolume),
                                     percent(options_.controlSize),      percent(options_.controlOpacity),
                                     touchShown(options_.touchControls), onOff(options_.showFrameRate),
-                                    onOff(options_.coyoteGrace),        onOff(options_.jumpBuffer)};
+                                    onOff(options_.coyoteGrace),        onOff(options_.jumpBuffer),
+                                    onOff(!options_.hideGhost),         onOff(options_.runTimer)};
   for (bool pad : {false, true})
     for (const std::string& a : GameOptions::actions())
       texts.push_back(!listenAction_.empty() && listenAction_ == a && listenPad_ == pad ? "press..."
@@ -260,7 +266,8 @@ void OptionsPanel::refresh() {
                                                              : "Escape cancels";
     wait = (listenPad_ ? "Press a gamepad button for " : "Press a key for ") + listenAction_ + " (" + out + ")";
   }
-  const bool switches[kSwitches] = {options_.showFrameRate, options_.coyoteGrace, options_.jumpBuffer};
+  const bool switches[kSwitches] = {options_.showFrameRate, options_.coyoteGrace, options_.jumpBuffer,
+                                    !options_.hideGhost, options_.runTimer};
   for (auto* list : {&values, &valuesB})
     for (size_t i = 0; i < list->size() && i < texts.size(); ++i)
       if (host::TextLabel* label = (*list)[i].get()) {
@@ -319,6 +326,14 @@ void OptionsPanel::ToggleLedgeGrace() {
 }
 void OptionsPanel::ToggleJumpBuffer() {
   options_.jumpBuffer = !options_.jumpBuffer;
+  changed();
+}
+void OptionsPanel::ToggleGhost() {
+  options_.hideGhost = !options_.hideGhost;
+  changed();
+}
+void OptionsPanel::ToggleRunTimer() {
+  options_.runTimer = !options_.runTimer;
   changed();
 }
 void OptionsPanel::BindJump() { listen("Jump", false); }

@@ -30,7 +30,7 @@ class OptionsPanel : public host::Component {
   host::Ref<host::Entity> landscape;  // the panel laid out for a wide screen
   host::Ref<host::Entity> portrait;   // and for a tall one
   /// The value labels of each layout, in row order: music, effects, control size, control
-  /// opacity, when the controls show, frame rate, ledge grace, jump buffer, then the keys of
+  /// opacity, when the controls show, frame rate, ledge grace, jump buffer, ghost, run timer, then the keys of
   /// Jump, Left, Right, Up, Down, Grab, Pause, then their gamepad buttons in the same order.
   std::vector<host::Ref<host::TextLabel>> values;
   std::vector<host::Ref<host::TextLabel>> valuesB;
@@ -73,6 +73,8 @@ class OptionsPanel : public host::Component {
   void ToggleFrameRate();
   void ToggleLedgeGrace();
   void ToggleJumpBuffer();
+  void ToggleGhost();     // the best run's ghost shown or hidden
+  void ToggleRunTimer();  // the HUD's run timer
   void BindJump();
   void BindLeft();
   void BindRight();

@@ -114,6 +114,17 @@ void PlatformController::CalculatePassengerMovement(host::Vec3 velocity) {
   host::World2D& physics = game().system<host::World2D>();
   const float directionX = host::sign(velocity.x);
   const float directionY = host::sign(velocity.y);
+  if (velocity.x == 0 && velocity.y == 0) return;  // no ray is cast
+  // Every ray below lies in the platform's box grown by its move and twice the skin on each
+  // side: when nothing on a passenger layer is near that box, no ray can find a passenger.
+  const host::Vec2 reach(std::fabs(velocity.x) + 2 * skinWidth, std::fabs(velocity.y) + 2 * skinWidth);
+  const host::Vec2 low = host::Vec2(std::min(raycastOrigins.bottomLeft.x, raycastOrigins.topLeft.x),
+                                    std::min(raycastOrigins.bottomLeft.y, raycastOrigins.bottomRight.y)) -
+                         reach;
+  const host::Vec2 high = host::Vec2(std::max(raycastOrigins.bottomRight.x, raycastOrigins.topRight.x),
+                                     std::max(raycastOrigins.topLeft.y, raycastOrigins.topRight.y)) +
+                          reach;
+  if (!physics.anyNear(low, high, passengerMask)) return;
   // A ray that starts inside a collider (distance 0) is no passenger.
   auto counted = [](const host::RayHit& hit) { return hit && hit.distance != 0 && hit.entity; };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../scenarios/Scenario.h"
+#include "host/core/Json.h"
 
 namespace {
 

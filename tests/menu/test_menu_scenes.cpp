@@ -1,12 +1,16 @@
 // The shipped first scene and menus, run as the game runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "Session.h"
 #include "flow/ManagerNummers.h"
 #include "host/render/Button.h"
+#include "host/render/TextLabel.h"
 #include "menu/MenuScript.h"
 
 namespace {
@@ -184,6 +188,89 @@ TEST(Level01, TheDeathZoneEndsTheRunWhateverTheLivesLeft) {
   EXPECT_EQ(s.game->require<ManagerNummers>().live, 5);
   ASSERT_TRUE(s.runUntilScene("MainMenu", 300));
   EXPECT_EQ(s.game->faultCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The winner screen is not a still picture: over four seconds the hopper hops and the confetti
+// falls, so the frames differ; and it tells the run's final score, in either layout.
+class WinnerLayouts : public testing::TestWithParam<bool> {};  // portrait?
+
+TEST_P(WinnerLayouts, MovesAndShowsTheFinalScore) {
+  const bool tall = GetParam();
+  menu_test::Session s(tall ? 540 : 960, tall ? 960 : 540);
+  s.start("Winner");
+  s.game->require<ManagerNummers>().score = 345;
+  s.store->setInt("HighScore", 500);
+  s.start("Winner");  // the score as a run brings it, kept across the load
+  s.run(2);
+  const std::string b = tall ? " B" : "";
+  auto text = [&](const std::string& name) {
+    auto* l = s.entity(name).findComponent<host::TextLabel>();
+    return l ? l->text : std::string("<no label>");
+  };
+  EXPECT_EQ(text("Final Score" + b + " Text"), "Final score 345");
+  EXPECT_EQ(text("Best Score" + b + " Text"), "Best 500");
+  EXPECT_TRUE(s.entity("Final Score" + b + " Text").activeInHierarchy());
+
+  // Sample a coarse grid of the screen at moments a second apart: every moment differs from
+  // the one before, and the hopper is seen off the ground in some of them.
+  auto grid = [&] {
+    std::vector<std::uint32_t> g;
+    for (int y = 10; y < s.renderer->screenHeight(); y += 20)
+      for (int x = 10; x < s.renderer->screenWidth(); x += 20) {
+        const host::Color c = s.renderer->pixel(x, y);
+        g.push_back(static_cast<std::uint32_t>(c.r * 255) << 16 | static_cast<std::uint32_t>(c.g * 255) << 8 |
+                    static_cast<std::uint32_t>(c.b * 255));
+      }
+    return g;
+  };
+  host::Entity& hopper = s.entity("Hopper");
+  const float rest = hopper.position().y;
+  float highest = rest;
+  std::vector<std::uint32_t> before = grid();
+  for (int second = 1; second <= 4; ++second) {
+    for (int f = 0; f < 60; ++f) {
+      s.run(1);
+      highest = std::max(highest, hopper.position().y);
+    }
+    const std::vector<std::uint32_t> now = grid();
+    EXPECT_NE(now, before) << "nothing moved in second " << second;
+    before = now;
+  }
+  EXPECT_GT(highest, rest + 0.5f) << "the hopper never left the ground";
+  EXPECT_EQ(s.game->faultCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, WinnerLayouts, testing::Bool(),
+                         [](const auto& p) { return p.param ? "Portrait" : "Landscape"; });
+
+}  // namespace
+
+namespace {
+
+// Each level's start panel names the level (both layouts), not only "Get ready!".
+TEST(StartPanels, NameTheirLevel) {
+  for (int n = 1; n <= 7; ++n) {
+    const std::string level = "Level0" + std::to_string(n);
+    SCOPED_TRACE(level);
+    menu_test::Session s(960, 540, true);
+    s.start(level);
+    s.run(2);
+    std::vector<std::string> captions;
+    s.game->forEachEntity([&](host::Entity& e) {
+      if (e.name() != "Sub Text" || !e.parent() || !e.parent()->parent()) return;
+      const std::string frame = e.parent()->parent()->name();
+      if (frame.rfind("Get Ready", 0) == 0)
+        if (auto* l = e.findComponent<host::TextLabel>()) captions.push_back(l->text);
+    });
+    ASSERT_EQ(captions.size(), 2u) << "a start panel caption per layout";
+    const std::string expected = n == 7 ? "Demo" : "Level " + std::to_string(n) + ":";
+    for (const std::string& c : captions) EXPECT_EQ(c.rfind(expected, 0), 0u) << c;
+    EXPECT_EQ(captions[0], captions[1]);
+  }
 }
 
 }  // namespace

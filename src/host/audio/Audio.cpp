@@ -200,7 +200,11 @@ void Audio::mix(int frames, std::vector<float>* out) {
   static auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!render) return;
   constexpr int kChunk = 4096;
-  std::vector<float> buf(static_cast<size_t>(kChunk) * 2);
+  std::vector<float>& buf = mixBuffer_;
+  // The device overwrites what it renders: the buffer is made once, and only as large as a
+  // frame's mix needs.
+  const auto want = static_cast<size_t>(std::min(frames, kChunk)) * 2;
+  if (buf.size() < want) buf.resize(want);
   while (frames > 0) {
     const int n = std::min(frames, kChunk);
     render(dev(device_), buf.data(), n);
@@ -246,7 +250,11 @@ void Audio::endFrame(Game& game) {
   // Sources follow their entities and pick up changed settings.
   for (SoundSource* s : game.findAll<SoundSource>())
     if (s->source_) s->applySettings();
-  for (auto& o : oneShots_) alSourcef(o->source, AL_GAIN, o->volume * effectsVolume_);
+  // One-shots got their gain when they started: it changes only with the effects volume.
+  if (effectsVolume_ != oneShotEffects_) {
+    for (auto& o : oneShots_) alSourcef(o->source, AL_GAIN, o->volume * effectsVolume_);
+    oneShotEffects_ = effectsVolume_;
+  }
   // A one-shot held by the pause is not finished.
   if (!paused_) reapOneShots();
 

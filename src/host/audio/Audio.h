@@ -108,6 +108,8 @@ class Audio : public System {
   double pendingFrames_ = 0;  // fractional sample frames owed to the loopback mix
   bool capture_ = false;
   std::vector<float> captured_;
+  std::vector<float> mixBuffer_;  // what one render call fills, kept from frame to frame
+  float oneShotEffects_ = 1;      // the effects volume the one-shots' gains were last set for
   float musicVolume_ = 1, effectsVolume_ = 1;
   bool paused_ = false;
   std::vector<unsigned> held_;  // OpenAL sources paused by setPaused

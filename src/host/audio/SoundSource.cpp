@@ -35,12 +35,16 @@ void SoundSource::applySettings() {
   // Looping sources are the music; the rest are effects, each under the player's volume.
   const float v = (std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f) *
                   (loop ? audio_->musicVolume() : audio_->effectsVolume());
-  alSourcef(source_, AL_PITCH, p);
-  alSourcef(source_, AL_GAIN, v);
-  alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   const Vec3 pos = Audio::toOpenAL(entity().position());
-  alSource3f(source_, AL_POSITION, pos.x, pos.y, pos.z);
-  alSourcef(source_, AL_REFERENCE_DISTANCE, Audio::kFullVolumeDistance);
+  // Each OpenAL call takes the context's lock: only what changed since the last frame is sent.
+  const bool all = !sent_.valid;
+  if (all) alSourcef(source_, AL_REFERENCE_DISTANCE, Audio::kFullVolumeDistance);
+  if (all || p != sent_.pitch) alSourcef(source_, AL_PITCH, p);
+  if (all || v != sent_.gain) alSourcef(source_, AL_GAIN, v);
+  if (all || loop != sent_.looping) alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  if (all || pos.x != sent_.x || pos.y != sent_.y || pos.z != sent_.z)
+    alSource3f(source_, AL_POSITION, pos.x, pos.y, pos.z);
+  sent_ = {true, p, v, loop, pos.x, pos.y, pos.z};
 }
 
 void SoundSource::play() {
@@ -63,6 +67,7 @@ void SoundSource::play() {
     alGenSources(1, &s);
     if (alGetError() != AL_NO_ERROR) return;
     source_ = s;
+    sent_.valid = false;
   }
   // Stopping first makes a playing source start over from the beginning.
   alSourceStop(source_);
@@ -108,6 +113,7 @@ void SoundSource::release() {
     alDeleteSources(1, &source_);
   }
   source_ = 0;
+  sent_.valid = false;
   loaded_.reset();
 }
 

@@ -46,6 +46,14 @@ class SoundSource : public Component {
   Audio* audio_ = nullptr;  // the game's sound service, once a clip played (it outlives us)
   unsigned source_ = 0;     // OpenAL source, made on first play
   std::shared_ptr<const SoundClip> loaded_;
+  /// What OpenAL was last told about the source, so a frame sends only what changed.
+  struct Sent {
+    bool valid = false;  // nothing sent yet to this OpenAL source
+    float pitch = 0, gain = 0;
+    bool looping = false;
+    float x = 0, y = 0, z = 0;
+  };
+  Sent sent_;
 };
 
 }  // namespace host

@@ -102,6 +102,7 @@ class Entity : public Object {
   template <class T>
   T* findComponent() const {
     if (const int id = typeIdOf<T>(); id >= 0) {
+      if (!mayHold(id)) return nullptr;
       for (auto& c : components_)
         if (!c->destroyed_ && isInstanceOf(*c, id)) return static_cast<T*>(c.get());
       return nullptr;
@@ -166,6 +167,7 @@ class Entity : public Object {
   friend class Game;
   friend class SceneLoader;
   void changed();  // transform changed: bump versions of the subtree, tell the services
+  void touched();  // placed by the loaders before it lives: bump versions of the subtree only
   /// Constructs a component of the type (without companions or hooks).
   Component& attach(const TypeInfo& type);
   /// Adds the declared companions that are missing, appending each one it adds to `added`.
@@ -185,7 +187,22 @@ class Entity : public Object {
   Entity* parent_ = nullptr;
   std::vector<Entity*> children_;
   std::uint64_t transformVersion_ = 0;
+  // localToWorld as of transformVersion_ == worldVersion_ (every move of the entity or of an
+  // ancestor bumps the version, so a matching one is up to date).
+  mutable glm::mat4 world_{1};
+  mutable std::uint64_t worldVersion_ = ~std::uint64_t{0};
   std::vector<std::unique_ptr<Component>> components_;
+  // A filter of the type ids (with their bases) of the components ever attached: a bit per id
+  // modulo 64. A clear bit says no component of that type is here, so most lookups on an
+  // entity without the type end at once; a set one only means maybe (components that went
+  // keep their bits). Worked out again after an attach, on the next lookup.
+  mutable std::uint64_t typeBits_ = 0;
+  mutable bool typeBitsStale_ = false;
+  void refreshTypeBits() const;
+  bool mayHold(int typeId) const {
+    if (typeBitsStale_) refreshTypeBits();
+    return (typeBits_ >> (static_cast<unsigned>(typeId) & 63u)) & 1u;
+  }
 };
 
 template <class T>

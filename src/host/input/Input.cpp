@@ -145,6 +145,9 @@ void Input::apply(const ScriptEvent& e) {
     case ScriptEvent::Kind::Quit:
       scriptQuit_ = true;
       return;
+    case ScriptEvent::Kind::Unfocus:
+      focusLost_ = true;
+      break;
     case ScriptEvent::Kind::Delta:
       return;  // the application reads it through scriptedDelta
     case ScriptEvent::Kind::ScreenSize:
@@ -223,7 +226,8 @@ void Input::beginFrame(Game& game) {
   up_.clear();
   clicks_.clear();
   typed_.clear();
-  focusLost_ = focusLostPending_;
+  // While a replay plays, the window's focus is not the run's: it lost it where the replay says.
+  focusLost_ = focusLostPending_ && !replaying();
   focusLostPending_ = false;
   pointerDown_ = pointerUp_ = false;
   std::erase_if(touches_, [](const Touch& f) { return f.up; });
@@ -235,13 +239,30 @@ void Input::beginFrame(Game& game) {
     recordedDelta_ = std::clamp(t.unscaledDeltaTime, kMinFrameTime, kMaxFrameTime);
     record(ScriptEvent{frame_, ScriptEvent::Kind::Delta, 0, {}, recordedDelta_, {}});
   }
+  if (capturing_ && t.unscaledDeltaTime != capturedDelta_ && t.unscaledDeltaTime > 0) {
+    capturedDelta_ = std::clamp(t.unscaledDeltaTime, kMinFrameTime, kMaxFrameTime);
+    captured_.push_back(ScriptEvent{frame_, ScriptEvent::Kind::Delta, 0, {}, capturedDelta_, {}});
+    if (captured_.size() > kMaxCaptured) {  // a window's frame times change every frame
+      capturing_ = false;
+      captured_ = {};
+    }
+  }
 
   // Script lines for this frame (and any for frames already past, such as frame 0) first, then
   // what the devices did since the last frame.
+  // A focus lost is kept in a recording (the game may pause on it), so it replays too.
+  if (focusLost_) record(ScriptEvent{frame_, ScriptEvent::Kind::Unfocus, 0, {}, 0, {}});
   while (scriptNext_ < script_.events.size() && script_.events[scriptNext_].frame <= frame_)
     apply(script_.events[scriptNext_++]);
   std::vector<ScriptEvent> events;
   events.swap(pending_);
+  if (replaying()) {
+    // Only the run steers while it plays; the mouse still reaches the menus.
+    std::erase_if(events, [](const ScriptEvent& e) {
+      using K = ScriptEvent::Kind;
+      return e.kind != K::PointerDown && e.kind != K::PointerUp && e.kind != K::PointerMove && e.kind != K::Click;
+    });
+  }
   for (const ScriptEvent& e : events) apply(e);
   if (scriptQuit_) game.quit();  // the frame still runs; the application stops after it
 

@@ -118,6 +118,29 @@ class Input : public System {
   /// flushed each frame. LoadError when the file cannot be written, or is a folder, a pipe or a
   /// device.
   void startRecording(const std::filesystem::path& file);
+  /// The same, with `#@ NAME VALUE` header lines first (the game's version, the first scene).
+  void startRecording(const std::filesystem::path& file,
+                      const std::vector<std::pair<std::string, std::string>>& header);
+
+  /// Keeps what the player does from the next frame on in memory, each event with its frame
+  /// (the game keeps a level's run this way). The keys and gamepad buttons held now, and the
+  /// sticks off centre, come first as lines of the next frame; the frame time follows whenever
+  /// it changes, as a recording writes it. Starting again drops what was kept. A capture that
+  /// grows past kMaxCaptured events stops (and drops what it kept).
+  void startCapture();
+  static constexpr std::size_t kMaxCaptured = 1u << 20;
+  void stopCapture() { capturing_ = false; }
+  bool capturing() const { return capturing_; }
+  const std::vector<ScriptEvent>& captured() const { return captured_; }
+
+  /// Plays a kept run: the script's frame F acts in frame `offset` + F, in place of any script
+  /// set before. While it has lines left, keys, gamepads and fingers are not listened to (so
+  /// nothing but the run steers), the mouse still is (the menus and the pause button).
+  void playReplay(InputScript script, std::uint64_t offset);
+  /// A replay is playing and has lines left.
+  bool replaying() const { return replay_ && scriptNext_ < script_.events.size(); }
+  /// Drops the rest of a replay (leaving its level).
+  void stopReplay();
   /// The window lost the keyboard focus since the previous frame (the player switched away).
   bool focusLost() const { return focusLost_; }
   /// Marks the focus as lost for the next frame (what the window event does).
@@ -195,6 +218,10 @@ class Input : public System {
   std::unique_ptr<std::ofstream> recording_;
   std::filesystem::path recordingPath_;
   float recordedDelta_ = -1;
+  bool capturing_ = false;
+  std::vector<ScriptEvent> captured_;
+  float capturedDelta_ = -1;
+  bool replay_ = false;  // the script is a replay: devices wait until it has played
   bool recordingFailed_ = false;
   std::uint64_t frame_ = 0;
   bool devices_ = false;

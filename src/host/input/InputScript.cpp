@@ -77,6 +77,13 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
       return LoadError(source + ":" + std::to_string(lineNo) + ": " + why + " in '" + std::string(trim(line)) + "'");
     };
     std::string_view rest = trim(line);
+    if (rest.substr(0, 2) == "#@") {
+      std::string_view entry = rest.substr(2);
+      std::string_view name = firstWord(entry);
+      if (name.empty()) throw bad("a header line needs a name after '#@'");
+      script.setHeader(std::string(name), std::string(entry));
+      continue;
+    }
     if (rest.empty() || rest.front() == '#') continue;
 
     ScriptEvent e;
@@ -122,6 +129,10 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
         if (rest.empty()) throw bad("type needs the text to type");
         e.kind = ScriptEvent::Kind::Text;
         e.entity = std::string(rest);
+      } else if (word == "unfocus") {
+        // The window lost the keyboard focus (the player switched away), as a recording writes it.
+        if (!rest.empty()) throw bad("unfocus takes nothing after it");
+        e.kind = ScriptEvent::Kind::Unfocus;
       } else if (word == "quit") {
         // The run ends after this frame, as the window's close button ends it.
         if (!rest.empty()) throw bad("quit takes nothing after it");
@@ -203,13 +214,113 @@ InputScript InputScript::load(const fs::path& file) {
   return parse(text, name);
 }
 
+std::string InputScript::eventText(const ScriptEvent& e) {
+  std::string line;
+  switch (e.kind) {
+    case ScriptEvent::Kind::Press:
+      line = "+" + Key::name(e.key);
+      break;
+    case ScriptEvent::Kind::Release:
+      line = "-" + Key::name(e.key);
+      break;
+    case ScriptEvent::Kind::Click:
+      line = "click " + e.entity;
+      break;
+    case ScriptEvent::Kind::Text:
+      line = "type " + e.entity;
+      break;
+    case ScriptEvent::Kind::Delta:
+      line = "dt " + formatFloat(e.value);
+      break;
+    case ScriptEvent::Kind::Quit:
+      line = "quit";
+      break;
+    case ScriptEvent::Kind::Unfocus:
+      line = "unfocus";
+      break;
+    case ScriptEvent::Kind::ScreenSize:
+      line = "size " + std::to_string(static_cast<int>(e.point.x)) + "x" + std::to_string(static_cast<int>(e.point.y));
+      break;
+    case ScriptEvent::Kind::PointerDown:
+      line = "+Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y);
+      break;
+    case ScriptEvent::Kind::PointerUp:
+      line = "-Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y);
+      break;
+    case ScriptEvent::Kind::PointerMove:
+      line = "Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y);
+      break;
+    case ScriptEvent::Kind::TouchDown:
+    case ScriptEvent::Kind::TouchUp:
+    case ScriptEvent::Kind::TouchMove:
+      line = std::string(e.kind == ScriptEvent::Kind::TouchDown ? "+Touch "
+                         : e.kind == ScriptEvent::Kind::TouchUp ? "-Touch "
+                                                                : "Touch ") +
+             std::to_string(e.finger) + " " + formatFloat(e.point.x) + " " + formatFloat(e.point.y);
+      break;
+    case ScriptEvent::Kind::PadAxis:
+      line = std::string("Pad:") + SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.key)) +
+             " " + formatFloat(e.value);
+      break;
+  }
+  return line;
+}
+
+std::string InputScript::headerValue(std::string_view name) const {
+  for (const auto& [n, v] : header)
+    if (n == name) return v;
+  return {};
+}
+
+void InputScript::setHeader(const std::string& name, const std::string& value) {
+  for (auto& [n, v] : header)
+    if (n == name) {
+      v = value;
+      return;
+    }
+  header.emplace_back(name, value);
+}
+
+std::string InputScript::text() const {
+  std::string out;
+  for (const auto& [n, v] : header) out += "#@ " + n + (v.empty() ? "" : " " + v) + "\n";
+  for (const ScriptEvent& e : events) out += std::to_string(e.frame) + " " + eventText(e) + "\n";
+  return out;
+}
+
 // --- playing and recording -----------------------------------------------------------------
 
+void Input::startCapture() {
+  capturing_ = true;
+  captured_.clear();
+  capturedDelta_ = -1;
+  for (int code : held_) captured_.push_back(ScriptEvent{frame_ + 1, ScriptEvent::Kind::Press, code, {}, 0, {}});
+  for (const auto& [axis, value] : padAxes_)
+    if (value != 0) captured_.push_back(ScriptEvent{frame_ + 1, ScriptEvent::Kind::PadAxis, axis, {}, value, {}});
+}
+
+void Input::playReplay(InputScript script, std::uint64_t offset) {
+  for (ScriptEvent& e : script.events) e.frame += offset;
+  setScript(std::move(script));
+  replay_ = true;
+}
+
+void Input::stopReplay() {
+  if (!replay_) return;
+  script_ = {};
+  scriptNext_ = 0;
+  scriptedDeltas_.clear();
+  scriptedSizes_.clear();
+  replay_ = false;
+}
+
 void Input::setScript(InputScript script) {
+  replay_ = false;
   script_ = std::move(script);
   scriptNext_ = 0;
   scriptQuit_ = false;
   scriptedDeltas_.clear();
+  scriptedSizes_.clear();
   for (const ScriptEvent& e : script_.events)
     if (e.kind == ScriptEvent::Kind::Delta)
       scriptedDeltas_[e.frame] = e.value;
@@ -229,7 +340,9 @@ std::optional<float> Input::scriptedDelta(std::uint64_t frame) const {
   return std::prev(it)->second;
 }
 
-void Input::startRecording(const fs::path& file) {
+void Input::startRecording(const fs::path& file) { startRecording(file, {}); }
+
+void Input::startRecording(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& header) {
   // Only a plain file (or a new one): a device would swallow the recording or never take it.
   std::error_code ec;
   const fs::file_status st = fs::status(file, ec);
@@ -237,6 +350,7 @@ void Input::startRecording(const fs::path& file) {
     throw LoadError(file.string() + ": the input recording must go to a file, not a folder, a pipe or a device");
   auto out = std::make_unique<std::ofstream>(file, std::ios::binary | std::ios::trunc);
   if (!*out) throw LoadError(file.string() + ": cannot write the input recording");
+  for (const auto& [name, value] : header) *out << "#@ " << name << (value.empty() ? "" : " " + value) << '\n';
   *out << "# skokan input recording: FRAME +KEY, FRAME -KEY, FRAME click ENTITY, FRAME dt SECONDS\n";
   recording_ = std::move(out);
   recordingPath_ = file;
@@ -255,53 +369,15 @@ std::string Input::finishRecording() {
 }
 
 void Input::record(const ScriptEvent& e) {
-  if (!recording_) return;
-  std::string line = std::to_string(e.frame) + " ";
-  switch (e.kind) {
-    case ScriptEvent::Kind::Press:
-      line += "+" + Key::name(e.key);
-      break;
-    case ScriptEvent::Kind::Release:
-      line += "-" + Key::name(e.key);
-      break;
-    case ScriptEvent::Kind::Click:
-      line += "click " + e.entity;
-      break;
-    case ScriptEvent::Kind::Text:
-      line += "type " + e.entity;
-      break;
-    case ScriptEvent::Kind::Delta:
-      line += "dt " + formatFloat(e.value);
-      break;
-    case ScriptEvent::Kind::Quit:
-      line += "quit";
-      break;
-    case ScriptEvent::Kind::ScreenSize:
-      line += "size " + std::to_string(static_cast<int>(e.point.x)) + "x" + std::to_string(static_cast<int>(e.point.y));
-      break;
-    case ScriptEvent::Kind::PointerDown:
-      line += "+Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y);
-      break;
-    case ScriptEvent::Kind::PointerUp:
-      line += "-Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y);
-      break;
-    case ScriptEvent::Kind::PointerMove:
-      line += "Pointer " + formatFloat(e.point.x) + " " + formatFloat(e.point.y);
-      break;
-    case ScriptEvent::Kind::TouchDown:
-    case ScriptEvent::Kind::TouchUp:
-    case ScriptEvent::Kind::TouchMove:
-      line += std::string(e.kind == ScriptEvent::Kind::TouchDown ? "+Touch "
-                          : e.kind == ScriptEvent::Kind::TouchUp ? "-Touch "
-                                                                 : "Touch ") +
-              std::to_string(e.finger) + " " + formatFloat(e.point.x) + " " + formatFloat(e.point.y);
-      break;
-    case ScriptEvent::Kind::PadAxis:
-      line += std::string("Pad:") + SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.key)) +
-              " " + formatFloat(e.value);
-      break;
+  if (capturing_ && e.kind != ScriptEvent::Kind::Delta) {
+    captured_.push_back(e);
+    if (captured_.size() > kMaxCaptured) {
+      capturing_ = false;
+      captured_ = {};
+    }
   }
-  *recording_ << line << '\n';
+  if (!recording_) return;
+  *recording_ << std::to_string(e.frame) << ' ' << InputScript::eventText(e) << '\n';
 }
 
 }  // namespace host

@@ -28,7 +28,8 @@ struct ScriptEvent {
     TouchMove,
     ScreenSize,
     Text,
-    Quit
+    Quit,
+    Unfocus
   };
   std::uint64_t frame = 0;
   Kind kind = Kind::Press;
@@ -48,6 +49,19 @@ struct InputScript {
   static constexpr long long kMaxScriptBytes = 64ll << 20;
 
   std::vector<ScriptEvent> events;  // sorted by frame, file order kept within a frame
+  /// The header: `#@ NAME VALUE` lines (the game's version, the level, what the run started
+  /// with). Older readers take them for comments. Names in file order; a name given twice keeps
+  /// its last value.
+  std::vector<std::pair<std::string, std::string>> header;
+
+  /// The header's value of a name, or empty when the script has none.
+  std::string headerValue(std::string_view name) const;
+  /// Sets (or adds) a header value.
+  void setHeader(const std::string& name, const std::string& value);
+  /// The script as text: the header lines, then a line per event (the format load reads).
+  std::string text() const;
+  /// One event as a script line, without the frame ("+Space", "click Play 1", "dt 0.0166").
+  static std::string eventText(const ScriptEvent& e);
 
   /// Reads a script; LoadError names the file and the line of the first bad line, or says it is
   /// not a plain file or larger than kMaxScriptBytes.

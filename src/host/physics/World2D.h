@@ -24,9 +24,11 @@
 // Ray casts see the world as of the call: pending transform changes are pushed first (a
 // cheap check when nothing moved).
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/core/Math.h"
 #include "host/core/Project.h"
@@ -74,6 +76,11 @@ class World2D : public System {
   /// distance 0; with it off, such colliders are ignored.
   RayHit raycast(Vec2 origin, Vec2 dir, float maxDistance, LayerMask mask = LayerMask::all());
 
+  /// Whether a collider that a ray on the mask's layers could hit lies near the box from min
+  /// to max: its bounds (as the broad phase keeps them, a little larger than the shape)
+  /// overlap the box. False means no ray inside the box can hit anything on those layers.
+  bool anyNear(Vec2 min, Vec2 max, LayerMask mask);
+
   /// The nearest collider containing a point, on the mask's layers, or nullptr.
   Collider* overlapPoint(Vec2 point, LayerMask mask = LayerMask::all());
 
@@ -92,6 +99,16 @@ class World2D : public System {
   b2World& world();
   /// Colliders in the world.
   int colliderCount() const;
+  /// Rays cast since the world was made (for benchmarks and reports).
+  std::uint64_t raysCast() const { return raysCast_; }
+  /// One ray as it was asked for.
+  struct RayAsked {
+    Vec2 origin, dir;
+    float maxDistance;
+    LayerMask mask;
+  };
+  /// For benchmarks: while set, every ray cast is also written here.
+  std::vector<RayAsked>* rayLog = nullptr;
 
   // System
   void physicsStep(Game& game, float step) override;
@@ -121,6 +138,7 @@ class World2D : public System {
   void updatePairs(Game& game);
 
   std::unique_ptr<Impl> impl_;
+  std::uint64_t raysCast_ = 0;
 };
 
 }  // namespace host

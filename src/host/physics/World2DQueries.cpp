@@ -47,12 +47,17 @@ struct RayCallback {
 }  // namespace
 
 RayHit World2D::raycast(Vec2 origin, Vec2 dir, float maxDistance, LayerMask mask) {
+  ++raysCast_;
+  if (rayLog) rayLog->push_back({origin, dir, maxDistance, mask});
   flush();
   RayHit hit;
   if (!finite(origin) || !finite(dir) || std::isnan(maxDistance) || maxDistance < 0) return hit;
-  const float len = glm::length(dir);
-  if (len <= 0) return hit;
-  dir /= len;
+  // Most rays come as unit directions: those need no division.
+  if (const float len2 = glm::dot(dir, dir); len2 != 1.0f) {
+    const float len = std::sqrt(len2);
+    if (len <= 0) return hit;
+    dir /= len;
+  }
   Impl& m = *impl_;
   const b2BroadPhase& bp = m.world.GetContactManager().m_broadPhase;
   RayCallback cb{&bp, mask, raysStartInColliders, raysHitTriggers};
@@ -104,6 +109,31 @@ RayHit World2D::raycast(Vec2 origin, Vec2 dir, float maxDistance, LayerMask mask
     DebugDraw::line(Vec3(origin, 0), Vec3(origin + dir * shown, 0), hit ? Color::red() : Color::green());
   }
   return hit;
+}
+
+bool World2D::anyNear(Vec2 min, Vec2 max, LayerMask mask) {
+  flush();
+  if (!finite(min) || !finite(max)) return true;  // no box to rule anything out
+  struct Cb {
+    const b2BroadPhase* broadPhase;
+    LayerMask mask;
+    bool triggers;
+    bool found = false;
+    bool QueryCallback(int32 proxyId) {
+      auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+      auto* c = reinterpret_cast<Collider*>(proxy->fixture->GetUserData().pointer);
+      if (!mask.contains(c->entity().layer()) || (c->isTrigger && !triggers)) return true;
+      found = true;
+      return false;
+    }
+  };
+  const b2BroadPhase& bp = impl_->world.GetContactManager().m_broadPhase;
+  Cb cb{&bp, mask, raysHitTriggers};
+  b2AABB box;
+  box.lowerBound.Set(std::min(min.x, max.x), std::min(min.y, max.y));
+  box.upperBound.Set(std::max(min.x, max.x), std::max(min.y, max.y));
+  bp.Query(&cb, box);
+  return cb.found;
 }
 
 Collider* World2D::overlapPoint(Vec2 point, LayerMask mask) {

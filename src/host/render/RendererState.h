@@ -151,18 +151,33 @@ enum class WidgetLayer { Hud, Panels };
 template <class F>
 void forEachWidget(Game& game, WidgetLayer layer, F&& f) {
   game.forEachEntity([&](Entity& e) {
-    if (!e.activeInHierarchy()) return;
     LayoutRect* lr = e.findComponent<LayoutRect>();
-    if (!lr || !lr->enabled()) return;
+    if (!lr || !lr->enabled() || !e.activeInHierarchy()) return;
     if (lr->inPanel() != (layer == WidgetLayer::Panels)) return;
     f(e, lr->screenRect());
   });
 }
-/// Both layers, the HUD's first: the order in which they are drawn.
+/// Both layers, the HUD's first: the order in which they are drawn. One walk over the
+/// entities: the panels' widgets are held back until the HUD's are done, so f must leave the
+/// widgets as they are (it only looks).
 template <class F>
 void forEachWidget(Game& game, F&& f) {
-  forEachWidget(game, WidgetLayer::Hud, f);
-  forEachWidget(game, WidgetLayer::Panels, f);
+  struct Held {
+    Entity* entity;
+    LayoutRect* rect;
+  };
+  thread_local std::vector<Held> panels;
+  const std::size_t from = panels.size();  // a nested walk keeps what the outer one holds
+  game.forEachEntity([&](Entity& e) {
+    LayoutRect* lr = e.findComponent<LayoutRect>();
+    if (!lr || !lr->enabled() || !e.activeInHierarchy()) return;
+    if (lr->inPanel())
+      panels.push_back({&e, lr});
+    else
+      f(e, lr->screenRect());
+  });
+  for (std::size_t i = from; i < panels.size(); ++i) f(*panels[i].entity, panels[i].rect->screenRect());
+  panels.resize(from);
 }
 
 struct Renderer::State {
@@ -220,6 +235,7 @@ struct Renderer::State {
   Ref<Entity> focus;               // the widget keys and gamepads act on
   float insets[4] = {0, 0, 0, 0};  // safe area: left, top, right, bottom, screen pixels
   float pointPixels = 0;           // pixels per point given by the platform (0: as the window says)
+  bool platformText = false;       // typed text comes whole from the platform's own text box
   bool focusShown = true;          // the ring is drawn while keys or a gamepad are in use
   int stickHeld = 0;               // the way the stick is pushed now (1 up, 2 down, 3 left, 4 right)
   Game* lastGame = nullptr;

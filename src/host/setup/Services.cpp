@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "host/audio/Audio.h"
+#include "host/core/Codec.h"
 #include "host/core/Game.h"
 #include "host/input/Input.h"
 #include "host/physics/World2D.h"
@@ -14,8 +15,21 @@ namespace host {
 void addServices(Game& game, const Services& s) {
   if (s.input) {
     auto& input = game.addSystem(std::make_unique<Input>(game.project(), s.inputDevices));
-    if (s.inputScript) input.setScript(InputScript::load(*s.inputScript));
-    if (s.inputRecord) input.startRecording(*s.inputRecord);
+    if (s.inputScript) {
+      InputScript script = InputScript::load(*s.inputScript);
+      // A recording names the version that made it: another version's would play out otherwise.
+      const std::string made = script.headerValue("skokan");
+      if (!s.version.empty() && !made.empty() && made != s.version)
+        throw LoadError(s.inputScript->string() + ": recorded by skokan " + made + ", this is skokan " + s.version +
+                        "; a recording plays only in the version that made it");
+      input.setScript(std::move(script));
+    }
+    if (s.inputRecord) {
+      std::vector<std::pair<std::string, std::string>> header;
+      if (!s.version.empty()) header.emplace_back("skokan", s.version);
+      if (!s.firstScene.empty()) header.emplace_back("level", s.firstScene);
+      input.startRecording(*s.inputRecord, header);
+    }
   }
   if (s.physics2D) game.addSystem(std::make_unique<World2D>(game.project()));
   if (s.physics3D) game.addSystem(std::make_unique<World3D>());

@@ -26,6 +26,10 @@ struct Services {
   bool inputDevices = false;
   std::optional<std::filesystem::path> inputScript{};
   std::optional<std::filesystem::path> inputRecord{};
+  /// The game's version: a script whose `#@ skokan` header names another is refused (LoadError),
+  /// and a recording starts with that header and the `#@ level` it starts in.
+  std::string version{};
+  std::string firstScene{};
   bool physics2D = false;
   bool physics3D = false;
   /// Sound from the project's assets/sounds, mixed on the loopback device unless soundDevice.

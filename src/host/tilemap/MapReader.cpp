@@ -9,7 +9,9 @@
 #include <set>
 
 #include "host/core/Game.h"
+#include "host/core/Project.h"
 #include "host/core/Registry.h"
+#include "host/core/SceneLoader.h"
 #include "host/render/TileMap.h"
 #include "host/tilemap/TiledXml.h"
 
@@ -273,6 +275,7 @@ class Reader {
     ts.firstGid = static_cast<std::uint32_t>(first);
     const Json* def = &entry;
     Json external;
+    TiledPlaces tilesetPlaces;  // the lines of an XML tileset's tiles
     std::filesystem::path where = base;
     if (entry.contains("source")) {
       const std::string source = text(entry, "source");
@@ -282,7 +285,7 @@ class Reader {
         refuse(ts.label + ": tilesets are .tsj or .tsx files");
       if (!std::filesystem::exists(path)) refuse(ts.label + ": missing (" + path.string() + ")");
       ts.source = std::filesystem::weakly_canonical(path);
-      external = readTiledFile(path);
+      external = readTiledFile(path, &tilesetPlaces);
       inputs_.push_back(path);
       def = &external;
       where = path.parent_path();
@@ -316,7 +319,7 @@ class Reader {
       if (ts.collection && ts.pictures.empty()) refuse("no atlas image and no tile with a picture of its own");
     } catch (const LoadError& e) {
       if (std::string(e.what()).rfind(ts.label, 0) == 0) throw;
-      throw LoadError(ts.label + ": " + e.what());
+      throw LoadError(ts.label + ": " + withLine(e.what(), tilesetPlaces));
     }
     return ts;
   }
@@ -657,7 +660,12 @@ class Reader {
           refuse("objects: every object needs an id");
         const int id = o["id"].get<int>();
         if (objectIds_.count(id)) refuse("object " + std::to_string(id) + ": the id is used twice");
-        Json r = resolveObject(o);
+        Json r;
+        try {
+          r = resolveObject(o);
+        } catch (const LoadError& e) {
+          throw LoadError("object " + std::to_string(id) + ": " + e.what());
+        }
         objectIds_[id] = "";
         const std::string name = r.value("name", "");
         if (!name.empty()) nameCount_[name]++;

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "host/core/Scene.h"
+#include "host/core/SceneLoader.h"
 
 namespace host {
 
@@ -320,6 +320,7 @@ class Converter {
     properties(t, out);
     Json tiles = Json::array();
     for (const pugi::xml_node& tile : t.children("tile")) {
+      if (tile.attribute("id")) note("tile " + std::string(tile.attribute("id").value()), tile);
       Json j = Json::object();
       attributes(tile, j, {"id"}, {"probability"}, {});
       image(tile, j);

@@ -30,7 +30,7 @@ namespace host {
 
 inline constexpr int kMaxXmlDepth = 64;
 inline constexpr std::size_t kMaxXmlBytes = 32u << 20;
-inline constexpr std::size_t kMaxXmlElements = 2'000'000;
+inline constexpr std::size_t kMaxXmlElements = 1'000'000;
 
 /// True for the editor's XML file names: .tmx, .tsx, .tx.
 bool isTiledXml(const std::filesystem::path& file);

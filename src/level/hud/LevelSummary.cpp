@@ -10,10 +10,6 @@
 
 HOST_COMPONENT(LevelSummary);
 
-namespace {
-constexpr int kCherryPoints = 5;  // what a cherry adds to the score
-}
-
 void LevelSummary::describe(host::TypeBuilder<LevelSummary>& t) {
   t.field("player", &LevelSummary::player, "the hopper whose score is counted")
       .field("labels", &LevelSummary::labels, "the summary label of each layout");

@@ -22,6 +22,9 @@ class LevelSummary : public host::Component {
 
   void frameTick() override;
 
+  /// What a cherry adds to the score.
+  static constexpr int kCherryPoints = 5;
+
   int levelScore() const;
   int cherriesPicked() const;
   int cherriesAtStart() const { return cherriesAtStart_; }

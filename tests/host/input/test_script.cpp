@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "host/core/Game.h"
+#include "host/core/Project.h"
 #include "host/input/Input.h"
 #include "support/TempDir.h"
 
@@ -214,4 +215,107 @@ TEST(InputScript, RecordingReplaysTheSameFrames) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("\n7 click Pause\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\n3 dt 0.0329999998\n"), std::string::npos) << text;
+}
+
+TEST(InputScript, HeaderLinesAreReadAndWrittenBack) {
+  auto s = InputScript::parse(
+      "#@ skokan 1.2.3\n"
+      "# a comment\n"
+      "#@ level Level01\n"
+      "#@ start live 5 score 0\n"
+      "#@ level Level02\n"  // the last value of a name counts
+      "5 +Right\n",
+      "s");
+  EXPECT_EQ(s.headerValue("skokan"), "1.2.3");
+  EXPECT_EQ(s.headerValue("level"), "Level02");
+  EXPECT_EQ(s.headerValue("start"), "live 5 score 0");
+  EXPECT_EQ(s.headerValue("missing"), "");
+  ASSERT_EQ(s.events.size(), 1u);
+  // Written and read again, the same header and events.
+  auto again = InputScript::parse(s.text(), "again");
+  EXPECT_EQ(again.header, s.header);
+  ASSERT_EQ(again.events.size(), 1u);
+  EXPECT_EQ(again.events[0].frame, 5u);
+  EXPECT_EQ(again.events[0].key, Key::Right);
+  EXPECT_THROW(InputScript::parse("#@\n", "s"), host::LoadError);
+}
+
+TEST(InputScript, ACaptureStartsWithWhatIsHeldAndKeepsTheFrameTimes) {
+  Game game(host::Project::load(SKOKAN_ASSETS_DIR));
+  auto& in = game.addSystem(std::make_unique<Input>(game.project()));
+  in.press(Key::Right);
+  game.frame(1.0f / 60);
+  in.startCapture();  // at the end of frame 1, Right held
+  in.press(Key::Space);
+  game.frame(1.0f / 60);  // frame 2
+  in.release(Key::Space);
+  game.frame(1.0f / 30);  // frame 3, a longer one
+  in.stopCapture();
+  in.release(Key::Right);
+  game.frame(1.0f / 60);
+  std::vector<std::string> lines;
+  for (const auto& e : in.captured()) lines.push_back(std::to_string(e.frame) + " " + InputScript::eventText(e));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"2 +Right", "2 dt 0.0166666675", "2 +Space", "3 dt 0.0333333351", "3 -Space"}));
+}
+
+TEST(InputScript, AReplayPlaysShiftedAndOnlyItSteersUntilItEnds) {
+  Game game(host::Project::load(SKOKAN_ASSETS_DIR));
+  auto& in = game.addSystem(std::make_unique<Input>(game.project()));
+  game.runFrames(10, 1.0f / 60);
+  in.playReplay(InputScript::parse("1 +Right\n3 -Right\n", "replay"), game.time().frame);
+  std::vector<std::string> log;
+  for (int i = 0; i < 5; ++i) {
+    if (i == 1) in.press(Key::Left);  // a key of the player's own, while the replay steers
+    if (i == 3) in.press(Key::Left);  // and once it is over
+    game.frame(1.0f / 60);
+    log.push_back(std::to_string(in.frame()) + ":" + std::to_string(static_cast<int>(in.axisRaw("Horizontal"))) +
+                  (in.replaying() ? " replay" : ""));
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"11:1 replay", "12:1 replay", "13:0", "14:-1", "15:-1"}));
+  in.playReplay(InputScript::parse("1 +Right\n", "replay"), game.time().frame + 5);
+  EXPECT_TRUE(in.replaying());
+  in.stopReplay();
+  EXPECT_FALSE(in.replaying());
+}
+
+TEST(InputScript, ARecordingStartsWithItsHeader) {
+  testsupport::TempDir tmp("recording-header");
+  const auto file = tmp / "session.input";
+  {
+    Game game(host::Project::load(SKOKAN_ASSETS_DIR));
+    auto& in = game.addSystem(std::make_unique<Input>(game.project()));
+    in.startRecording(file, {{"skokan", "9.9.9"}, {"level", "Level03"}});
+    in.press(Key::Space);
+    game.frame(1.0f / 60);
+    EXPECT_TRUE(in.finishRecording().empty());
+  }
+  auto s = InputScript::load(file);
+  EXPECT_EQ(s.headerValue("skokan"), "9.9.9");
+  EXPECT_EQ(s.headerValue("level"), "Level03");
+  ASSERT_FALSE(s.events.empty());
+}
+
+TEST(InputScript, AFocusLostIsRecordedAndReplayedButNotTakenFromTheWindowDuringAReplay) {
+  Game game(host::Project::load(SKOKAN_ASSETS_DIR));
+  auto& in = game.addSystem(std::make_unique<Input>(game.project()));
+  in.startCapture();
+  in.press(Key::Right);
+  game.frame(1.0f / 60);  // frame 1
+  in.loseFocus();         // the player switches away: every key let go, the focus lost
+  game.frame(1.0f / 60);  // frame 2
+  EXPECT_TRUE(in.focusLost());
+  std::vector<std::string> lines;
+  for (const auto& e : in.captured()) lines.push_back(std::to_string(e.frame) + " " + InputScript::eventText(e));
+  EXPECT_EQ(lines, (std::vector<std::string>{"1 dt 0.0166666675", "1 +Right", "2 unfocus"}));
+
+  in.playReplay(InputScript::parse("2 unfocus\n5 +Left\n", "replay"), game.time().frame);
+  std::vector<bool> lost;
+  for (int i = 0; i < 3; ++i) {
+    in.loseFocus();  // the window's own focus changes are not the replay's
+    game.frame(1.0f / 60);
+    lost.push_back(in.focusLost());
+  }
+  EXPECT_EQ(lost, (std::vector<bool>{false, true, false}));
+  EXPECT_THROW(InputScript::parse("3 unfocus now\n", "s"), host::LoadError);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/core/Game.h"
+#include "host/core/SceneLoader.h"
 #include "host/physics/World2D.h"
 #include "host/tilemap/MapReader.h"
 #include "host/tilemap/TiledXml.h"
@@ -54,7 +55,12 @@ TEST_F(XmlGame, DamagedXmlIsRefusedNamingTheFileAndTheLine) {
   for (int i = 0; i < 200000; ++i) nested += "</group>";
   nested += "</map>\n";
   std::string wide = head + map;  // more elements than any map has, each cheap to write
-  for (int i = 0; i < 2'000'001; ++i) wide += "<a/>";
+  for (int i = 0; i < 1'000'001; ++i) wide += "<a/>";
+  // A tileset file of its own, whose second tile has a class the game does not know.
+  write("lava.tsx",
+        head + "<tileset name=\"lava\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"16\" columns=\"4\">\n" +
+            " <image source=\"" + (kAssets / "sprites" / "atlas.png").string() + "\" width=\"64\" height=\"64\"/>\n" +
+            " <tile id=\"0\" type=\"Solid\"/>\n <tile id=\"1\" type=\"Lava\"/>\n</tileset>\n");
   struct Case {
     const char* file;
     std::string text;
@@ -72,10 +78,17 @@ TEST_F(XmlGame, DamagedXmlIsRefusedNamingTheFileAndTheLine) {
        {"bytes.tmx: line 4", "not UTF-8"}},
       {"utf16.tmx", std::string("\xFF\xFE<\0m\0", 6), {"utf16.tmx: line 1", "UTF-16"}},
       {"nested.tmx", nested, {"nested.tmx: line 3", "nested deeper than 64 levels"}},
-      {"wide.tmx", wide, {"wide.tmx: line 1", "more than 2000000 elements"}},
+      {"wide.tmx", wide, {"wide.tmx: line 1", "more than 1000000 elements"}},
       {"missing.tmx",
        head + map + " <tileset firstgid=\"1\" source=\"nowhere.tsx\"/>\n</map>\n",
        {"missing.tmx: line 3: tileset 'nowhere.tsx': missing"}},
+      {"tileclass.tmx",
+       head + map + " <tileset firstgid=\"1\" source=\"lava.tsx\"/>\n</map>\n",
+       {"tileclass.tmx: line 3: tileset 'lava.tsx': line 5: tile 1: unknown tile class 'Lava'"}},
+      {"template.tmx",
+       head + map + " <objectgroup name=\"Things\">\n  <object id=\"4\" template=\"nowhere.tx\" x=\"0\" y=\"0\"/>\n" +
+           " </objectgroup>\n</map>\n",
+       {"template.tmx: line 4: object 4: object template 'nowhere.tx' is missing"}},
       {"number.tmx",
        head + map + " <layer name=\"Ground\" width=\"two\" height=\"2\"/>\n</map>\n",
        {"number.tmx: line 3", "<layer> width: expected a whole number, got \"two\""}},
