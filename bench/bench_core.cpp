@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "host/core/Game.h"
+#include "host/core/Project.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
 #include "host/core/Project.h"
-#include "host/core/Scene.h"
+#include "host/core/SceneLoader.h"
 #include "host/input/Input.h"
 #include "host/physics/World2D.h"
 #include "host/physics/World3D.h"

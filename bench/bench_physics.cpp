@@ -22,7 +22,8 @@ struct Ray {
   Vec2 origin, dir;
 };
 
-constexpr float kRayLength = 8.0f;  // a long mover ray; most rays of a tick are much shorter
+constexpr float kRayLength = 8.0f;   // a long mover ray; most rays of a tick are much shorter
+constexpr float kShortRay = 0.125f;  // a mover's usual ray: its skin and a frame's step
 
 /// A world of n static boxes of mixed sizes on a square field (about 4 boxes per 10 x 10
 /// units), on layers 0 to 3, with rays in random directions from random points.
@@ -73,16 +74,16 @@ struct Closest : b2RayCastCallback {
   }
 };
 
-float rawCast(b2World& world, const Ray& r) {
+float rawCast(b2World& world, const Ray& r, float length = kRayLength) {
   Closest cb;
   b2Vec2 p1(r.origin.x, r.origin.y);
-  b2Vec2 p2(r.origin.x + r.dir.x * kRayLength, r.origin.y + r.dir.y * kRayLength);
+  b2Vec2 p2(r.origin.x + r.dir.x * length, r.origin.y + r.dir.y * length);
   world.RayCast(&cb, p1, p2);
-  return cb.fixture ? cb.fraction * kRayLength : -1;
+  return cb.fixture ? cb.fraction * length : -1;
 }
 
-float hostCast(host::World2D& p, const Ray& r, host::LayerMask mask) {
-  host::RayHit h = p.raycast(r.origin, r.dir, kRayLength, mask);
+float hostCast(host::World2D& p, const Ray& r, host::LayerMask mask, float length = kRayLength) {
+  host::RayHit h = p.raycast(r.origin, r.dir, length, mask);
   return h ? h.distance : -1;
 }
 
@@ -103,18 +104,20 @@ void BM_RaycastHost(benchmark::State& state) {
 }
 
 /// Both casts interleaved in batches within one benchmark, so the ratio is measured under the
-/// same conditions; counters: ns per raw cast, ns per host cast, host / raw.
+/// same conditions; counters: ns per raw cast, ns per host cast, host / raw. The third
+/// argument: 1 for long rays (8 units), 0 for short ones (1/8 unit, a mover's usual ray).
 void BM_RaycastOverhead(benchmark::State& state) {
   RayWorld& w = worldOf(static_cast<int>(state.range(0)));
   w.physics->raysStartInColliders = state.range(1) != 0;
+  const float length = state.range(2) != 0 ? kRayLength : kShortRay;
   using Clock = std::chrono::steady_clock;
   double rawNs = 0, hostNs = 0;
   long casts = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    for (const Ray& r : w.rays) benchmark::DoNotOptimize(rawCast(w.physics->world(), r));
+    for (const Ray& r : w.rays) benchmark::DoNotOptimize(rawCast(w.physics->world(), r, length));
     auto t1 = Clock::now();
-    for (const Ray& r : w.rays) benchmark::DoNotOptimize(hostCast(*w.physics, r, host::LayerMask::all()));
+    for (const Ray& r : w.rays) benchmark::DoNotOptimize(hostCast(*w.physics, r, host::LayerMask::all(), length));
     auto t2 = Clock::now();
     rawNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
     hostNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
@@ -129,8 +132,8 @@ void BM_RaycastOverhead(benchmark::State& state) {
 BENCHMARK(BM_RaycastRawBox2D)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_RaycastHost)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->ArgNames({"colliders", "startInside"});
 BENCHMARK(BM_RaycastOverhead)
-    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
-    ->ArgNames({"colliders", "startInside"})
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}, {1, 0}})
+    ->ArgNames({"colliders", "startInside", "long"})
     ->Unit(benchmark::kMicrosecond);
 
 /// The mover's pattern: a kinematic body moved by code, then a ray cast (which first pushes

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/core/Game.h"
+#include "host/core/Project.h"
 #include "host/render/Camera.h"
 #include "host/render/LayoutRect.h"
 #include "host/render/Renderer.h"

@@ -11,6 +11,7 @@
 #include "host/audio/Listener.h"
 #include "host/audio/SoundSource.h"
 #include "host/core/Game.h"
+#include "host/core/Project.h"
 #include "host/input/Input.h"
 #include "host/store/SettingsStore.h"
 

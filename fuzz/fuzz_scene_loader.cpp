@@ -13,7 +13,7 @@
 
 #include "host/core/Game.h"
 #include "host/core/Log.h"
-#include "host/core/Scene.h"
+#include "host/core/SceneLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool quiet = (host::Log::setQuiet(true), true);

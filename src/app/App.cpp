@@ -9,6 +9,7 @@
 #include "flow/OptionsService.h"
 #include "host/audio/Audio.h"
 #include "host/core/Game.h"
+#include "host/core/Json.h"
 #include "host/core/Log.h"
 #include "host/input/Input.h"
 #include "host/render/Renderer.h"

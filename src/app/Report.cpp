@@ -4,6 +4,7 @@
 #include "flow/BestRuns.h"
 #include "flow/ManagerNummers.h"
 #include "host/core/Game.h"
+#include "host/core/Json.h"
 #include "host/core/Log.h"
 #include "host/render/Camera.h"
 #include "host/render/Image.h"

@@ -23,6 +23,7 @@ float sinDeg(float degrees) { return std::sin(degrees * host::kDeg2Rad); }
 float cosDeg(float degrees) { return std::cos(degrees * host::kDeg2Rad); }
 
 void drawRay(host::Vec2 origin, host::Vec2 dir) {
+  if (!host::DebugDraw::enabled()) return;
   host::DebugDraw::ray(host::Vec3(origin, 0), host::Vec3(dir, 0), 1.0f, host::Color::red());
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "../scenarios/Scenario.h"
+#include "host/core/Json.h"
 
 namespace {
 

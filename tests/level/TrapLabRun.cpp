@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../scenarios/Scenario.h"
+#include "host/core/Json.h"
 
 namespace {
 

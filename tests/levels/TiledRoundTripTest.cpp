@@ -16,6 +16,8 @@
 
 #include "../scenarios/Scenario.h"
 #include "host/core/Game.h"
+#include "host/core/Project.h"
+#include "host/core/SceneLoader.h"
 #include "host/tilemap/MapReader.h"
 #include "support/TempDir.h"
 

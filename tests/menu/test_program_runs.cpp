@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../scenarios/Scenario.h"
+#include "host/core/Json.h"
 #include "host/input/InputScript.h"
 
 namespace {

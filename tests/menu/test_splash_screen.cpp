@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host/core/Game.h"
+#include "host/core/Project.h"
 #include "menu/SplashScreen.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "../scenarios/Scenario.h"
+#include "host/core/Json.h"
 
 namespace {
 

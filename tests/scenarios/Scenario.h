@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/core/Codec.h"
+#include "host/core/Json.h"
 #include "support/TempDir.h"
 
 namespace scenario {

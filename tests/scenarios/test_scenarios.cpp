@@ -4,6 +4,7 @@
 #include <map>
 
 #include "Scenario.h"
+#include "host/core/Json.h"
 
 TEST(Program, HeadlessRunReportsTheFrames) {
   auto settings = scenario::tempPath("settings.json");

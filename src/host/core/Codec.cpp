@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "host/core/Game.h"
+#include "host/core/Json.h"
 #include "host/core/Log.h"
+#include "host/core/Project.h"
 #include "host/core/Registry.h"
 
 namespace host {
@@ -82,6 +84,73 @@ int LoadContext::layerIndex(const std::string& name) const {
 }
 
 void LoadContext::fail(const std::string& message) const { throw LoadError(message); }
+
+const std::string& textOf(const Json& v, const char* expected) {
+  if (!v.is_string()) wrongKind(v, expected);
+  return v.get_ref<const std::string&>();
+}
+
+void writeText(Json& out, const char* text) { out = text; }
+void writeNull(Json& out) { out = nullptr; }
+
+void readList(const Json& v, LoadContext& ctx, const std::function<void(size_t)>& size,
+              const std::function<void(size_t, const Json&)>& item) {
+  if (!v.is_array()) wrongKind(v, "a list");
+  size(v.size());
+  std::string where = ctx.where;
+  for (size_t i = 0; i < v.size(); ++i) {
+    ctx.where = where + "[" + std::to_string(i) + "]";
+    item(i, v[i]);
+  }
+  ctx.where = where;
+}
+
+void writeList(Json& out, size_t n, const std::function<void(size_t, Json&)>& item) {
+  out = Json::array();
+  for (size_t i = 0; i < n; ++i) {
+    Json one;
+    item(i, one);
+    out.push_back(std::move(one));
+  }
+}
+
+void Codec<bool>::read(const Json& v, bool& out, LoadContext&) {
+  if (!v.is_boolean()) wrongKind(v, "true or false");
+  out = v.get<bool>();
+}
+void Codec<bool>::write(bool v, Json& out) { out = v; }
+
+void Codec<int>::write(int v, Json& out) { out = v; }
+
+void Codec<float>::read(const Json& v, float& out, LoadContext&) {
+  if (!v.is_number()) wrongKind(v, "a number");
+  out = v.get<float>();
+}
+void Codec<float>::write(float v, Json& out) { out = v; }
+
+void Codec<std::string>::read(const Json& v, std::string& out, LoadContext&) {
+  if (!v.is_string()) wrongKind(v, "a string");
+  out = v.get<std::string>();
+}
+void Codec<std::string>::write(const std::string& v, Json& out) { out = v; }
+
+void Codec<Vec2>::write(Vec2 v, Json& out) { out = Json::array({v.x, v.y}); }
+void Codec<Vec3>::write(Vec3 v, Json& out) { out = Json::array({v.x, v.y, v.z}); }
+void Codec<Quat>::read(const Json& v, Quat& out, LoadContext& ctx) {
+  Vec3 e;
+  Codec<Vec3>::read(v, e, ctx);
+  out = quatFromEuler(e);
+}
+void Codec<Quat>::write(Quat q, Json& out) { Codec<Vec3>::write(eulerFromQuat(q), out); }
+void Codec<Color>::write(Color c, Json& out) { out = Json::array({c.r, c.g, c.b, c.a}); }
+void Codec<Rect>::write(Rect r, Json& out) { out = Json::array({r.x, r.y, r.width, r.height}); }
+void Codec<LayerMask>::write(LayerMask m, Json& out) { out = m.bits; }
+void Codec<TemplateRef>::write(const TemplateRef& t, Json& out) {
+  if (t.empty())
+    out = nullptr;
+  else
+    out = t.name;
+}
 
 void Codec<int>::read(const Json& v, int& out, LoadContext&) {
   if (v.is_number_integer() || v.is_number_unsigned()) {
@@ -173,9 +242,11 @@ void Codec<Ref<Entity>>::read(const Json& v, Ref<Entity>& out, LoadContext& ctx)
   ctx.later([slot, id, &ctx] { *slot = ctx.resolve(id); });
 }
 
-Json Codec<Ref<Entity>>::write(const Ref<Entity>& r) {
-  if (Entity* e = r.get()) return e->name();
-  return nullptr;
+void Codec<Ref<Entity>>::write(const Ref<Entity>& r, Json& out) {
+  if (Entity* e = r.get())
+    out = e->name();
+  else
+    out = nullptr;
 }
 
 Component* findNamedComponent(Entity& e, const char* typeName) {
@@ -186,9 +257,11 @@ Component* findNamedComponent(Entity& e, const char* typeName) {
   return nullptr;
 }
 
-Json writeComponentRef(const Component* c) {
-  if (!c) return nullptr;
-  return c->entity().name();
+void writeComponentRef(const Component* c, Json& out) {
+  if (c)
+    out = c->entity().name();
+  else
+    out = nullptr;
 }
 
 void readComponentRef(const Json& v, LoadContext& ctx, std::function<bool(Entity&)> assign, const char* typeName,
@@ -237,11 +310,13 @@ void Codec<Action>::read(const Json& v, Action& out, LoadContext& ctx) {
   }
 }
 
-Json Codec<Action>::write(const Action& a) {
-  Json out = Json::array();
-  for (const auto& c : a.calls)
-    out.push_back({{"target", Codec<Ref<Entity>>::write(c.target)}, {"component", c.component}, {"method", c.method}});
-  return out;
+void Codec<Action>::write(const Action& a, Json& out) {
+  out = Json::array();
+  for (const auto& c : a.calls) {
+    Json target;
+    Codec<Ref<Entity>>::write(c.target, target);
+    out.push_back({{"target", target}, {"component", c.component}, {"method", c.method}});
+  }
 }
 
 void Action::operator()() const {

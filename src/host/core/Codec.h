@@ -3,12 +3,17 @@
 // kind a field can have: bool, int, float, string, 2D/3D vectors, colours, rectangles, layer
 // masks, rotations, enums, vectors of any of these, value records, entity and component
 // references, templates and method bindings (Action).
+//
+// The JSON library is only declared here (a field table names JSON values but never looks
+// inside them): every reader and writer of a value is defined in a .cpp, so a component's
+// source does not compile the library. Code that reads or builds JSON itself includes
+// host/core/Json.h.
 
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -63,51 +68,54 @@ struct LoadContext {
 std::string jsonKindName(const Json& v);
 [[noreturn]] void wrongKind(const Json& v, const char* expected);
 
+// Pieces of JSON work for the codecs below, defined out of line so the library stays unseen.
+/// The text of a string value; wrongKind(expected) for any other kind.
+const std::string& textOf(const Json& v, const char* expected);
+void writeText(Json& out, const char* text);
+void writeNull(Json& out);
+/// Reads a list: `size(n)` once, then `item(i, value)` for each item with ctx.where naming it;
+/// wrongKind for a value that is no list.
+void readList(const Json& v, LoadContext& ctx, const std::function<void(size_t)>& size,
+              const std::function<void(size_t, const Json&)>& item);
+/// Writes a list of n items, `item(i, out)` filling each one.
+void writeList(Json& out, size_t n, const std::function<void(size_t, Json&)>& item);
+
 template <class T, class Enable = void>
 struct Codec;  // no codec: the field's type cannot be authored
 
 template <>
 struct Codec<bool> {
   static const char* kind() { return "bool"; }
-  static void read(const Json& v, bool& out, LoadContext&) {
-    if (!v.is_boolean()) wrongKind(v, "true or false");
-    out = v.get<bool>();
-  }
-  static Json write(bool v) { return v; }
+  static void read(const Json& v, bool& out, LoadContext&);
+  static void write(bool v, Json& out);
 };
 
 template <>
 struct Codec<int> {
   static const char* kind() { return "int"; }
   static void read(const Json& v, int& out, LoadContext&);
-  static Json write(int v) { return v; }
+  static void write(int v, Json& out);
 };
 
 template <>
 struct Codec<float> {
   static const char* kind() { return "float"; }
-  static void read(const Json& v, float& out, LoadContext&) {
-    if (!v.is_number()) wrongKind(v, "a number");
-    out = v.get<float>();
-  }
-  static Json write(float v) { return v; }
+  static void read(const Json& v, float& out, LoadContext&);
+  static void write(float v, Json& out);
 };
 
 template <>
 struct Codec<std::string> {
   static const char* kind() { return "string"; }
-  static void read(const Json& v, std::string& out, LoadContext&) {
-    if (!v.is_string()) wrongKind(v, "a string");
-    out = v.get<std::string>();
-  }
-  static Json write(const std::string& v) { return v; }
+  static void read(const Json& v, std::string& out, LoadContext&);
+  static void write(const std::string& v, Json& out);
 };
 
 template <>
 struct Codec<Vec2> {
   static const char* kind() { return "2D vector"; }
   static void read(const Json& v, Vec2& out, LoadContext&);
-  static Json write(Vec2 v) { return Json::array({v.x, v.y}); }
+  static void write(Vec2 v, Json& out);
 };
 
 template <>
@@ -115,18 +123,14 @@ struct Codec<Vec3> {
   static const char* kind() { return "3D vector"; }
   /// [x, y, z], or [x, y] with z = 0.
   static void read(const Json& v, Vec3& out, LoadContext&);
-  static Json write(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+  static void write(Vec3 v, Json& out);
 };
 
 template <>
 struct Codec<Quat> {
   static const char* kind() { return "rotation (Euler degrees)"; }
-  static void read(const Json& v, Quat& out, LoadContext& ctx) {
-    Vec3 e;
-    Codec<Vec3>::read(v, e, ctx);
-    out = quatFromEuler(e);
-  }
-  static Json write(Quat q) { return Codec<Vec3>::write(eulerFromQuat(q)); }
+  static void read(const Json& v, Quat& out, LoadContext& ctx);
+  static void write(Quat q, Json& out);
 };
 
 template <>
@@ -134,14 +138,14 @@ struct Codec<Color> {
   static const char* kind() { return "colour"; }
   /// [r, g, b] or [r, g, b, a] in 0..1, a colour name, or "#RRGGBB" / "#RRGGBBAA".
   static void read(const Json& v, Color& out, LoadContext&);
-  static Json write(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
+  static void write(Color c, Json& out);
 };
 
 template <>
 struct Codec<Rect> {
   static const char* kind() { return "rectangle"; }
   static void read(const Json& v, Rect& out, LoadContext&);
-  static Json write(Rect r) { return Json::array({r.x, r.y, r.width, r.height}); }
+  static void write(Rect r, Json& out);
 };
 
 template <>
@@ -149,7 +153,7 @@ struct Codec<LayerMask> {
   static const char* kind() { return "layer mask"; }
   /// A list of layer names, or the mask as an integer.
   static void read(const Json& v, LayerMask& out, LoadContext&);
-  static Json write(LayerMask m) { return m.bits; }
+  static void write(LayerMask m, Json& out);
 };
 
 template <class T>
@@ -160,20 +164,16 @@ struct Codec<std::vector<T>> {
     return k.c_str();
   }
   static void read(const Json& v, std::vector<T>& out, LoadContext& ctx) {
-    if (!v.is_array()) wrongKind(v, "a list");
-    out.clear();
-    out.resize(v.size());  // sized before reading: references fill their slots later
-    std::string where = ctx.where;
-    for (size_t i = 0; i < v.size(); ++i) {
-      ctx.where = where + "[" + std::to_string(i) + "]";
-      Codec<T>::read(v[i], out[i], ctx);
-    }
-    ctx.where = where;
+    readList(
+        v, ctx,
+        [&out](size_t n) {
+          out.clear();
+          out.resize(n);  // sized before reading: references fill their slots later
+        },
+        [&out, &ctx](size_t i, const Json& item) { Codec<T>::read(item, out[i], ctx); });
   }
-  static Json write(const std::vector<T>& v) {
-    Json a = Json::array();
-    for (const auto& x : v) a.push_back(Codec<T>::write(x));
-    return a;
+  static void write(const std::vector<T>& v, Json& out) {
+    writeList(out, v.size(), [&v](size_t i, Json& item) { Codec<T>::write(v[i], item); });
   }
 };
 
@@ -185,20 +185,20 @@ template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static const char* kind() { return "name"; }
   static void read(const Json& v, E& out, LoadContext& ctx) {
-    if (!v.is_string()) wrongKind(v, "a name");
+    const std::string& text = textOf(v, "a name");
     for (const auto& [value, name] : EnumNames<E>::names)
-      if (v.get<std::string>() == name) {
+      if (text == name) {
         out = value;
         return;
       }
     std::string options;
     for (const auto& [value, name] : EnumNames<E>::names) options += std::string(options.empty() ? "" : ", ") + name;
-    ctx.fail("unknown name \"" + v.get<std::string>() + "\" (one of: " + options + ")");
+    ctx.fail("unknown name \"" + text + "\" (one of: " + options + ")");
   }
-  static Json write(E e) {
+  static void write(E e, Json& out) {
     for (const auto& [value, name] : EnumNames<E>::names)
-      if (value == e) return name;
-    return nullptr;
+      if (value == e) return writeText(out, name);
+    writeNull(out);
   }
 };
 
@@ -215,7 +215,7 @@ template <>
 struct Codec<TemplateRef> {
   static const char* kind() { return "template"; }
   static void read(const Json& v, TemplateRef& out, LoadContext& ctx);
-  static Json write(const TemplateRef& t) { return t.empty() ? Json(nullptr) : Json(t.name); }
+  static void write(const TemplateRef& t, Json& out);
 };
 
 /// Entity references are written as the entity's id (or name); null leaves them empty.
@@ -223,10 +223,10 @@ template <>
 struct Codec<Ref<Entity>> {
   static const char* kind() { return "entity reference"; }
   static void read(const Json& v, Ref<Entity>& out, LoadContext& ctx);
-  static Json write(const Ref<Entity>& r);
+  static void write(const Ref<Entity>& r, Json& out);
 };
 
-Json writeComponentRef(const Component* c);
+void writeComponentRef(const Component* c, Json& out);
 /// Reads an entity id now and, once every entity exists, assigns through `assign`; the message
 /// names the type by its mangled C++ name, or by `plainName` when given.
 void readComponentRef(const Json& v, LoadContext& ctx, std::function<bool(Entity&)> assign, const char* typeName,
@@ -280,7 +280,7 @@ struct Codec<NamedRef<Name>> {
         },
         nullptr, Name.text);
   }
-  static Json write(const NamedRef<Name>& r) { return writeComponentRef(r.get()); }
+  static void write(const NamedRef<Name>& r, Json& out) { writeComponentRef(r.get(), out); }
 };
 
 template <class T>
@@ -298,7 +298,7 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         },
         typeid(T).name());
   }
-  static Json write(const Ref<T>& r) { return writeComponentRef(r.get()); }
+  static void write(const Ref<T>& r, Json& out) { writeComponentRef(r.get(), out); }
   static T* findOn(Entity& e);
 };
 
@@ -321,7 +321,7 @@ template <>
 struct Codec<Action> {
   static const char* kind() { return "method calls"; }
   static void read(const Json& v, Action& out, LoadContext& ctx);
-  static Json write(const Action& a);
+  static void write(const Action& a, Json& out);
 };
 
 }  // namespace host

@@ -29,6 +29,11 @@ void Entity::changed() {
   for (Entity* c : children_) c->changed();
 }
 
+void Entity::touched() {
+  ++transformVersion_;
+  for (Entity* c : children_) c->touched();
+}
+
 void Entity::setLocalPosition(Vec3 p) {
   localPosition_ = p;
   changed();
@@ -43,9 +48,12 @@ void Entity::setLocalScale(Vec3 s) {
 }
 
 glm::mat4 Entity::localToWorld() const {
+  if (worldVersion_ == transformVersion_) return world_;
   glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                 glm::scale(glm::mat4(1), localScale_);
-  return parent_ ? parent_->localToWorld() * m : m;
+  world_ = parent_ ? parent_->localToWorld() * m : m;
+  worldVersion_ = transformVersion_;
+  return world_;
 }
 glm::mat4 Entity::worldToLocal() const { return glm::inverse(localToWorld()); }
 

@@ -167,6 +167,7 @@ class Entity : public Object {
   friend class Game;
   friend class SceneLoader;
   void changed();  // transform changed: bump versions of the subtree, tell the services
+  void touched();  // placed by the loaders before it lives: bump versions of the subtree only
   /// Constructs a component of the type (without companions or hooks).
   Component& attach(const TypeInfo& type);
   /// Adds the declared companions that are missing, appending each one it adds to `added`.
@@ -186,6 +187,10 @@ class Entity : public Object {
   Entity* parent_ = nullptr;
   std::vector<Entity*> children_;
   std::uint64_t transformVersion_ = 0;
+  // localToWorld as of transformVersion_ == worldVersion_ (every move of the entity or of an
+  // ancestor bumps the version, so a matching one is up to date).
+  mutable glm::mat4 world_{1};
+  mutable std::uint64_t worldVersion_ = ~std::uint64_t{0};
   std::vector<std::unique_ptr<Component>> components_;
   // A filter of the type ids (with their bases) of the components ever attached: a bit per id
   // modulo 64. A clear bit says no component of that type is here, so most lookups on an

@@ -10,12 +10,14 @@
 #include <algorithm>
 
 #include "host/core/Log.h"
+#include "host/core/Project.h"
+#include "host/core/SceneLoader.h"
 
 namespace host {
 
-Game::Game(Project project) : project_(std::move(project)) {
-  time_.fixedStep = project_.physicsStep;
-  time_.maxFrameDelta = project_.maxFrameDelta;
+Game::Game(Project project) : project_(std::make_unique<Project>(std::move(project))) {
+  time_.fixedStep = project_->physicsStep;
+  time_.maxFrameDelta = project_->maxFrameDelta;
   kept_ = std::make_unique<Scene>();
   kept_->name = "(kept)";
   active_ = std::make_unique<Scene>();
@@ -185,13 +187,14 @@ Entity& Game::spawn(const TemplateRef& tmpl, Vec3 position, Quat rotation) {
   Entity* root = nullptr;
   try {
     const Json& doc = templateDocument(tmpl.name);
-    SceneLoader loader(*this, project_.templatePath(tmpl.name).string());
+    SceneLoader loader(*this, project_->templatePath(tmpl.name).string());
     root = loader.loadTemplate(doc, staging);
   } catch (const LoadError& e) {
     fault(std::string("cannot spawn template '") + tmpl.name + "': " + e.what());
   }
   root->localPosition_ = position;
   root->localRotation_ = rotation;
+  root->touched();
   std::vector<Entity*> fresh;
   for (auto& e : staging.entities) {
     e->scene_ = active_.get();

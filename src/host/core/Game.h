@@ -32,7 +32,6 @@
 
 #include "host/core/Component.h"
 #include "host/core/Entity.h"
-#include "host/core/Project.h"
 #include "host/core/Registry.h"
 #include "host/core/Routine.h"
 #include "host/core/Scene.h"
@@ -41,6 +40,8 @@
 
 namespace host {
 
+struct Project;
+
 class Game {
  public:
   explicit Game(Project project);
@@ -48,7 +49,8 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  const Project& project() const { return project_; }
+  /// The project the game was made with (include host/core/Project.h to read it).
+  const Project& project() const { return *project_; }
   const Time& time() const { return time_; }
   /// Scales game time: 0 pauses, 1 is real time. Kept within 0..kMaxTimeScale (NaN pauses), so a
   /// frame never asks for an endless run of physics ticks.
@@ -236,7 +238,7 @@ class Game {
   /// Parsed template documents, loaded on first use; LoadError when missing or damaged.
   const Json& templateDocument(const std::string& name);
   /// Drops the parsed templates, so the next use reads them again (after they changed on disk).
-  void forgetTemplates() { templates_.clear(); }
+  void forgetTemplates();
 
   // --- used by Entity and the loader ----------------------------------------------------
   void entityActivationChanged(Entity& e);
@@ -325,7 +327,7 @@ class Game {
     Ref<Component> component;
   };
 
-  Project project_;
+  std::unique_ptr<Project> project_;  // held apart, so this header needs no JSON library
   Time time_;
   double accumulator_ = 0;
   std::vector<std::unique_ptr<System>> systems_;
@@ -345,7 +347,7 @@ class Game {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Entity*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
-  std::map<std::string, Json, std::less<>> templates_;
+  std::map<std::string, std::unique_ptr<Json>, std::less<>> templates_;
   std::uint64_t callOrder_ = 0;
   int faultCount_ = 0;
   bool quitRequested_ = false;

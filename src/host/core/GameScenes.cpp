@@ -3,29 +3,32 @@
 
 #include "host/core/Game.h"
 #include "host/core/Log.h"
-#include "host/core/Scene.h"
+#include "host/core/Project.h"
+#include "host/core/SceneLoader.h"
 
 namespace host {
 
 const Json& Game::templateDocument(const std::string& name) {
-  if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+  if (auto it = templates_.find(name); it != templates_.end()) return *it->second;
   if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
     throw LoadError("template name '" + name + "' is not a plain name");
-  auto path = project_.templatePath(name);
+  auto path = project_->templatePath(name);
   if (!std::filesystem::exists(path)) throw LoadError("no template '" + name + "' (" + path.string() + ")");
   Json doc = readJsonFile(path);
-  return templates_.emplace(name, std::move(doc)).first->second;
+  return *templates_.emplace(name, std::make_unique<Json>(std::move(doc))).first->second;
 }
+
+void Game::forgetTemplates() { templates_.clear(); }
 
 void Game::loadSceneNow(const std::string& name) {
   if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
     throw LoadError("scene name '" + name + "' is not a plain name");
   // NAME.json under scenes, or a file of another registered format (a tile map under maps).
-  auto path = project_.scenePath(name);
+  auto path = project_->scenePath(name);
   const SceneFormat* format = nullptr;
   std::filesystem::path other;
   for (const SceneFormat& f : sceneFormats()) {
-    auto p = project_.assets / f.folder / (name + f.extension);
+    auto p = project_->assets / f.folder / (name + f.extension);
     if (!std::filesystem::exists(p)) continue;
     if (std::filesystem::exists(path) || format)
       throw LoadError("scene '" + name + "' is both " + (format ? other : path).string() + " and " + p.string() +
@@ -44,7 +47,7 @@ void Game::loadSceneNow(const std::string& name) {
   }
   auto next = std::make_unique<Scene>();
   next->name = name;
-  next->buildIndex = project_.buildIndexOf(name);
+  next->buildIndex = project_->buildIndexOf(name);
   next->inputs = read.inputs;
   SceneLoader loader(*this, path.string());
   loader.loadScene(read.doc, *next, read.labels.empty() ? nullptr : &read.labels);
@@ -54,10 +57,10 @@ void Game::loadSceneNow(const std::string& name) {
 void Game::loadScene(const std::string& name) { pendingLoad_ = name; }
 
 void Game::loadScene(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(project_.buildOrder.size()))
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(project_->buildOrder.size()))
     fault("no scene with build index " + std::to_string(buildIndex) + " (the build order has " +
-          std::to_string(project_.buildOrder.size()) + ")");
-  pendingLoad_ = project_.buildOrder[buildIndex];
+          std::to_string(project_->buildOrder.size()) + ")");
+  pendingLoad_ = project_->buildOrder[buildIndex];
 }
 
 void Game::applyPendingLoad() {

@@ -1,7 +1,7 @@
 #include "host/core/Project.h"
 
 #include "host/core/Registry.h"
-#include "host/core/Scene.h"
+#include "host/core/SceneLoader.h"
 
 namespace host {
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/core/Codec.h"
+#include "host/core/Json.h"
+#include "host/core/Registry.h"
 
 namespace host {
 
@@ -55,7 +56,7 @@ struct Project {
   int buildIndexOf(std::string_view scene) const;  // -1 when not in the build order
   /// A section of the file, or an empty object.
   const Json& section(const char* name) const;
-  /// Reads section `name` into `out` through its record (readProjectSection<R> in Registry.h
+  /// Reads section `name` into `out` through its record (readProjectSection<R> below
   /// is the typed form); LoadError names the file and the place.
   void readSection(const char* name, const TypeInfo& record, void* out) const;
 
@@ -66,5 +67,13 @@ struct Project {
     return assets / "templates" / (std::string(name) + ".json");
   }
 };
+
+/// Section `name` of project.json read through the record R (defaults where keys are absent).
+template <AuthoredRecord R>
+R readProjectSection(const Project& project, const char* name) {
+  R out{};
+  project.readSection(name, Codec<R>::info(), &out);
+  return out;
+}
 
 }  // namespace host

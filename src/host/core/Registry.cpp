@@ -9,6 +9,8 @@
 #include <cstring>
 #include <map>
 
+#include "host/core/Json.h"
+
 namespace host {
 
 std::string demangledName(const std::type_info& type) { return demangledName(type.name()); }
@@ -131,7 +133,10 @@ std::string numberText(double v) {
 Json fieldsSchema(const TypeInfo& info) {
   Json fields = Json::array();
   for (const FieldInfo& f : info.fields) {
-    Json o{{"name", f.name}, {"kind", f.kind}, {"default", f.defaultValue}, {"description", f.description}};
+    Json o{{"name", f.name},
+           {"kind", f.kind},
+           {"default", f.defaultValue ? *f.defaultValue : Json()},
+           {"description", f.description}};
     if (f.range) {
       o["min"] = f.range->min;
       o["max"] = f.range->max;
@@ -260,10 +265,17 @@ void readRecord(const TypeInfo& info, void* owner, const Json& v, LoadContext& c
   ctx.where = where;
 }
 
-Json writeRecord(const TypeInfo& info, const void* owner) {
-  Json o = Json::object();
-  for (const auto& f : info.fields) o[f.name] = f.write(owner);
-  return o;
+void writeRecord(const TypeInfo& info, const void* owner, Json& out) {
+  out = Json::object();
+  for (const auto& f : info.fields) f.write(owner, out[f.name]);
+}
+
+void fillDefaults(TypeInfo& info, const void* fresh) {
+  for (FieldInfo& f : info.fields) {
+    auto value = std::make_shared<Json>();
+    if (fresh && f.write) f.write(fresh, *value);
+    f.defaultValue = std::move(value);
+  }
 }
 
 }  // namespace host

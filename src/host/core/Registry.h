@@ -30,7 +30,6 @@
 
 #include "host/core/Codec.h"
 #include "host/core/Component.h"
-#include "host/core/Project.h"
 #include "host/core/Routine.h"
 
 namespace host {
@@ -65,15 +64,16 @@ constexpr int kTickHooks = 5;
 
 struct FieldInfo {
   std::string name;
-  std::string kind;            // human-readable kind, for messages ("float", "2D vector", ...)
-  std::string description;     // one line, for the schema and editors
-  Json defaultValue;           // the value a new component holds (null for abstract types)
+  std::string kind;         // human-readable kind, for messages ("float", "2D vector", ...)
+  std::string description;  // one line, for the schema and editors
+  /// The value a new component holds (null for abstract types); set once the type is built.
+  std::shared_ptr<const Json> defaultValue;
   std::optional<Range> range;  // numbers only: the values allowed
   bool required = false;       // records only: a value must be given
   /// The value record this field holds (or a list of), for the schema; empty for other kinds.
   std::function<const TypeInfo&()> record;
   std::function<void(void* owner, const Json& value, LoadContext& ctx)> read;
-  std::function<Json(const void* owner)> write;
+  std::function<void(const void* owner, Json& out)> write;
 };
 
 struct MethodInfo {
@@ -154,6 +154,8 @@ class Registry {
 
 /// Refuses a value that is not a number in `range` (or not whole, for whole numbers).
 void checkRange(const Json& v, const Range& range, bool whole, LoadContext& ctx);
+/// Sets each field's default from a freshly made owner (null defaults without one).
+void fillDefaults(TypeInfo& info, const void* fresh);
 
 template <class M>
 struct RecordOfField {
@@ -211,11 +213,11 @@ class TypeBuilder {
   TypeBuilder& fieldAs(const char* name, M C::*member, const char* description = "") {
     static_assert(std::is_base_of_v<C, T>);
     info_.fields.push_back(
-        FieldInfo{name, FieldCodec::kind(), description, Json(), std::nullopt, false, recordOf<M>(),
+        FieldInfo{name, FieldCodec::kind(), description, nullptr, std::nullopt, false, recordOf<M>(),
                   [member](void* owner, const Json& v, LoadContext& ctx) {
                     FieldCodec::read(v, ownerAs<T>(owner)->*member, ctx);
                   },
-                  [member](const void* owner) { return FieldCodec::write(ownerAs<T>(owner)->*member); }});
+                  [member](const void* owner, Json& out) { FieldCodec::write(ownerAs<T>(owner)->*member, out); }});
     return *this;
   }
 
@@ -269,8 +271,8 @@ class TypeBuilder {
         g.read = [r = f.read](void* owner, const Json& v, LoadContext& ctx) {
           r(static_cast<Base*>(static_cast<T*>(owner)), v, ctx);
         };
-        g.write = [w = f.write](const void* owner) {
-          return w(static_cast<const Base*>(static_cast<const T*>(owner)));
+        g.write = [w = f.write](const void* owner, Json& out) {
+          w(static_cast<const Base*>(static_cast<const T*>(owner)), out);
         };
       }
       info_.fields.push_back(std::move(g));
@@ -304,8 +306,9 @@ bool Registry::add(const char* name) {
     // Defaults come from a freshly made component, so they are declared once: in the class.
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
       T fresh;
-      for (FieldInfo& f : info.fields)
-        if (f.write) f.defaultValue = f.write(static_cast<const void*>(static_cast<const Component*>(&fresh)));
+      fillDefaults(info, static_cast<const void*>(static_cast<const Component*>(&fresh)));
+    } else {
+      fillDefaults(info, nullptr);
     }
   });
 }
@@ -347,7 +350,7 @@ const TypeInfo& recordInfo(std::type_index type, const std::function<void(TypeIn
 /// Reads a JSON object into a record; a key it does not declare is refused, unless `leaveUnknown`
 /// (project.json's top level, whose other sections belong to the services that read them).
 void readRecord(const TypeInfo& info, void* owner, const Json& v, LoadContext& ctx, bool leaveUnknown = false);
-Json writeRecord(const TypeInfo& info, const void* owner);
+void writeRecord(const TypeInfo& info, const void* owner, Json& out);
 
 template <AuthoredRecord R>
 struct Codec<R>;
@@ -372,24 +375,17 @@ struct Codec<R> {
       R::describe(b);
       if constexpr (std::is_default_constructible_v<R>) {
         R fresh{};
-        for (FieldInfo& f : ti.fields)
-          if (f.write) f.defaultValue = f.write(&fresh);
+        fillDefaults(ti, &fresh);
+      } else {
+        fillDefaults(ti, nullptr);
       }
     });
     return i;
   }
   static const char* kind() { return "record"; }
   static void read(const Json& v, R& out, LoadContext& ctx) { readRecord(info(), &out, v, ctx); }
-  static Json write(const R& r) { return writeRecord(info(), &r); }
+  static void write(const R& r, Json& out) { writeRecord(info(), &r, out); }
 };
-
-/// Section `name` of project.json read through the record R (defaults where keys are absent).
-template <AuthoredRecord R>
-R readProjectSection(const Project& project, const char* name) {
-  R out{};
-  project.readSection(name, Codec<R>::info(), &out);
-  return out;
-}
 
 }  // namespace host
 

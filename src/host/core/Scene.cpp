@@ -1,11 +1,11 @@
-#include "host/core/Scene.h"
-
 #include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "host/core/Game.h"
+#include "host/core/Project.h"
+#include "host/core/SceneLoader.h"
 
 namespace host {
 
@@ -325,6 +325,7 @@ Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScop
       else
         e->localScale_ = readVec3(s, ctx_, Vec3(1));
     }
+    e->touched();
     ctx_.where.clear();
     if (d.contains("components")) applyComponents(*e, d["components"], path);
     if (d.contains("children")) {

@@ -6,6 +6,7 @@
 
 #include <charconv>
 
+#include "host/core/Json.h"
 #include "host/core/Project.h"
 #include "host/core/Registry.h"
 #include "host/input/Input.h"
@@ -93,10 +94,9 @@ struct KeyNamesCodec {
       out.push_back(*code);
     }
   }
-  static Json write(const std::vector<int>& codes) {
-    Json a = Json::array();
-    for (int c : codes) a.push_back(Pad ? Key::name(c).substr(4) : Key::name(c));
-    return a;
+  static void write(const std::vector<int>& codes, Json& out) {
+    out = Json::array();
+    for (int c : codes) out.push_back(Pad ? Key::name(c).substr(4) : Key::name(c));
   }
 };
 
@@ -109,9 +109,9 @@ struct PadAxisCodec {
     if (a == SDL_CONTROLLER_AXIS_INVALID) ctx.fail("unknown gamepad axis '" + v.get<std::string>() + "'");
     out = a;
   }
-  static Json write(int axis) {
+  static void write(int axis, Json& out) {
     const char* s = axis < 0 ? nullptr : SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(axis));
-    return s ? Json(s) : Json(nullptr);
+    out = s ? Json(s) : Json(nullptr);
   }
 };
 

@@ -2,6 +2,7 @@
 // query or step, poses of moving bodies written back after it) and the debug outlines. Its
 // other parts are in the files World2DImpl.h lists.
 
+#include "host/core/Project.h"
 #include "host/core/Registry.h"
 #include "host/physics/World2DImpl.h"
 
@@ -55,10 +56,13 @@ void World2D::transformChanged(Entity& e) {
 void World2D::flush() {
   Impl& m = *impl_;
   if (m.pending.empty()) return;
-  std::vector<Entity*> work;
+  // The lists are the world's own, kept from flush to flush (nothing here flushes again).
+  std::vector<Entity*>& work = m.flushWork;
+  work.clear();
   work.swap(m.pending);
   // Bodies first, so colliders compare against the bodies' new poses.
-  std::vector<Impl::EntityRec*> recs;
+  std::vector<Impl::EntityRec*>& recs = m.flushRecs;
+  recs.clear();
   for (Entity* e : work) {
     auto it = m.tracked.find(e);
     if (it == m.tracked.end() || !it->second.dirty) continue;
@@ -91,7 +95,8 @@ void World2D::flush() {
   }
   for (Impl::EntityRec* rec : recs) {
     rec->dirty = false;
-    std::vector<Collider*> cs = rec->colliders;
+    std::vector<Collider*>& cs = m.flushColliders;
+    cs.assign(rec->colliders.begin(), rec->colliders.end());
     for (Collider* c : cs) {
       if (c->physics_ != this) continue;
       Body2D* want = nearestBody(*c);

@@ -28,6 +28,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/core/Math.h"
 #include "host/core/Project.h"
@@ -100,6 +101,14 @@ class World2D : public System {
   int colliderCount() const;
   /// Rays cast since the world was made (for benchmarks and reports).
   std::uint64_t raysCast() const { return raysCast_; }
+  /// One ray as it was asked for.
+  struct RayAsked {
+    Vec2 origin, dir;
+    float maxDistance;
+    LayerMask mask;
+  };
+  /// For benchmarks: while set, every ray cast is also written here.
+  std::vector<RayAsked>* rayLog = nullptr;
 
   // System
   void physicsStep(Game& game, float step) override;

@@ -139,6 +139,10 @@ struct World2D::Impl {
   };
   std::unordered_map<const Entity*, EntityRec> tracked;
   std::vector<Entity*> pending;
+  // flush's scratch lists, kept so that a flush makes no allocation.
+  std::vector<Entity*> flushWork;
+  std::vector<EntityRec*> flushRecs;
+  std::vector<Collider*> flushColliders;
   std::vector<Collider*> colliders;  // in the world (any order; hooks go by serial)
   std::vector<Body2D*> bodies;
   std::vector<FixedJoint*> joints;

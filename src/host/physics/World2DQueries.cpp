@@ -48,12 +48,16 @@ struct RayCallback {
 
 RayHit World2D::raycast(Vec2 origin, Vec2 dir, float maxDistance, LayerMask mask) {
   ++raysCast_;
+  if (rayLog) rayLog->push_back({origin, dir, maxDistance, mask});
   flush();
   RayHit hit;
   if (!finite(origin) || !finite(dir) || std::isnan(maxDistance) || maxDistance < 0) return hit;
-  const float len = glm::length(dir);
-  if (len <= 0) return hit;
-  dir /= len;
+  // Most rays come as unit directions: those need no division.
+  if (const float len2 = glm::dot(dir, dir); len2 != 1.0f) {
+    const float len = std::sqrt(len2);
+    if (len <= 0) return hit;
+    dir /= len;
+  }
   Impl& m = *impl_;
   const b2BroadPhase& bp = m.world.GetContactManager().m_broadPhase;
   RayCallback cb{&bp, mask, raysStartInColliders, raysHitTriggers};

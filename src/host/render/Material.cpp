@@ -1,5 +1,6 @@
 #include "host/render/Material.h"
 
+#include "host/core/Json.h"
 #include "host/core/Registry.h"
 
 namespace host {
@@ -39,12 +40,11 @@ void Codec<Material>::read(const Json& v, Material& out, LoadContext& ctx) {
   ctx.where = where;
 }
 
-Json Codec<Material>::write(const Material& m) {
-  Json o = Json::object();
-  if (!m.name.empty()) o["name"] = m.name;
-  o["color"] = Codec<Color>::write(m.color);
-  if (!m.image.empty()) o["image"] = m.image;
-  return o;
+void Codec<Material>::write(const Material& m, Json& out) {
+  out = Json::object();
+  if (!m.name.empty()) out["name"] = m.name;
+  Codec<Color>::write(m.color, out["color"]);
+  if (!m.image.empty()) out["image"] = m.image;
 }
 
 HOST_COMPONENT_NAMED(host::Drawable, "Drawable");

@@ -27,7 +27,7 @@ template <>
 struct Codec<Material> {
   static const char* kind() { return "material"; }
   static void read(const Json& v, Material& out, LoadContext& ctx);
-  static Json write(const Material& m);
+  static void write(const Material& m, Json& out);
 };
 
 /// Sprites and shapes: drawn from far to near (larger z first), and at equal z by order.

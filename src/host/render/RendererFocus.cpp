@@ -48,6 +48,13 @@ Vec2 centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f
 }  // namespace
 
 std::vector<Entity*> Renderer::State::focusCandidates(Game& game) {
+  // Most frames of play have no widget that keys could reach: then there is nothing to walk.
+  bool any = false;
+  for (Component* c : game.componentsOf<Button>())
+    any = any || (focusableButton(static_cast<Button*>(c)) && c->entity().activeInHierarchy());
+  for (Component* c : game.componentsOf<TextField>())
+    any = any || (focusableField(static_cast<TextField*>(c)) && c->entity().activeInHierarchy());
+  if (!any) return {};
   std::vector<Widget> all;
   std::vector<size_t> can;
   forEachWidget(game, [&](Entity& e, Rect r) {
@@ -122,7 +129,7 @@ void Renderer::State::navigate(Game& game, Input& in) {
       game.callHook(*field, "text field", [&] { field->cancelEdit(); });
       return;
     }
-    if (down({Key::Backspace})) game.callHook(*field, "text field", [&] { field->backspace(); });
+    if (down({Key::Backspace}) && !platformText) game.callHook(*field, "text field", [&] { field->backspace(); });
   }
 
   // The stick counts once each time it is pushed past half way.

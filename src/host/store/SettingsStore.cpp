@@ -17,7 +17,8 @@
 #include <system_error>
 
 #include "host/core/Log.h"
-#include "host/core/Scene.h"
+#include "host/core/Project.h"
+#include "host/core/SceneLoader.h"
 
 namespace host {
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "host/core/Codec.h"
+#include "host/core/Json.h"
 #include "host/core/System.h"
 
 namespace host {

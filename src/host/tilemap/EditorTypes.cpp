@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "host/core/Registry.h"
-#include "host/core/Scene.h"
+#include "host/core/SceneLoader.h"
 
 namespace host {
 
@@ -71,7 +71,7 @@ Json tiledProject(const std::filesystem::path& assetsDir) {
     for (const FieldInfo& f : info->fields) {
       std::string type;
       Json value;
-      tiledValue(f.kind, f.defaultValue, type, value);
+      tiledValue(f.kind, f.defaultValue ? *f.defaultValue : Json(), type, value);
       Json m = {{"name", f.name}, {"type", type}, {"value", value}};
       members.push_back(std::move(m));
     }

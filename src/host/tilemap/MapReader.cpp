@@ -9,7 +9,9 @@
 #include <set>
 
 #include "host/core/Game.h"
+#include "host/core/Project.h"
 #include "host/core/Registry.h"
+#include "host/core/SceneLoader.h"
 #include "host/render/TileMap.h"
 #include "host/tilemap/TiledXml.h"
 

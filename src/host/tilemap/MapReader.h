@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/Scene.h"
+#include "host/core/SceneLoader.h"
 
 namespace host {
 

@@ -5,6 +5,7 @@
 
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
+#include "host/core/Project.h"
 #include "host/core/Registry.h"
 #include "host/physics/Collider.h"
 #include "host/render/TileMap.h"

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "host/core/Scene.h"
+#include "host/core/SceneLoader.h"
 
 namespace host {
 

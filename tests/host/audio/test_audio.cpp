@@ -14,6 +14,7 @@
 #include "host/core/Fault.h"
 #include "host/core/Game.h"
 #include "host/core/Log.h"
+#include "host/core/Project.h"
 #include "support/TempDir.h"
 
 using host::Audio;

@@ -2,6 +2,7 @@
 // A throwaway assets folder for the host's tests: a small project.json (two scenes in the build
 // order, two tags, a "Ground" layer), scenes and templates written from strings.
 #include "host/core/Game.h"
+#include "host/core/Project.h"
 #include "support/TempDir.h"
 
 namespace testing_core {

@@ -5,6 +5,7 @@
 #include "TempAssets.h"
 #include "TestComponents.h"
 #include "host/core/Log.h"
+#include "host/core/Project.h"
 
 using namespace host;
 using testing_core::journal;

@@ -4,7 +4,9 @@
 
 #include "TempAssets.h"
 #include "TestComponents.h"
+#include "host/core/Json.h"
 #include "host/core/Log.h"
+#include "host/core/Project.h"
 
 using namespace host;
 using testing_core::journal;
@@ -56,9 +58,9 @@ TEST(Registry, FieldsCarryKindDefaultAndDescription) {
   const TypeInfo& info = Registry::of<Described>();
   ASSERT_EQ(info.fields.size(), 2u);
   EXPECT_EQ(info.fields[0].kind, "float");
-  EXPECT_FLOAT_EQ(info.fields[0].defaultValue.get<float>(), 2.5f);
+  EXPECT_FLOAT_EQ(info.fields[0].defaultValue->get<float>(), 2.5f);
   EXPECT_EQ(info.fields[0].description, "units a second");
-  EXPECT_EQ(info.fields[1].defaultValue, "hello");
+  EXPECT_EQ(*info.fields[1].defaultValue, "hello");
 
   const Json schema = Registry::schema();
   const Json* described = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "TestComponents.h"
+#include "host/core/Project.h"
 
 using namespace host;
 

@@ -4,6 +4,8 @@
 #include "TempAssets.h"
 #include "TestComponents.h"
 #include "host/core/Log.h"
+#include "host/core/Project.h"
+#include "host/core/SceneLoader.h"
 
 using namespace host;
 using testing_core::Recorder;

@@ -7,6 +7,7 @@
 
 #include "host/core/Fault.h"
 #include "host/core/Game.h"
+#include "host/core/Project.h"
 #include "host/core/Registry.h"
 #include "host/input/Input.h"
 #include "support/TempDir.h"

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "host/core/Game.h"
+#include "host/core/Project.h"
 #include "host/input/Input.h"
 #include "support/TempDir.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/core/Game.h"
+#include "host/core/Project.h"
 #include "host/core/Registry.h"
 #include "host/physics/CharacterMover.h"
 #include "host/physics/Collider3D.h"

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "../../scenarios/Scenario.h"
+#include "host/core/Json.h"
 
 namespace {
 

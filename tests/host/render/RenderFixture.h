@@ -10,6 +10,7 @@
 
 #include "host/core/Game.h"
 #include "host/core/Log.h"
+#include "host/core/Project.h"
 #include "host/render/Camera.h"
 #include "host/render/Renderer.h"
 #include "host/setup/Services.h"

@@ -13,6 +13,8 @@
 
 #include "RenderFixture.h"
 #include "host/core/DebugDraw.h"
+#include "host/core/Json.h"
+#include "host/core/Project.h"
 #include "host/render/Image.h"
 #include "host/render/LayoutRect.h"
 #include "host/render/Light.h"

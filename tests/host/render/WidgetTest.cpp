@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "RenderFixture.h"
+#include "host/core/Project.h"
 #include "host/core/Registry.h"
 #include "host/input/Input.h"
 #include "host/render/Button.h"

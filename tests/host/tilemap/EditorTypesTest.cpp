@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/core/Json.h"
 #include "host/core/Registry.h"
 #include "host/tilemap/EditorTypes.h"
 

@@ -7,6 +7,7 @@
 
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
+#include "host/core/SceneLoader.h"
 #include "host/physics/Collider.h"
 #include "host/physics/World2D.h"
 #include "host/render/Sprite.h"

@@ -8,6 +8,7 @@
 
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
+#include "host/core/SceneLoader.h"
 #include "host/physics/World2D.h"
 #include "host/render/Sprite.h"
 #include "host/render/TextLabel.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/core/Game.h"
+#include "host/core/SceneLoader.h"
 #include "host/physics/World2D.h"
 #include "host/tilemap/MapReader.h"
 #include "host/tilemap/TiledXml.h"
