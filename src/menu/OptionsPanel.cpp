@@ -53,10 +53,12 @@ std::string padShown(const std::string& button) {
   return it == kShown.end() ? button : it->second;
 }
 
+// The first two keys of a row (a third, such as Pause's phone back key, would not fit its button).
 std::string shown(const std::vector<std::string>& names) {
   if (names.empty()) return "none";
   std::string out;
-  for (const std::string& n : names) {
+  for (size_t i = 0; i < names.size() && i < 2; ++i) {
+    const std::string& n = names[i];
     std::string s = n.rfind("Pad:", 0) == 0 ? padShown(n.substr(4)) : n;
     out += (out.empty() ? "" : ", ") + s;
   }

@@ -7,7 +7,11 @@
 // jump button runs the level to its goal, the controls are a thumb wide, and that the progress
 // saved then is there in the next browser session on the same profile, where the phone is turned
 // to landscape and back (the layout follows, and its own controls steer) to play the level the
-// progress unlocked.
+// progress unlocked. On the way: a name typed with the phone keyboard's text events (a composition,
+// then the word) lands in the high-score table; with a notch's safe-area insets no widget lies in
+// them and the pause button is at least 44 x 44 CSS px; the phone turned while a finger holds an
+// arrow, then the finger lifted, leaves the hopper still; a thumb slid from the left arrow onto
+// the right one runs right.
 // It prints the download size, the time to the first frame and the frame rate, and saves
 // screenshots in build-web/test-shots/.
 import assert from 'node:assert/strict';
@@ -48,6 +52,49 @@ async function measureFps(page, ms) {
   const at = (q) => Math.round(work[Math.min(work.length - 1, Math.floor(q * work.length))] * 10) / 10;
   return { fps: Math.round((((b[0] - a[0]) * 1000) / (b[1] - a[1])) * 10) / 10, workMs: at(0.5), workMsP90: at(0.9) };
 }
+
+// The widgets the last frame drew, in CSS pixels, but for the backdrops that cover the whole screen.
+async function drawnWidgets(page) {
+  return page.evaluate(() => {
+    const all = JSON.parse(Module.UTF8ToString(Module._skokan_widgets()));
+    const box = Module.canvas.getBoundingClientRect();
+    const sx = box.width / all.screenWidth, sy = box.height / all.screenHeight;
+    return all.boxes
+      .filter((b) => b.name !== '(gui)' && !(b.x <= 0 && b.y <= 0 && b.width >= all.screenWidth && b.height >= all.screenHeight))
+      .map((b) => ({ name: b.name, x: box.left + b.x * sx, y: box.top + b.y * sy, width: b.width * sx, height: b.height * sy }));
+  });
+}
+
+// Gives the page safe-area insets (CSS pixels), as a phone with a notch does: through Chromium's
+// own override of env(safe-area-inset-*) where it has one, else by setting what the page reads.
+async function safeArea(page, cdp, insets) {
+  try {
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    return 'env(safe-area-inset-*)';
+  } catch {
+    await page.evaluate((i) => {
+      const p = document.getElementById('safe-probe');
+      p.style.padding = `${i.top || 0}px ${i.right || 0}px ${i.bottom || 0}px ${i.left || 0}px`;
+    }, insets);
+    return 'the page\'s probe';
+  }
+}
+
+// Checks that no widget's box reaches into the insets' strips along the screen's edges.
+async function clearOfInsets(page, insets, where) {
+  const view = await page.evaluate(() => [innerWidth, innerHeight]);
+  const bad = (await drawnWidgets(page)).filter((b) => {
+    const x0 = Math.max(b.x, 0), y0 = Math.max(b.y, 0);
+    const x1 = Math.min(b.x + b.width, view[0]), y1 = Math.min(b.y + b.height, view[1]);
+    if (x1 <= x0 || y1 <= y0) return false;
+    return x0 < (insets.left || 0) - 0.5 || y0 < (insets.top || 0) - 0.5 ||
+           x1 > view[0] - (insets.right || 0) + 0.5 || y1 > view[1] - (insets.bottom || 0) + 0.5;
+  });
+  assert.deepEqual(bad.map((b) => `${b.name} ${b.x.toFixed(0)},${b.y.toFixed(0)} ${b.width.toFixed(0)}x${b.height.toFixed(0)}`), [],
+                   `${where}: no widget lies under the notch or the home bar`);
+}
+
+const x = async (page) => (await report(page)).player.position[0];
 
 // How the test steers: the on-screen arrow and jump button when the level shows them (a finger
 // each, held together), else the keyboard, as on a desktop browser.
@@ -220,6 +267,18 @@ test('the game plays in a phone browser, and keeps its progress', { timeout: 240
   const sound = await page.evaluate(() => Module.skokanSoundContexts.map((c) => c.state));
   assert.ok(sound.every((s) => s === 'running'), `sound runs after the first touch (${sound})`);
   await tap(page, cdp, 'Level 1B');
+  // The name field is focused when its panel opens: the page's text box over it takes the phone
+  // keyboard's text, a composition first, then the word committed.
+  await page.waitForFunction(() => document.activeElement?.id === 'text-box', null, { timeout: 5000 });
+  await cdp.send('Input.imeSetComposition', { text: 'An', selectionStart: 2, selectionEnd: 2 });
+  await page.waitForTimeout(100);
+  const composing = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._skokan_text_field())).text);
+  assert.equal(composing, 'An', 'the field shows the composition as it is typed');
+  await cdp.send('Input.insertText', { text: 'Ann' });
+  await page.waitForTimeout(100);
+  const typed = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._skokan_text_field())).text);
+  assert.equal(typed, 'Ann', 'the field shows the name typed with the phone keyboard');
+  await page.screenshot({ path: join(shots, 'name-typed.png') });
   await tap(page, cdp, 'OK 1B');
   await tap(page, cdp, 'Play 1B');
   await waitForScene(page, 'Level01');
@@ -227,6 +286,32 @@ test('the game plays in a phone browser, and keeps its progress', { timeout: 240
   await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._skokan_report())).player?.enabled === true,
                              null, { timeout: 30000 });
   await page.screenshot({ path: join(shots, 'level01-start.png') });
+
+  // A notch and a home bar: the HUD and the controls move clear of them, the pause button takes a
+  // thumb.
+  const notch = { top: 47, bottom: 34, left: 0, right: 0 };
+  figures.safeAreaBy = await safeArea(page, cdp, notch);
+  await page.waitForTimeout(500);
+  await clearOfInsets(page, notch, 'Level01, portrait');
+  const pause = await widgetCentre(page, 'Menu ButtonB');
+  figures.pauseButton = [Math.round(pause.width), Math.round(pause.height)];
+  assert.ok(pause.width >= 44 && pause.height >= 44, `the pause button is at least 44 x 44 CSS px (${figures.pauseButton})`);
+  await page.screenshot({ path: join(shots, 'level01-notch.png') });
+
+  // A thumb on the left arrow slid onto the right one runs right (held on the left one alone, it
+  // would never run right).
+  const leftB = await widgetCentre(page, 'Left ArrowB'), rightB = await widgetCentre(page, 'Right ArrowB');
+  await touch(cdp, 'touchStart', [{ id: 12, ...leftB }]);
+  await page.waitForTimeout(300);
+  for (let i = 1; i <= 4; i++)
+    await touch(cdp, 'touchMove', [{ id: 12, x: leftB.x + ((rightB.x - leftB.x) * i) / 4, y: leftB.y }]);
+  await page.waitForTimeout(400);
+  const slideFrom = await x(page);
+  await page.waitForTimeout(400);
+  figures.slideRight = Math.round(((await x(page)) - slideFrom) * 100) / 100;
+  await touch(cdp, 'touchEnd', []);
+  await page.waitForTimeout(400);
+  assert.ok(figures.slideRight > 0.3, `the thumb slid from the left arrow onto the right one runs right (by ${figures.slideRight})`);
 
   // Holding the on-screen right arrow runs the player right; a second finger on the jump button
   // clears the pond, the spikes and the gap on the way to the goal (run and jump together).
@@ -276,6 +361,14 @@ test('the game plays in a phone browser, and keeps its progress', { timeout: 240
   assert.deepEqual(JSON.parse(kept).values, JSON.parse(saved).values, 'what was saved is there after the browser restarts');
   assert.ok(JSON.parse(kept).values.levelReached >= 2, 'the second level stays unlocked');
   await waitForScene(page, 'MainMenu');
+  // The run's score became the high score, under the name typed on the phone's keyboard.
+  await page.waitForFunction(() => {
+    try {
+      return JSON.parse(new TextDecoder().decode(FS.readFile('/persist/settings.json'))).values.HightScoreName === 'Ann';
+    } catch {
+      return false;
+    }
+  }, null, { timeout: 10000 });
 
   // Turning the phone: the page follows it, and the game takes its landscape layout.
   const turn = async (to) => {
@@ -326,8 +419,22 @@ test('the game plays in a phone browser, and keeps its progress', { timeout: 240
   assert.ok(figures.landscapeRun > 1, `holding the right arrow moves the player right in landscape (by ${figures.landscapeRun})`);
   assert.ok(figures.landscapeJump > 0.5, `a second finger on the jump button jumps while running (up by ${figures.landscapeJump})`);
 
+  // Turning the phone while a finger holds the right arrow: the arrow lets go with its layout, and
+  // once the finger lifts nothing stays held; the hopper stands still.
+  const runner = await widgetCentre(page, 'Right ArrowA');
+  await touch(cdp, 'touchStart', [{ id: 11, ...runner }]);
+  await page.waitForTimeout(400);
+  const runFrom = await x(page);
+  await page.waitForTimeout(300);
+  assert.ok((await x(page)) - runFrom > 0.3, 'the held arrow runs the hopper right');
   // Back upright in the middle of the level: the portrait controls take over and steer.
   await turn(phone);
+  await touch(cdp, 'touchEnd', []);
+  await page.waitForTimeout(400);  // the run slows down by its own smoothing
+  const still = await x(page);
+  await page.waitForTimeout(400);
+  figures.driftAfterTurn = Math.round(((await x(page)) - still) * 1000) / 1000;
+  assert.ok(Math.abs(figures.driftAfterTurn) < 0.02, `turned with the arrow held, the lifted finger leaves the hopper still (drift ${figures.driftAfterTurn})`);
   assert.equal(await widgetCentre(page, 'Right ArrowA'), null, 'the landscape arrows are gone');
   const upright = await steering(page, cdp);
   assert.ok(await widgetCentre(page, 'Right ArrowB'), 'the portrait arrows are shown');
@@ -338,6 +445,7 @@ test('the game plays in a phone browser, and keeps its progress', { timeout: 240
   await upright.releaseAll();
   figures.portraitRunAfterTurn = Math.round((to - from) * 100) / 100;
   assert.ok(to - from > 0.5, `after turning back, the portrait arrow moves the player right (by ${to - from})`);
+
   await page.screenshot({ path: join(shots, 'level02-portrait.png') });
   assert.deepEqual(phoneB.problems, []);
   await phoneB.context.close();

@@ -221,7 +221,7 @@ void Renderer::handleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
       if (e.key.repeat) {
-        if (e.key.keysym.sym == SDLK_BACKSPACE)
+        if (e.key.keysym.sym == SDLK_BACKSPACE && !s.platformText)
           if (TextField* f = s.editing.get()) f->backspace();
         break;
       }
@@ -245,7 +245,7 @@ void Renderer::handleEvent(const SDL_Event& e) {
       }
       break;
     case SDL_TEXTINPUT:
-      if (TextField* f = s.editing.get()) f->type(e.text.text);
+      if (TextField* f = s.editing.get(); f && !s.platformText) f->type(e.text.text);
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -331,6 +331,46 @@ void Renderer::beginFrame(Game& game) {
 }
 
 Entity* Renderer::focusedWidget() const { return s_->focus.get(); }
+
+std::vector<Entity*> Renderer::reachableWidgets() {
+  State& s = *s_;
+  return s.lastGame ? s.focusCandidates(*s.lastGame) : std::vector<Entity*>{};
+}
+
+void Renderer::setPlatformTextInput(bool on) { s_->platformText = on; }
+TextField* Renderer::editedField() const { return s_->editing.get(); }
+
+bool Renderer::editField(TextField& field) {
+  State& s = *s_;
+  if (!s.lastGame) return false;
+  s.setFocus(*s.lastGame, &field.entity());
+  s.startEditing(*s.lastGame, field);
+  return s.editing.get() == &field;
+}
+
+bool Renderer::setEditedText(const std::string& utf8) {
+  TextField* f = s_->editing.get();
+  if (!f) return false;
+  f->text.clear();
+  f->type(utf8);
+  return true;
+}
+
+void Renderer::endEditing(EditEnd how) {
+  State& s = *s_;
+  TextField* f = s.editing.get();
+  if (!f || !s.lastGame) return;
+  s.editing.reset();
+  if (s.window) SDL_StopTextInput();
+  s.lastGame->callHook(*f, "text field", [&] {
+    if (how == EditEnd::Submit)
+      f->submit();
+    else if (how == EditEnd::Cancel)
+      f->cancelEdit();
+    else
+      f->endEdit();
+  });
+}
 
 // --- drawing ---------------------------------------------------------------------------------
 

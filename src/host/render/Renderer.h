@@ -25,6 +25,7 @@ union SDL_Event;
 namespace host {
 
 class Camera;
+class TextField;
 struct Project;
 
 struct RendererOptions {
@@ -107,6 +108,23 @@ class Renderer : public System {
   void queueClick(const std::string& entityName);
   /// The widget that keys and gamepads act on now (docs/input.md), or nullptr.
   Entity* focusedWidget() const;
+  /// The widgets keys and gamepads can reach now, in drawing order.
+  std::vector<Entity*> reachableWidgets();
+
+  // --- the platform's own text box (a browser's input element for a phone's keyboard) --------
+  /// On: typed text reaches fields only through setEditedText (SDL's text and Backspace are
+  /// left to the platform's box, which holds the whole text, composition included).
+  void setPlatformTextInput(bool on);
+  /// The text field being edited, or nullptr.
+  TextField* editedField() const;
+  /// Focuses the field and starts editing it (a tap on the platform's box over it).
+  bool editField(TextField& field);
+  /// The whole text of the edited field, as the platform's box holds it (kept to the field's
+  /// limit); false when no field is edited.
+  bool setEditedText(const std::string& utf8);
+  /// Return (submits), Escape (puts the text back), or leaving the box (ends editing).
+  enum class EditEnd { Submit, Cancel, Leave };
+  void endEditing(EditEnd how);
   /// The pointer in screen pixels, and whether it is held down (mouse button or a finger).
   Vec2 pointerPosition() const;
   bool pointerDown() const;

@@ -129,7 +129,7 @@ void Renderer::State::navigate(Game& game, Input& in) {
       game.callHook(*field, "text field", [&] { field->cancelEdit(); });
       return;
     }
-    if (down({Key::Backspace})) game.callHook(*field, "text field", [&] { field->backspace(); });
+    if (down({Key::Backspace}) && !platformText) game.callHook(*field, "text field", [&] { field->backspace(); });
   }
 
   // The stick counts once each time it is pushed past half way.

@@ -235,6 +235,7 @@ struct Renderer::State {
   Ref<Entity> focus;               // the widget keys and gamepads act on
   float insets[4] = {0, 0, 0, 0};  // safe area: left, top, right, bottom, screen pixels
   float pointPixels = 0;           // pixels per point given by the platform (0: as the window says)
+  bool platformText = false;       // typed text comes whole from the platform's own text box
   bool focusShown = true;          // the ring is drawn while keys or a gamepad are in use
   int stickHeld = 0;               // the way the stick is pushed now (1 up, 2 down, 3 left, 4 right)
   Game* lastGame = nullptr;

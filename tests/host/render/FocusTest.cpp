@@ -1,6 +1,7 @@
 // The widgets' focus: keys and gamepad buttons moving it, clicking and going back, the panel in
 // front taking it, text fields typed into through it, and the ring that shows it.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
@@ -231,6 +232,34 @@ TEST_F(Focus, TheRingShowsWhileKeysAreInUseAndKeysTakenAreLeftAlone) {
   input->setKeysTaken(false);
   tap(Key::Up);
   EXPECT_EQ(focused(), "A");
+}
+
+TEST_F(Focus, APlatformsTextBoxHandsTheWholeTextAndSdlTypesNothingMore) {
+  auto& field = widget("Name", {0.1f, 0.1f, 0.8f, 0.2f}).addComponent<TextField>();
+  field.characterLimit = 5;
+  field.onSubmit.calls.push_back(MethodCall{Ref<Entity>(tally->entity()), "FocusTally", "Submitted"});
+  button("OK", {0.1f, 0.6f, 0.8f, 0.2f}, "A");
+  renderer->setPlatformTextInput(true);
+  frame();
+  ASSERT_EQ(renderer->editedField(), &field);
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, "x", sizeof(e.text.text));
+  renderer->handleEvent(e);  // the box has this text already: SDL's copy is dropped
+  tap(Key::Backspace);
+  EXPECT_EQ(field.text, "");
+  EXPECT_TRUE(renderer->setEditedText("Ann"));
+  EXPECT_EQ(field.text, "Ann");
+  renderer->setEditedText("Annabella");  // the whole text again, kept to the limit
+  EXPECT_EQ(field.text, "Annab");
+  renderer->endEditing(Renderer::EditEnd::Submit);
+  EXPECT_FALSE(field.editing());
+  EXPECT_EQ(tally->calls, std::vector<std::string>{"Submitted"});
+  EXPECT_FALSE(renderer->setEditedText("more")) << "nothing is edited";
+  // A tap on the box over the field edits it again; leaving the box ends it without a submit.
+  EXPECT_TRUE(renderer->editField(field));
+  renderer->endEditing(Renderer::EditEnd::Leave);
+  EXPECT_EQ(tally->calls.size(), 1u);
 }
 
 }  // namespace
