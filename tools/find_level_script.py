@@ -12,6 +12,7 @@ with no health or life lost, standing (a step passes too when the level is compl
 
   {"jump": X, "hold": 20, "pass": X2}          press Space at X (tries frames around it; a
                                                list of holds tries each, short hops first)
+  (any step: "y": Y, the hopper must first come past X2 above Y, not up out of a ditch)
   {"stop": X, "wait": [a, b], "pass": X2}       let go of Right at X, run again after a wait
   {"stopjump": X, "wait": [a, b], "hold": 20, "pass": X2}   the same, jumping as it runs again
   {"ride": X, "wait": [a, b], "on": X2, "wait2": [c, d], "pass": X3}
@@ -21,6 +22,12 @@ with no health or life lost, standing (a step passes too when the level is compl
                                                crate) until the hopper stalls, then let go
   {"jumps": X, "gap": [a, b], "hold": 20, "pass": X2}  two jumps, the second a gap later
                                                (onto a crate, then up a wall)
+
+A try is kept only when it also passes with each of its own key events moved 3 frames earlier
+or later and with the whole script so far jittered a few times (tools/steady.py; FIND_SPREAD=0
+keeps the first try that passes), each step's keys start clear of the last step's, and the runs
+play with the jump assists off: the script's timings sit inside their windows, and
+tools/level_fairness.py measures what that leaves a player.
 """
 import concurrent.futures
 import json
@@ -28,6 +35,8 @@ import os
 import subprocess
 import sys
 import tempfile
+
+from steady import SPREAD, assists_of, variants
 
 BIN, SCENE, PLAN, OUT = sys.argv[1:5]
 ASSETS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "assets")
@@ -38,12 +47,16 @@ WORKERS = int(os.environ.get("FIND_WORKERS", "3"))
 def run(events, frames):
     """The trace of a run of `frames` frames with these input events, and whether the level
     was completed ("levelReached" stored)."""
+    events, assists = assists_of(events)
     with tempfile.TemporaryDirectory() as d:
         inp = os.path.join(d, "in.input")
         with open(inp, "w") as f:
             for fr, ev in sorted(events, key=lambda e: e[0]):
                 f.write(f"{fr} {ev}\n")
         trace = os.path.join(d, "trace.jsonl")
+        # The search plays with the jump assists off (some of the jittered checks with them on).
+        with open(os.path.join(d, "s.json"), "w") as f:
+            json.dump({"format": 1, "values": {"options.coyoteGrace": int(assists), "options.jumpBuffer": int(assists)}}, f)
         subprocess.run([BIN, "--headless", "--assets", ASSETS, "--scene", SCENE, "--frames", str(frames),
                         "--input", inp, "--settings", os.path.join(d, "s.json"), "--trace", trace,
                         "--window", "320x180"], capture_output=True, text=True)
@@ -74,8 +87,9 @@ def frame_at(trace, x, after):
     return None
 
 
-def passes(result, after, x2):
-    """Past x2, unhurt, from frame `after` on; the frame it got there (or the end if done)."""
+def passes(result, after, x2, ymin=-1):
+    """Past x2, unhurt, from frame `after` on, getting there above ymin (not climbing out of a
+    ditch); the frame it got there (or the end if done)."""
     trace, reached = result
     if not trace:
         return None
@@ -91,20 +105,27 @@ def passes(result, after, x2):
             return None
         if t.get("position") is None:  # the hopper is off: the goal (or a loss) was met
             return i if reached > 1 else None
-        if x_of(t) >= x2 and t.get("grounded") and t["position"][1] > -1:  # landed there, not falling
-            return i
+        if x_of(t) >= x2:
+            if t["position"][1] <= ymin:
+                return None  # came there the low way
+            if t.get("grounded") and t["position"][1] > -1:  # landed there, not falling
+                return i
     return None
 
 
-def first(candidates, check):
-    """The first candidate (in order) whose run passes; runs them a few at a time."""
+def first(candidates, check, n):
+    """The first candidate (in order) whose run passes, also with each of its own events (from
+    index n of its list on) moved a few frames (tools/steady.py); runs them a few at a time."""
     with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         for k in range(0, len(candidates), WORKERS):
             batch = candidates[k:k + WORKERS]
             results = list(pool.map(lambda c: run(c[0], c[1]), batch))
             for c, r in zip(batch, results):
                 got = check(c, r)
-                if got is not None:
+                if got is None:
+                    continue
+                others = [(v,) + tuple(c[1:]) for v in variants(c[0], n)]
+                if all(check(o, ro) is not None for o, ro in zip(others, pool.map(lambda o: run(o[0], o[1]), others))):
                     return c, got
     return None, None
 
@@ -127,14 +148,16 @@ for step in json.load(open(PLAN)):
     hold = step.get("hold", 20)
     key = next(k for k in ("jump", "stop", "stopjump", "ride", "grab", "jumps") if k in step)
     f0 = step_frame(events, step[key], last)
+    if f0 is not None and key in ("stop", "stopjump", "ride"):
+        f0 = max(f0, last + 2 * SPREAD + 1)  # clear of the last step's keys
     if f0 is None:
         print(step, "NOT REACHED", file=sys.stderr)
         break
     if key == "jump":
         holds = hold if isinstance(hold, list) else [hold]
         cands = [(events + [(f0 + df, "+Space"), (f0 + df + h, "-Space")], f0 + df + 500, f0 + df + h, f0 + df)
-                 for df in OFFSETS for h in holds if f0 + df > last]
-        c, got = first(cands, lambda c, r: passes(r, c[3], step["pass"]))
+                 for df in OFFSETS for h in holds if f0 + df > last + 2 * SPREAD]
+        c, got = first(cands, lambda c, r: passes(r, c[3], step["pass"], step.get("y", -1)), len(events))
         if c:
             events, last, found = c[0], c[2], True
     elif key in ("stop", "stopjump"):
@@ -145,7 +168,7 @@ for step in json.load(open(PLAN)):
             if key == "stopjump":
                 ev += [(f0 + w, "+Space"), (f0 + w + hold, "-Space")]
             cands.append((ev, f0 + w + 500, f0 + w + (hold if key == "stopjump" else 1)))
-        c, got = first(cands, lambda c, r: passes(r, f0, step["pass"]))
+        c, got = first(cands, lambda c, r: passes(r, f0, step["pass"], step.get("y", -1)), len(events))
         if c:
             events, last, found = c[0], c[2], True
     elif key == "ride":
@@ -160,12 +183,15 @@ for step in json.load(open(PLAN)):
                 continue
             for w2 in range(c2, d2, 5):
                 cands.append((ev + [(f1, "-Right"), (f1 + w2, "+Right")], f1 + w2 + 500, f1 + w2))
-            c, got = first(cands, lambda c, r: passes(r, f0, step["pass"]))
+            c, got = first(cands, lambda c, r: passes(r, f0, step["pass"], step.get("y", -1)), len(events))
             if c:
                 events, last, found = c[0], c[2], True
                 break
             cands = []
     elif key == "grab":
+        # E once the hopper stands against the crate (it grabs only on the press), with room for
+        # the press to come a little late or early.
+        f0 += 2 * SPREAD + 2
         ev = events + [(f0, "+E")]
         trace, _ = run(ev, f0 + 900)
         # Let go once the hopper has stood still (the crate against the wall) for 10 frames.
@@ -180,13 +206,13 @@ for step in json.load(open(PLAN)):
         a, b = step["gap"]
         cands = []
         for g in range(a, b, 3):
-            for df in OFFSETS[:7]:
+            for df in OFFSETS[:25]:
                 s = f0 + df
-                if s <= last:
+                if s <= last + 2 * SPREAD:  # clear of the last step's keys (the grab's release)
                     continue
                 cands.append((events + [(s, "+Space"), (s + hold, "-Space"), (s + g, "+Space"), (s + g + hold, "-Space")],
                               s + g + 500, s + g + hold))
-        c, got = first(cands, lambda c, r: passes(r, c[2] - 1, step["pass"]))
+        c, got = first(cands, lambda c, r: passes(r, c[2] - 1, step["pass"], step.get("y", -1)), len(events))
         if c:
             events, last, found = c[0], c[2], True
     print(step, "found" if found else "NOT FOUND", last, file=sys.stderr, flush=True)

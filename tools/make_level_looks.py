@@ -99,10 +99,10 @@ def sky(look, style, w=960, h=540):
         c.circle(x, y, 0.6 + (rnd % 7) / 7, hexcolor("fff8e0", 0.5 + (rnd % 5) / 10))
     sx, sy = (0.78, 0.2) if style["moon"] else (0.72, 0.55 if look == "autumn" else 0.18)
     r = min(w, h) * (0.07 if style["moon"] else 0.1)
-    c.circle(w * sx, h * sy, r * 1.5, hexcolor(style["sun"], 0.25))
-    c.circle(w * sx, h * sy, r, hexcolor(style["sun"]))
+    spr.soft_disc(c, w * sx, h * sy, r * 1.5, hexcolor(style["sun"], 0.25), 0.3)
+    spr.soft_disc(c, w * sx, h * sy, r, hexcolor(style["sun"]))
     if style["moon"]:  # a crescent: the sky's own colour bites the disc
-        c.circle(w * sx + r * 0.45, h * sy - r * 0.25, r * 0.85, hexcolor(style["sky"][0]))
+        spr.soft_disc(c, w * sx + r * 0.45, h * sy - r * 0.25, r * 0.85, hexcolor(style["sky"][0]))
     spr.save(c, "sky_" + look)
     # the look's clouds, pictures of their own that the scenery draws at about their size
     far, near = (hexcolor(style["cloud"][0]), hexcolor(style["cloud"][1]))

@@ -500,9 +500,17 @@ def cloud(c, x, y, s):
 def sky(w, h, name):
     c = Canvas(w, h)
     c.gradient(SKY_TOP, SKY_BOTTOM)
-    c.circle(w * 0.8, h * 0.18, min(w, h) * 0.09, hexcolor("fff4b0", 0.5))
-    c.circle(w * 0.8, h * 0.18, min(w, h) * 0.065, hexcolor("fff4b0"))
+    soft_disc(c, w * 0.8, h * 0.18, min(w, h) * 0.09, hexcolor("fff4b0", 0.5))
+    soft_disc(c, w * 0.8, h * 0.18, min(w, h) * 0.065, hexcolor("fff4b0"))
     save(c, name)
+
+
+def soft_disc(c, cx, cy, r, color, feather=0.18):
+    """A disc whose edge fades over a share of its radius: the sky is drawn several times its
+    own size, and a hard edge would show its pixels as steps."""
+    f = max(1.0, r * feather)
+    c.shade((cx - r - f, cy - r - f, cx + r + f, cy + r + f),
+            lambda x, y: (math.hypot(x - cx, y - cy) - r) / f, color)
 
 
 def clouds():

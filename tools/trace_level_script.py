@@ -25,23 +25,36 @@ without losing health or a life (a hit taken before the step does not count):
   A sixth argument, a partial script (OUT.partial is written after each step), goes on from its
   keys: give the plan of the steps still to do.
   "offsets" (a list of frames) overrides the frames tried around the moment a step starts.
+A try is kept only when it also passes with each of its own key events moved 3 frames earlier
+or later and with the whole script so far jittered a few times (tools/steady.py; FIND_SPREAD=0
+keeps the first try that passes), each step's keys start clear of the last step's, and the runs
+play with the jump assists off: the script's timings sit inside their windows, and
+tools/level_fairness.py measures what that leaves a player.
 The script ends `done` frames after the level-complete panel opens (the settings store has
 "levelReached"); the output carries a `#! done FRAME` line for tools/make_campaign.py.
 """
+import concurrent.futures
 import json
 import os
 import subprocess
 import sys
 import tempfile
 
+from steady import SPREAD, assists_of, variants
+
 ASSETS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "assets")
 START = 185
+WORKERS = int(os.environ.get("FIND_WORKERS", "4"))
 OFFSETS = [0, -3, 3, -6, 6, -10, 10, -15, 15, -20, 20, -30, 30, -40, 40]
 
 
 def run(binary, scene, events, frames):
+    events, assists = assists_of(events)
     with tempfile.TemporaryDirectory() as d:
         inp, trace, store = (os.path.join(d, n) for n in ("in.input", "trace.jsonl", "s.json"))
+        # The search plays with the jump assists off (some of the jittered checks with them on).
+        with open(store, "w") as f:
+            json.dump({"format": 1, "values": {"options.coyoteGrace": int(assists), "options.jumpBuffer": int(assists)}}, f)
         with open(inp, "w") as f:
             for fr, ev in sorted(events, key=lambda e: e[0]):
                 f.write(f"{fr} {ev}\n")
@@ -93,6 +106,14 @@ class Search:
         self.last = START
 
     def passes(self, events, after, step):
+        """Past the step's `pass` x, clean, also with each of the try's own events moved a few
+        frames (tools/steady.py)."""
+        if not self.passes_once(events, after, step):
+            return False
+        with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
+            return all(pool.map(lambda v: self.passes_once(v, after, step), variants(events, len(self.events))))
+
+    def passes_once(self, events, after, step):
         trace, _ = run(self.binary, self.scene, events, after + step.get("within", 900))
         f = first_at(trace, step["pass"], after)
         if f is None:
@@ -105,6 +126,7 @@ class Search:
         f0 = first_at(trace, s["ride"], self.last)
         if f0 is None:
             return False
+        f0 = max(f0, self.last + 1 + 2 * SPREAD)  # clear of the last step's keys
         hold = s.get("hold", 20)
         a, b = s["for"]
         for w in range(a, b, s.get("by", 5)):
@@ -173,24 +195,36 @@ class Search:
             cands = []
             for k in range(6, 60, 4):
                 f = fb - k
-                if f > self.last:
+                if f > self.last + 2 * SPREAD:
                     cands.append((self.events + [(f, "+Space"), (f + hold, "-Space")], f + hold))
             for k in (10, 30, 60):
                 f = fb - k
-                if f <= self.last:
+                if f <= self.last + 2 * SPREAD:
                     break
                 for w in range(20, 200, 20):
                     cands.append((self.events + [(f, "-Right"), (f + w, "+Right")], f + w))
                     cands.append((self.events + [(f, "-Right"), (f + w, "+Right"), (f + w, "+Space"),
                                                 (f + w + hold, "-Space")], f + w + hold))
-            best = None
+            best, clean = None, None
             for ev, last in cands:
                 nb = self.first_bad(ev, s["dodge"], last + 240)
                 score = 10 ** 9 if nb is None else nb
+                if nb is None:
+                    # Kept only when it also clears with its keys moved a few frames.
+                    with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
+                        steady = all(b is None for b in pool.map(
+                            lambda v: self.first_bad(v, s["dodge"], last + 240), variants(ev, len(self.events))))
+                    if steady:
+                        best = (score, ev, last)
+                        break
+                    clean = clean or (score, ev, last)
+                    continue
                 if best is None or score > best[0]:
                     best = (score, ev, last)
-                if nb is None:
-                    break
+            if best is None or best[0] < 10 ** 9:
+                if clean:
+                    print(f"  only a narrow dodge at {clean[2]}", file=sys.stderr)
+                    best = clean
             if best is None or best[0] <= fb or best[2] > 60000:
                 # Nothing dodges it: take the hit (never a life) and go on, at most a few times.
                 trace, _ = run(self.binary, self.scene, self.events, fb + 30)
@@ -222,7 +256,7 @@ class Search:
         if f0 is None:
             return False
         for df in s.get("offsets", OFFSETS):
-            f = max(f0 + df, self.last + 1)
+            f = max(f0 + df, self.last + 1 + 2 * SPREAD)  # clear of the last step's keys
             if key == "jump":
                 hold = s.get("hold", 20)
                 tries = [(self.events + [(f, "+Space"), (f + hold, "-Space")], f + hold)]

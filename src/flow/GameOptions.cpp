@@ -27,9 +27,10 @@ int ranged(const host::SettingsStore& s, const char* key, int def, int lo, int h
   return v >= lo && v <= hi ? v : def;
 }
 
-bool flag(const host::SettingsStore& s, const char* key) {
-  const int v = s.getInt(key, 0);
-  return v == 1;  // anything but 1 (a damaged value too) is off, the default
+// A switch stored as 1 (on) or 0 (off); missing or damaged, it is its default.
+bool flag(const host::SettingsStore& s, const char* key, bool def = false) {
+  const int v = s.getInt(key, def ? 1 : 0);
+  return v == 1 || v == 0 ? v == 1 : def;
 }
 
 std::vector<std::string> split(const std::string& list) {
@@ -83,8 +84,8 @@ GameOptions GameOptions::load(const host::SettingsStore& s) {
   o.controlOpacity = ranged(s, kOpacity, 100, 20, 100);
   o.touchControls = ranged(s, kTouch, 0, 0, 2);
   o.showFrameRate = flag(s, kFps);
-  o.coyoteGrace = flag(s, kCoyote);
-  o.jumpBuffer = flag(s, kBuffer);
+  o.coyoteGrace = flag(s, kCoyote, true);
+  o.jumpBuffer = flag(s, kBuffer, true);
   o.hideGhost = flag(s, kHideGhost);
   o.runTimer = flag(s, kRunTimer);
   for (const std::string& action : actions()) {

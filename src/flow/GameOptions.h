@@ -24,10 +24,12 @@ struct GameOptions {
   int controlOpacity = 100;  // percent, 20..100
   int touchControls = 0;     // the on-screen controls show: 0 Auto (once a screen is touched), 1 Always, 2 Never
   bool showFrameRate = false;
-  bool coyoteGrace = false;  // a jump a few frames after walking off a ledge still counts
-  bool jumpBuffer = false;   // a jump pressed a few frames before landing happens on landing
-  bool hideGhost = false;    // the best run's translucent hopper is not drawn
-  bool runTimer = false;     // the HUD shows the run's time
+  // The jump assists, on unless the player turns them off (the levels are made to be finished
+  // without them too).
+  bool coyoteGrace = true;  // a jump a few frames after walking off a ledge still counts
+  bool jumpBuffer = true;   // a jump pressed a few frames before landing happens on landing
+  bool hideGhost = false;   // the best run's translucent hopper is not drawn
+  bool runTimer = false;    // the HUD shows the run's time
 
   /// What each action is bound to, key names as scripts write them ("Space", "Pad:a"); an
   /// action missing here keeps the project's own binding.

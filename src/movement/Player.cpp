@@ -126,7 +126,7 @@ void Player::onCreate() {
   entity().setPosition({Pos_X, Pos_Y, -2.0f});
 
   controller = requireComponent<Controller2D>();
-  pullOptions();  // the jump assists (both off unless turned on in the options)
+  pullOptions();  // the jump assists (both on unless turned off in the options)
 
   // Jump values that would not be numbers leave the character without gravity or jumps,
   // and say which value is wrong (after the score display below).

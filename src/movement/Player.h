@@ -138,10 +138,11 @@ class Player : public host::Component {
   void NoArrow();
   void Jumping_Bool();
 
-  /// Jump assists, read from the player's options whenever they change (0 is off, the default: the character then
-  /// jumps exactly as described above). coyoteTime: seconds after walking off a ledge in which
-  /// a jump still leaves from the ground. jumpBufferTime: seconds a jump pressed in the air is
-  /// kept, so it happens on landing.
+  /// Jump assists, read from the player's options whenever they change (both on unless the player
+  /// turns them off; 0 is off, the component's own default: the character then jumps exactly as
+  /// described above). coyoteTime: seconds after walking off a ledge in which a jump still leaves
+  /// from the ground. jumpBufferTime: seconds a jump pressed in the air is kept, so it happens on
+  /// landing.
   float coyoteTime = 0;
   float jumpBufferTime = 0;
 

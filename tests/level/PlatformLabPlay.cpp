@@ -16,13 +16,14 @@
 #include "host/physics/World2D.h"
 #include "host/render/Renderer.h"
 #include "host/store/SettingsStore.h"
+#include "movement/Controller2D.h"
 #include "movement/Player.h"
 #include "support/TempDir.h"
 
 namespace {
 
 struct Lab {
-  Lab() {
+  explicit Lab(const char* script = "platformlab.input") {
     game = makeGame(host::Project::load(SKOKAN_ASSETS_DIR), {.input = true,
                                                              .physics2D = true,
                                                              .sound = true,
@@ -30,7 +31,7 @@ struct Lab {
                                                              .renderer = host::RendererOptions{true, 320, 180}});
     input = &game->system<host::Input>();
     game->loadSceneNow("PlatformLab");
-    input->setScript(host::InputScript::load(std::filesystem::path(SKOKAN_TEST_DATA_DIR) / "platformlab.input"));
+    input->setScript(host::InputScript::load(std::filesystem::path(SKOKAN_TEST_DATA_DIR) / script));
   }
   ~Lab() { game.reset(); }
   testsupport::TempDir dir{"platformlab"};
@@ -87,6 +88,47 @@ TEST(PlatformLabPlay, TheHopperRidesFallsWithAndBreaksEveryPlatform) {
   host::Entity* hopper = g.findByTag("Player");
   EXPECT_EQ(hopper->parent(), nullptr);
   EXPECT_EQ(hopper->findComponent<Player>()->healthB, 100);
+}
+
+// The falling plank carries its rider down: from the frame the hopper lands on it the hopper
+// stands (it counts as ground every frame), and a jump pressed while it falls leaves from it.
+TEST(PlatformLabPlay, TheFallingPlankKeepsItsRiderStandingAndJumpingOffIt) {
+  for (const int after : {10, 30}) {
+    SCOPED_TRACE("the jump pressed " + std::to_string(after) + " frames after landing");
+    Lab lab;
+    host::Game& g = *lab.game;
+    lab.input->setScript({});
+    g.runFrames(200, 1.0f / 60.0f);  // past the start sequence
+    host::Entity& hopper = *g.findByTag("Player");
+    host::Entity& plank = *g.findByName("Falling");
+    const float plankTop = plank.position().y + 0.25f;
+    hopper.setPosition({plank.position().x, plankTop + 1.5f, hopper.position().z});
+    const auto& feet = hopper.findComponent<Controller2D>()->collisions;
+
+    int landed = 0;
+    float landedAt = 0, plankAtJump = 0, highest = -1e9f;
+    for (int f = 201; f <= 320; ++f) {
+      g.frame(1.0f / 60.0f);
+      const float y = hopper.position().y - 0.4f;  // the hopper's feet
+      if (!landed && feet.below) {
+        landed = f;
+        landedAt = y;
+        const std::string keys = std::to_string(f + after) + " +Space\n" + std::to_string(f + after + 20) + " -Space\n";
+        lab.input->setScript(host::InputScript::parse(keys, "jump"));
+      }
+      if (landed && f < landed + after) {
+        EXPECT_TRUE(feet.below) << "standing on the falling plank " << f - landed << " frames after landing";
+        EXPECT_NEAR(y, plank.position().y + 0.25f, 0.12f)
+            << "on its top face (the plank falls on after the riders move), frame " << f - landed;
+      }
+      if (landed && f == landed + after) plankAtJump = plank.position().y + 0.25f;
+      if (landed && f >= landed + after) highest = std::max(highest, y);
+    }
+    ASSERT_GT(landed, 0) << "landed on the plank";
+    EXPECT_LT(plankAtJump, landedAt - 0.1f) << "the plank was falling when the jump was pressed";
+    EXPECT_GT(highest, plankAtJump + 2.5f) << "a full jump off the falling plank";
+    EXPECT_EQ(g.faultCount(), 0);
+  }
 }
 
 }  // namespace

@@ -95,6 +95,25 @@ INSTANTIATE_TEST_SUITE_P(Levels, LateLevel,
                          ::testing::Values(LevelCase{"Level05", 6}, LevelCase{"Level06", 7}, LevelCase{"Level07", 7}),
                          [](const auto& levelCase) { return std::string(levelCase.param.scene); });
 
+// A pit costs one life, not the run: a hopper that only runs right falls into the level's first
+// pit, drowns in the water at its bottom and starts again where the run began (no flag on the
+// way), with one life less, in the same level.
+TEST(Pits, AFallIntoTheFirstPitCostsOneLifeAndRestartsTheLevel) {
+  for (const char* level : {"Level03", "Level04", "Level05"}) {
+    SCOPED_TRACE(level);
+    const std::string store = scenario::tempPath("settings.json");
+    auto r = play("run_into_first_pit.input", 600, store, level);
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_TRUE(r.report.is_object()) << r.out;
+    EXPECT_EQ(r.report["faults"], 0) << r.report.dump(2);
+    EXPECT_EQ(r.report["scene"], level) << "the run went on in the level";
+    EXPECT_EQ(r.report["counters"]["live"], 4);
+    const host::Json at = r.report["player"]["position"];
+    EXPECT_NEAR(at[0].get<float>(), -5.0f, 0.01f) << at.dump();
+    EXPECT_NEAR(at[1].get<float>(), 0.7f, 0.01f) << at.dump();
+  }
+}
+
 // The demo level shows test-room texts (the frame-rate label, the power-up log and count) over
 // its play. Once the level-complete panel is up, in either layout, nothing of the HUD or of
 // the GUI may be drawn over the panel: everything drawn after the first panel box is part of

@@ -20,7 +20,7 @@ struct LevelCase {
 const LevelCase kLevels[] = {
     {"Level02", 4, 3831, 3},
     {"Level03", 5, 2620, 4},
-    {"Level04", 6, 2980, 5},
+    {"Level04", 6, 3078, 5},
 };
 
 class LevelRun : public ::testing::TestWithParam<LevelCase> {};

@@ -94,6 +94,9 @@ TEST(HitFeedback, AHitBlinksAndShakesThenAllIsAsItWasAndThePlayIsTheSame) {
   EXPECT_EQ(s.game->faultCount(), 0);
 }
 
+// Level01 keeps its bottomless gap (a fall there ends the run in the death zone, seen on screen);
+// from Level02 on no gap is bottomless: every pit holds water over a floor, and a fall into it
+// costs one life (tests/levels: Pits).
 TEST(DeathZones, EveryGapOfEveryLevelEndsInItsDeathZoneWithinOneScreenHeight) {
   for (int n = 1; n <= 7; ++n) {
     const std::string level = "Level0" + std::to_string(n);
@@ -144,7 +147,10 @@ TEST(DeathZones, EveryGapOfEveryLevelEndsInItsDeathZoneWithinOneScreenHeight) {
       EXPECT_TRUE(caught) << "the gap from x " << x0 << " to " << x1 << " (edges at " << edge
                           << ") has no death zone within " << screen << " below it";
     }
-    EXPECT_GT(gaps, 0);
+    if (n == 1)
+      EXPECT_GT(gaps, 0);
+    else
+      EXPECT_EQ(gaps, 0) << "a bottomless gap: put water over a floor at its bottom";
   }
 }
 

@@ -28,7 +28,7 @@ TEST_P(GrabButton, ShowsWithItsLayoutsHudAndGoesAtTheGoal) {
   EXPECT_FALSE(run.entity(s.hidden).activeInHierarchy());
 
   // The script pushes both crates with E on the way; at the goal the HUD and the button go.
-  run.run(2680);
+  run.run(2760);
   EXPECT_EQ(run.game->faultCount(), 0);
   for (boxpull* crate : run.game->findAll<boxpull>())
     EXPECT_GT(crate->entity().position().x, 44.0f) << crate->entity().name() << " was not pushed";

@@ -32,6 +32,7 @@ TEST(Options, SurviveARestartAndDamagedValuesFallBack) {
     o.controlOpacity = 60;
     o.showFrameRate = true;
     o.coyoteGrace = true;
+    o.jumpBuffer = false;  // the assists are on unless turned off
     o.bindings["Jump"] = {"J", "Pad:b"};
     o.save(store);
     // The progress keys are never touched by the options.
@@ -61,7 +62,7 @@ TEST(Options, SurviveARestartAndDamagedValuesFallBack) {
     EXPECT_EQ(o.musicVolume, 100);
     EXPECT_EQ(o.effectsVolume, 100);
     EXPECT_EQ(o.controlSize, 100);
-    EXPECT_FALSE(o.coyoteGrace);
+    EXPECT_TRUE(o.coyoteGrace) << "a damaged switch reads as its default: on";
     EXPECT_EQ(o.bindings.count("Jump"), 0u);
     EXPECT_EQ(o.bindings.count("Left"), 0u);
 

@@ -91,19 +91,19 @@ TEST_P(OptionsLayouts, OpenFromTheMainMenuAndThePausePanelAndCloseBackToWhereThe
   EXPECT_EQ(label(s, "Music Value" + b), "100%");
   EXPECT_EQ(label(s, "Jump Key" + b + " Caption"), "Space");
   EXPECT_EQ(label(s, "Jump Pad" + b + " Caption"), "A");
-  EXPECT_EQ(switchShows(s, "Ledge Grace Switch" + b), "Off");
+  EXPECT_EQ(switchShows(s, "Ledge Grace Switch" + b), "On") << "the jump assists are on by default";
   click(s, "Music Down" + b);
   click(s, "Ledge Grace Switch" + b);
   EXPECT_EQ(label(s, "Music Value" + b), "90%");
-  EXPECT_EQ(switchShows(s, "Ledge Grace Switch" + b), "On");
-  EXPECT_EQ(switchShows(s, "Jump Buffer Switch" + b), "Off");
+  EXPECT_EQ(switchShows(s, "Ledge Grace Switch" + b), "Off") << "switched off";
+  EXPECT_EQ(switchShows(s, "Jump Buffer Switch" + b), "On");
   click(s, "Options Done" + b);
   EXPECT_FALSE(s.entity(l.panel).activeInHierarchy());
   click(s, "Settings Button" + b);
   tap(s, host::Key::Escape);  // backs out of the panel as well
   EXPECT_FALSE(s.entity(l.panel).activeInHierarchy());
   EXPECT_EQ(s.store->getInt("options.musicVolume", -1), 90);
-  EXPECT_EQ(s.store->getInt("options.coyoteGrace", -1), 1);
+  EXPECT_EQ(s.store->getInt("options.coyoteGrace", -1), 0);
 
   s.start("Level01");
   s.run(200);
@@ -125,8 +125,9 @@ TEST_P(OptionsLayouts, OpenFromTheMainMenuAndThePausePanelAndCloseBackToWhereThe
   EXPECT_TRUE(s.entity("Pause Panel").activeSelf());
   tap(s, host::Key::Escape);
   EXPECT_FALSE(pause->paused());
-  // The grace time switched on in the menu reached the level's player.
-  EXPECT_EQ(s.game->findFirst<Player>()->coyoteTime, GameOptions::kCoyoteSeconds);
+  // The grace time switched off in the menu reached the level's player; the buffer left on.
+  EXPECT_EQ(s.game->findFirst<Player>()->coyoteTime, 0.0f);
+  EXPECT_EQ(s.game->findFirst<Player>()->jumpBufferTime, GameOptions::kJumpBufferSeconds);
   EXPECT_EQ(s.game->faultCount(), 0);
 }
 
@@ -266,7 +267,7 @@ TEST(OptionsPanel, ChoicesSurviveARestartAndADamagedValueShowsItsDefault) {
     EXPECT_EQ(label(s, "Music Value B"), "70%");
     EXPECT_EQ(label(s, "Size Value B"), "110%");
     EXPECT_EQ(label(s, "Opacity Value B"), "90%");
-    EXPECT_EQ(switchShows(s, "Jump Buffer Switch B"), "On");
+    EXPECT_EQ(switchShows(s, "Jump Buffer Switch B"), "Off") << "switched off from its default, on";
     EXPECT_EQ(label(s, "Jump Key B Caption"), "J");
     click(s, "Options Done B");
     // Damaged by hand: the music volume is not a number, the jump key no key at all.

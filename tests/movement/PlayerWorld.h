@@ -58,6 +58,8 @@ class Room {
     writeTone(dir_ / "sounds" / "tone.wav", 0.5f);
     write("scenes/Room.json", sceneJson);
 
+    // The character's own movement is measured: the jump assists (on by default) are off.
+    write("settings.json", R"({"format": 1, "values": {"options.coyoteGrace": 0, "options.jumpBuffer": 0}})");
     game = makeGame(host::Project::load(dir_),
                     {.input = true, .physics2D = true, .sound = true, .settings = dir_ / "settings.json"});
     game->loadSceneNow("Room");

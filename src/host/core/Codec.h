@@ -9,7 +9,6 @@
 // source does not compile the library. Code that reads or builds JSON itself includes
 // host/core/Json.h.
 
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -272,7 +271,9 @@ void readComponentRef(const Json& v, LoadContext& ctx, std::function<bool(Entity
 /// A type name fixed at compile time, for NamedRef.
 template <size_t N>
 struct TypeName {
-  constexpr TypeName(const char (&s)[N]) { std::copy_n(s, N, text); }
+  constexpr TypeName(const char (&s)[N]) {
+    for (size_t i = 0; i < N; ++i) text[i] = s[i];
+  }
   char text[N];
 };
 

@@ -21,7 +21,6 @@
 // objects of the game (the run counters, the sound bank ...) are the game's services
 // (setService / findService / service): two games in one process never share them.
 
-#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -54,7 +53,9 @@ class Game {
   const Time& time() const { return time_; }
   /// Scales game time: 0 pauses, 1 is real time. Kept within 0..kMaxTimeScale (NaN pauses), so a
   /// frame never asks for an endless run of physics ticks.
-  void setTimeScale(float scale) { time_.timeScale = scale >= 0 ? std::min(scale, kMaxTimeScale) : 0.0f; }
+  void setTimeScale(float scale) {
+    time_.timeScale = scale >= 0 ? (scale < kMaxTimeScale ? scale : kMaxTimeScale) : 0.0f;
+  }
   static constexpr float kMaxTimeScale = 100.0f;
 
   // --- services ---------------------------------------------------------------------------

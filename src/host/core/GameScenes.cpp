@@ -63,7 +63,7 @@ void Game::loadSceneNow(const std::string& name) {
     auto scene = std::make_unique<Scene>();
     scene->name = name;
     scene->buildIndex = project_->buildIndexOf(name);
-    scene->inputs = read.inputs;
+    for (const auto& input : read.inputs) scene->inputs.push_back(input.string());
     SceneLoader loader(*this, path.string());
     loader.loadScene(read.doc, *scene, read.labels.empty() ? nullptr : &read.labels);
     return scene;

@@ -4,7 +4,21 @@
 #include <cstring>
 #include <vector>
 
+// The loops below are built twice on x86-64: for the baseline (SSE2) and for AVX2, the one the
+// processor has being chosen when the program starts. Both do the same integer arithmetic, so
+// they write the same bytes.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__) && !defined(__clang__)
+#define SKOKAN_WIDE_LOOPS __attribute__((target_clones("avx2", "default")))
+#else
+#define SKOKAN_WIDE_LOOPS
+#endif
+
 namespace host::pixels {
+
+Traffic& traffic() {
+  thread_local Traffic t;
+  return t;
+}
 
 SDL_Rect placeOf(const SDL_FRect& dst) {
   return SDL_Rect{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
@@ -24,7 +38,24 @@ struct Stretch {
   int tx0 = 0, tx1 = 0, ty0 = 0, ty1 = 0;  // the part of `at` on the surface, in its own pixels
   std::vector<Uint32> column;              // for tx0 .. tx1, from the source part's left edge
   bool oneForOne = false;
+  bool rising = false;  // no column's step sum wraps past 32 bits: the columns never go back
   Uint32 rowOf(int ty) const { return (incy / 2 + static_cast<Uint32>(ty) * incy) >> 16; }
+  /// The first of a row's pixels at or after `from` whose source column is at least x, as
+  /// std::lower_bound over the columns finds it. Worked out from the step where the columns
+  /// rise (then checked against them), instead of searched for.
+  __attribute__((always_inline)) int firstSampling(Uint32 x, int from = 0) const {
+    const auto n = static_cast<std::int64_t>(column.size());
+    if (!rising) return static_cast<int>(std::lower_bound(column.begin() + from, column.end(), x) - column.begin());
+    // Pixel tx samples column (incx / 2 + tx * incx) >> 16: the first at x or past it is the
+    // first tx with tx * incx >= x * 65536 - incx / 2 (one for one, tx = x).
+    const std::uint64_t target = static_cast<std::uint64_t>(x) << 16, half = incx / 2;
+    const auto tx = oneForOne ? static_cast<std::int64_t>(x)
+                              : static_cast<std::int64_t>(target > half ? (target - half + incx - 1) / incx : 0);
+    std::int64_t i = std::clamp<std::int64_t>(tx - tx0, from, n);
+    while (i > from && column[static_cast<std::size_t>(i - 1)] >= x) --i;
+    while (i < n && column[static_cast<std::size_t>(i)] < x) ++i;
+    return static_cast<int>(i);
+  }
 };
 
 /// False when the draw is not one these loops handle; `empty` when nothing of it is on `to`.
@@ -51,6 +82,8 @@ bool plan(const SDL_Surface& from, const SDL_Rect& src, const SDL_Surface& to, c
   empty = p.tx0 >= p.tx1 || p.ty0 >= p.ty1;
   if (empty) return true;
   p.column.resize(static_cast<std::size_t>(p.tx1 - p.tx0));
+  p.rising = static_cast<std::uint64_t>(p.incx) / 2 + static_cast<std::uint64_t>(p.tx1 - 1) * p.incx <
+             (std::uint64_t{1} << 32);
   for (std::size_t i = 0; i < p.column.size(); ++i)
     p.column[i] = (p.incx / 2 + static_cast<Uint32>(p.tx0 + static_cast<int>(i)) * p.incx) >> 16;
   return true;
@@ -80,29 +113,29 @@ Uint32 blendPixel(Uint32 s, Uint32 d, BlendRule rule) {
   return rb | (ga << 8);
 }
 
-/// blendPixel for the translucent pixels (alpha 1..254) of a run copied one for one, four at a
-/// time in the compiler's vectors; returns how many it did (a multiple of four).
-int blendFour(const Uint32* in, Uint32* out, int n, BlendRule rule) {
-  using Four = Uint32 __attribute__((vector_size(16)));
+/// blendPixel for the translucent pixels (alpha 1..254) of a run copied one for one, eight at a
+/// time in the compiler's vectors; returns how many it did (a multiple of eight).
+SKOKAN_WIDE_LOOPS int blendEight(const Uint32* in, Uint32* out, int n, BlendRule rule) {
+  using Lanes = Uint32 __attribute__((vector_size(32)));
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    Four s, d;
+  for (; i + 8 <= n; i += 8) {
+    Lanes s, d;
     std::memcpy(&s, in + i, sizeof s);
     std::memcpy(&d, out + i, sizeof d);
-    const Four alpha = s >> 24;
-    Four r;
+    const Lanes alpha = s >> 24;
+    Lanes r;
     if (rule == BlendRule::PairedChannels) {
-      const Four s1 = s & 0xff00ff, d1 = d & 0xff00ff;
-      const Four rb = (d1 + ((s1 - d1) * alpha >> 8)) & 0xff00ff;
-      const Four sg = s & 0xff00, dg = d & 0xff00;
-      const Four g = (dg + ((sg - dg) * alpha >> 8)) & 0xff00;
-      const Four a = alpha + ((d >> 24) * (alpha ^ 0xFF) >> 8);
+      const Lanes s1 = s & 0xff00ff, d1 = d & 0xff00ff;
+      const Lanes rb = (d1 + ((s1 - d1) * alpha >> 8)) & 0xff00ff;
+      const Lanes sg = s & 0xff00, dg = d & 0xff00;
+      const Lanes g = (dg + ((sg - dg) * alpha >> 8)) & 0xff00;
+      const Lanes a = alpha + ((d >> 24) * (alpha ^ 0xFF) >> 8);
       r = rb | g | (a << 24);
     } else {
-      const Four rest = 255 - alpha;
-      const Four rb = ((((s & 0xff00ff) * alpha) >> 8) & 0xff00ff) + ((((d & 0xff00ff) * rest) >> 8) & 0xff00ff);
-      const Four ga = (((((s >> 8) & 0xff) * alpha) >> 8) | (((alpha * 255) >> 8) << 16)) +
-                      (((((d >> 8) & 0xff00ff) * rest) >> 8) & 0xff00ff);
+      const Lanes rest = 255 - alpha;
+      const Lanes rb = ((((s & 0xff00ff) * alpha) >> 8) & 0xff00ff) + ((((d & 0xff00ff) * rest) >> 8) & 0xff00ff);
+      const Lanes ga = (((((s >> 8) & 0xff) * alpha) >> 8) | (((alpha * 255) >> 8) << 16)) +
+                       (((((d >> 8) & 0xff00ff) * rest) >> 8) & 0xff00ff);
       r = rb | (ga << 8);
     }
     std::memcpy(out + i, &r, sizeof r);
@@ -141,7 +174,8 @@ struct TintTable {
 
 }  // namespace
 
-bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src, SDL_Surface& to, const SDL_Rect& at, Tint tint) {
+SKOKAN_WIDE_LOOPS bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src, SDL_Surface& to, const SDL_Rect& at,
+                                   Tint tint) {
   const bool tinted = (tint.r & tint.g & tint.b) != 255;
   if (tinted && from.format && from.format->format != SDL_PIXELFORMAT_ARGB8888) return false;
   Stretch p;
@@ -154,6 +188,7 @@ bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src, SDL_Surface& to, 
   auto* target = static_cast<Uint8*>(to.pixels);
   const Uint32* previous = nullptr;
   Uint32 previousRow = 0;
+  traffic().copied += static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(p.ty1 - p.ty0);
   for (int ty = p.ty0; ty < p.ty1; ++ty) {
     const Uint32 row = p.rowOf(ty);
     auto* out = reinterpret_cast<Uint32*>(target + (at.y + ty) * to.pitch) + (at.x + p.tx0);
@@ -241,8 +276,9 @@ BlendRule learnBlendRule() {
   return found;
 }
 
-bool stretchBlend(const SDL_Surface& from, const Coverage& cover, const SDL_Rect& src, SDL_Surface& to,
-                  const SDL_Rect& at, BlendRule rule, Tint tint, const SDL_Rect* clip) {
+SKOKAN_WIDE_LOOPS bool stretchBlend(const SDL_Surface& from, const Coverage& cover, const SDL_Rect& src,
+                                    SDL_Surface& to, const SDL_Rect& at, BlendRule rule, Tint tint,
+                                    const SDL_Rect* clip) {
   if (from.format && from.format->format != SDL_PIXELFORMAT_ARGB8888) return false;
   if (cover.rows.size() != static_cast<std::size_t>(from.h) + 1) return false;
   const bool tinted = (tint.r & tint.g & tint.b) != 255;
@@ -252,7 +288,6 @@ bool stretchBlend(const SDL_Surface& from, const Coverage& cover, const SDL_Rect
   bool empty = false;
   if (!plan(from, src, to, at, p, empty, clip)) return false;
   if (empty) return true;
-  const auto n = static_cast<int>(p.column.size());
   const Uint32* col = p.column.data();
   const TintTable table(tint);
   const bool tintedOpaqueCopies = tinted && tint.a == 255;  // an opaque pixel just takes the tint
@@ -271,9 +306,11 @@ bool stretchBlend(const SDL_Surface& from, const Coverage& cover, const SDL_Rect
       // The run in the part's own columns, then the pixels on the surface that sample it.
       const int a = std::max(run.x0 - src.x, 0), b = std::min(run.x1 - src.x, src.w);
       if (a >= b) continue;
-      const int i0 = static_cast<int>(std::lower_bound(col, col + n, static_cast<Uint32>(a)) - col);
-      const int i1 = static_cast<int>(std::lower_bound(col + i0, col + n, static_cast<Uint32>(b)) - col);
+      const int i0 = p.firstSampling(static_cast<Uint32>(a));
+      const int i1 = p.firstSampling(static_cast<Uint32>(b), i0);
       if (i0 >= i1) continue;
+      const bool blends = tinted ? !(run.opaque && tintedOpaqueCopies) : !run.opaque;
+      (blends ? traffic().blended : traffic().copied) += static_cast<std::uint64_t>(i1 - i0);
       if (tinted && !(run.opaque && tintedOpaqueCopies)) {
         for (int i = i0; i < i1; ++i) out[i] = tintedPixel(in[col[i]], out[i], tint);
       } else if (tinted) {
@@ -290,7 +327,7 @@ bool stretchBlend(const SDL_Surface& from, const Coverage& cover, const SDL_Rect
           for (int i = i0; i < i1; ++i) out[i] = in[col[i]];
       } else {
         int i = i0;
-        if (p.oneForOne) i = blendFour(in + col[i0], out + i0, i1 - i0, rule) + i0;
+        if (p.oneForOne) i = blendEight(in + col[i0], out + i0, i1 - i0, rule) + i0;
         for (; i < i1; ++i) out[i] = blendPixel(in[col[i]], out[i], rule);
       }
     }
@@ -300,7 +337,7 @@ bool stretchBlend(const SDL_Surface& from, const Coverage& cover, const SDL_Rect
   return true;
 }
 
-bool blendFill(SDL_Surface& to, const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+SKOKAN_WIDE_LOOPS bool blendFill(SDL_Surface& to, const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
   if (!to.format || !to.pixels || to.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(&to)) return false;
   SDL_Rect part;
   const SDL_Rect whole{0, 0, to.w, to.h};
@@ -317,20 +354,19 @@ bool blendFill(SDL_Surface& to, const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b,
     const Uint32 x = pair * keep;
     return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
   };
-  // Four pixels at a time in the compiler's vectors (the same arithmetic in each lane).
-  using Four = Uint32 __attribute__((vector_size(16)));
-  auto scaledFour = [keep](Four pair) {
-    const Four x = pair * keep;
-    return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-  };
+  // Eight pixels at a time in the compiler's vectors (the same arithmetic in each lane).
+  using Lanes = Uint32 __attribute__((vector_size(32)));
   auto* target = static_cast<Uint8*>(to.pixels);
+  traffic().blended += static_cast<std::uint64_t>(part.w) * static_cast<std::uint64_t>(part.h);
   for (int y = part.y; y < part.y + part.h; ++y) {
     auto* px = reinterpret_cast<Uint32*>(target + y * to.pitch) + part.x;
     int x = 0;
-    for (; x + 4 <= part.w; x += 4) {
-      Four p;
+    for (; x + 8 <= part.w; x += 8) {
+      Lanes p;
       std::memcpy(&p, px + x, sizeof p);
-      p = (scaledFour(p & 0x00ff00ffu) + addRB) | ((scaledFour((p >> 8) & 0x00ff00ffu) + addAG) << 8);
+      const Lanes rb = (p & 0x00ff00ffu) * keep, ag = ((p >> 8) & 0x00ff00ffu) * keep;
+      p = ((((rb + 0x00010001u + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu) + addRB) |
+          (((((ag + 0x00010001u + ((ag >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu) + addAG) << 8);
       std::memcpy(px + x, &p, sizeof p);
     }
     for (; x < part.w; ++x) {

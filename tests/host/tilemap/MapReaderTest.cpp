@@ -160,7 +160,7 @@ TEST_F(MapGame, ExternalTilesetsAndObjectTemplatesAreReadAndRemembered) {
   EXPECT_EQ(crates[0]->findComponent<host::BoxCollider>()->size, host::Vec2(1, 1));
   // Live reloading watches every file the scene came from.
   std::vector<std::string> inputs;
-  for (const auto& p : game.activeScene().inputs) inputs.push_back(p.filename().string());
+  for (const auto& p : game.activeScene().inputs) inputs.push_back(std::filesystem::path(p).filename().string());
   EXPECT_EQ(inputs, (std::vector<std::string>{"External.tmj", "atlas.tsj", "crate.tj"}));
 }
 

@@ -50,7 +50,7 @@ TEST_F(XmlGame, EachXmlTwinReadsToTheSameSceneAsItsJsonForm) {
   // The twin loads as a scene under its own name, and its tileset and template are watched.
   game.loadSceneNow("ExternalXml");
   std::vector<std::string> inputs;
-  for (const auto& p : game.activeScene().inputs) inputs.push_back(p.filename().string());
+  for (const auto& p : game.activeScene().inputs) inputs.push_back(std::filesystem::path(p).filename().string());
   EXPECT_EQ(inputs, (std::vector<std::string>{"ExternalXml.tmx", "atlas.tsx", "crate.tx"}));
 }
 
