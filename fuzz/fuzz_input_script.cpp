@@ -9,6 +9,7 @@
 
 #include "host/core/Game.h"
 #include "host/core/Log.h"
+#include "host/core/Project.h"
 #include "host/input/Input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -13,6 +13,7 @@
 
 #include "host/core/Game.h"
 #include "host/core/Log.h"
+#include "host/core/Project.h"
 #include "host/core/SceneLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

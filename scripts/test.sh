@@ -20,6 +20,7 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   # An hour of play is ten times slower here; a tenth of it still shows a leak.
   export SKOKAN_SOAK_FRAMES="${SKOKAN_SOAK_FRAMES:-21600}"
+  export SKOKAN_CAMPAIGN_ROUNDS="${SKOKAN_CAMPAIGN_ROUNDS:-3}"
   SKOKAN_BUILD_DIR=build-sanitize SKOKAN_CMAKE_ARGS="-DSKOKAN_WERROR=ON -DSKOKAN_SANITIZE=ON -DSKOKAN_BENCH=OFF -DSKOKAN_TEST_DIRS=$dirs" \
     scripts/build.sh
   cd build-sanitize && ctest --output-on-failure -j "${SKOKAN_JOBS:-$(nproc)}"

@@ -333,6 +333,10 @@ class Game {
   std::unique_ptr<Project> project_;  // held apart, so this header needs no JSON library
   Time time_;
   double accumulator_ = 0;
+  // Game time is runStart_ + runFrames_ * runDelta_ while frames of one length follow each other.
+  double runStart_ = 0;
+  float runDelta_ = -1;
+  std::uint64_t runFrames_ = 0;
   std::vector<std::unique_ptr<System>> systems_;
   std::unique_ptr<Scene> kept_;
   std::unique_ptr<Scene> active_;

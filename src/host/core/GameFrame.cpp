@@ -67,7 +67,16 @@ void Game::frame(float dt) {
   ++time_.frame;
   time_.unscaledDeltaTime = dt;
   const float delta = std::min(dt, time_.maxFrameDelta) * time_.timeScale;
-  time_.time += delta;
+  // Game time as the start of the current run of equal frame times plus their count times that
+  // time: one rounding, however long the game has run, so a wait of n frames takes n frames late
+  // in a day of play as at its start (a sum of a million deltas would drift).
+  if (delta != runDelta_) {
+    runStart_ = time_.time;
+    runDelta_ = delta;
+    runFrames_ = 0;
+  }
+  ++runFrames_;
+  time_.time = runStart_ + static_cast<double>(runFrames_) * static_cast<double>(delta);
   time_.deltaTime = delta;
 
   for (auto& s : systems_) s->beginFrame(*this);

@@ -17,7 +17,9 @@ struct Time {
   float unscaledDeltaTime = 0;
   /// Seconds per physics tick (from assets/project.json).
   float fixedStep = 1.0f / 60.0f;
-  /// Seconds of game time since the game started, as of the current frame.
+  /// Seconds of game time since the game started, as of the current frame. Kept exact for any
+  /// length of play: while frames of one length follow each other it is the start of that run
+  /// plus their count times the length (one rounding), never a sum of a million deltas.
   double time = 0;
   /// Multiplies every delta; 0 pauses physics ticks, delayed calls and waits.
   float timeScale = 1;

@@ -17,8 +17,8 @@ inline constexpr long long kMaxFontFileBytes = 64ll << 20;
 
 /// Pictures of one level, decoded (4 bytes a pixel), in all: the tilesets a map names are summed
 /// when it loads (a map past it is refused), and the renderer keeps no more than this decoded at
-/// once (pictures no longer drawn are let go first; past it, a picture draws as the placeholder).
-/// Every shipped picture together decodes to 16 MB.
+/// once (RendererOptions::pictureBudget: pictures no longer drawn are let go first; past it, a
+/// picture draws as the placeholder). Every shipped picture together decodes to 16 MB.
 inline constexpr long long kMaxLevelPictureBytes = 128ll << 20;
 
 /// The size in pixels that a picture's first bytes give (PNG, JPEG, GIF or BMP); false when they

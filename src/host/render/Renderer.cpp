@@ -455,4 +455,10 @@ void Renderer::sceneUnloading(Game&) {
   s_->focus.reset();
 }
 
+void Renderer::sceneLoaded(Game&) {
+  // The pictures the new scene draws are marked as it looks them up; those of the scenes before
+  // it are let go once the pictures held come to the budget.
+  ++s_->sceneSerial;
+}
+
 }  // namespace host

@@ -47,6 +47,9 @@ struct RendererOptions {
   /// Window only: after presenting a frame, sleep out the rest of the target frame time. Off
   /// where something else paces the loop (a browser's animation frames, see FramePacer::due).
   bool paceFrames = true;
+  /// Bytes the decoded pictures held may take (4 a pixel): pictures no drawing of the current
+  /// scene uses are let go to make room, and past it a picture draws as the placeholder.
+  long long pictureBudget = 128ll << 20;  // kMaxLevelPictureBytes (AssetLimits.h)
 };
 
 /// One thing drawn over the world: a widget's picture or text, or the GUI, with its layer.
@@ -157,6 +160,7 @@ class Renderer : public System {
   void endGui(Game& game) override;
   void endFrame(Game& game) override;
   void sceneUnloading(Game& game) override;
+  void sceneLoaded(Game& game) override;
 
   struct State;  // the SDL objects and caches, in Renderer.cpp
 

@@ -66,6 +66,7 @@ struct Texture {
   SDL_Texture* mirrored[3] = {};  // software renderers: mirrored in x, in y, in both
   SDL_Surface* mirroredPixels[3] = {};
   pixels::Coverage mirroredCover[3];
+  std::uint64_t scene = 0;  // the scene (Renderer::State::sceneSerial) that last looked it up
 };
 
 /// A part of a picture scaled once to the size it is drawn at (software renderers), so drawing
@@ -196,6 +197,8 @@ struct Renderer::State {
   FramePacer pacer;
 
   std::map<std::string, Texture, std::less<>> textures;
+  long long textureBytes = 0;                       // the decoded pictures held (4 bytes a pixel)
+  std::uint64_t sceneSerial = 1;                    // bumped as each scene loads
   std::set<std::string, std::less<>> badImages;     // reported once
   std::set<std::string, std::less<>> placeholders;  // bad images that show the placeholder
   Texture placeholderTexture;
@@ -255,6 +258,9 @@ struct Renderer::State {
 
   // RendererTextures.cpp
   void releaseTextures();
+  /// Frees the pictures no drawing of the current scene has looked up; true when any went.
+  bool releaseUnusedTextures();
+  static void freeTexture(Texture& t);
   /// A 64-pixel magenta and grey check, drawn where a picture could not be used.
   Texture* placeholder();
   void makeGlow();

@@ -24,16 +24,47 @@ void Renderer::State::learnRenderer() {
   blendRule = surface ? pixels::learnBlendRule() : pixels::BlendRule::Unknown;
 }
 
-void Renderer::State::releaseTextures() {
-  for (auto& [name, t] : textures) {
-    if (t.tex) SDL_DestroyTexture(t.tex);
-    for (SDL_Texture* m : t.mirrored)
-      if (m) SDL_DestroyTexture(m);
-    for (SDL_Surface* m : t.mirroredPixels)
-      if (m) SDL_FreeSurface(m);
-    if (t.pixels) SDL_FreeSurface(t.pixels);
+void Renderer::State::freeTexture(Texture& t) {
+  if (t.tex) SDL_DestroyTexture(t.tex);
+  for (SDL_Texture* m : t.mirrored)
+    if (m) SDL_DestroyTexture(m);
+  for (SDL_Surface* m : t.mirroredPixels)
+    if (m) SDL_FreeSurface(m);
+  if (t.pixels) SDL_FreeSurface(t.pixels);
+  t = Texture{};
+}
+
+bool Renderer::State::releaseUnusedTextures() {
+  bool freed = false;
+  for (auto it = textures.begin(); it != textures.end();) {
+    if (it->second.scene == sceneSerial) {
+      ++it;
+      continue;
+    }
+    const Texture* gone = &it->second;
+    for (auto c = scaled.begin(); c != scaled.end();) {
+      if (std::get<0>(c->first) == gone) {
+        scaledPixels -= c->second.area;
+        if (c->second.tex) SDL_DestroyTexture(c->second.tex);
+        if (c->second.pixels) SDL_FreeSurface(c->second.pixels);
+        c = scaled.erase(c);
+      } else {
+        ++c;
+      }
+    }
+    textureBytes -= 4ll * it->second.w * it->second.h;
+    freeTexture(it->second);
+    it = textures.erase(it);
+    freed = true;
   }
+  if (freed) ++textureGeneration;  // drawings that kept a picture look it up again
+  return freed;
+}
+
+void Renderer::State::releaseTextures() {
+  for (auto& [name, t] : textures) freeTexture(t);
   textures.clear();
+  textureBytes = 0;
   ++textureGeneration;
   for (auto& [key, copy] : scaled) {
     if (copy.tex) SDL_DestroyTexture(copy.tex);
@@ -144,7 +175,10 @@ std::vector<ScaledCopy::Rows> rowRuns(SDL_Surface* argb) {
 }  // namespace
 
 Texture* Renderer::State::texture(const std::string& name, const char* kind, const Entity& user) {
-  if (auto it = textures.find(name); it != textures.end()) return &it->second;
+  if (auto it = textures.find(name); it != textures.end()) {
+    it->second.scene = sceneSerial;
+    return &it->second;
+  }
   if (badImages.count(name)) return placeholders.count(name) ? placeholder() : nullptr;
   auto who = [&] { return std::string(kind) + " on '" + user.name() + "'"; };
   auto path = assets / "sprites" / name;
@@ -154,6 +188,20 @@ Texture* Renderer::State::texture(const std::string& name, const char* kind, con
     placeholders.insert(name);
     Log::error(who() + ": image " + path.string() + " " + refused + "; a placeholder is drawn");
     return placeholder();
+  }
+  // Nor is one that would take the pictures held past the level's budget, once those no drawing
+  // of this scene uses are let go.
+  if (long long w = 0, h = 0; imageFileSize(path, w, h)) {
+    const long long bytes = 4 * w * h;
+    if (textureBytes + bytes > options.pictureBudget) releaseUnusedTextures();
+    if (textureBytes + bytes > options.pictureBudget) {
+      badImages.insert(name);
+      placeholders.insert(name);
+      Log::error(who() + ": image " + path.string() + " of " + std::to_string(w) + " x " + std::to_string(h) +
+                 " pixels would take the scene's pictures past the " + std::to_string(options.pictureBudget >> 10) +
+                 " KB they may decode to; a placeholder is drawn");
+      return placeholder();
+    }
   }
   SDL_Surface* img = IMG_Load(path.string().c_str());
   if (!img) {
@@ -173,6 +221,8 @@ Texture* Renderer::State::texture(const std::string& name, const char* kind, con
       return nullptr;
     }
     SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    t.scene = sceneSerial;
+    textureBytes += 4ll * t.w * t.h;
     return &textures.emplace(name, t).first->second;
   }
   // Once, at load: the picture in the screen's own pixel format, so that drawing copies pixels
@@ -205,6 +255,8 @@ Texture* Renderer::State::texture(const std::string& name, const char* kind, con
     SDL_FreeSurface(screen);
   }
   SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+  t.scene = sceneSerial;
+  textureBytes += 4ll * t.w * t.h;
   return &textures.emplace(name, t).first->second;
 }
 

@@ -55,11 +55,13 @@ struct Probe;
 
 class RenderScene : public ::testing::Test {
  protected:
-  void open(int width, int height, const std::filesystem::path& assets = SKOKAN_ASSETS_DIR) {
+  void open(int width, int height, const std::filesystem::path& assets = SKOKAN_ASSETS_DIR,
+            long long pictureBudget = host::RendererOptions{}.pictureBudget) {
     game = std::make_unique<host::Game>(host::Project::defaults(assets));
     host::RendererOptions o;
     o.width = width;
     o.height = height;
+    o.pictureBudget = pictureBudget;
     host::addServices(*game, {.renderer = o});
     renderer = &game->system<host::Renderer>();
   }

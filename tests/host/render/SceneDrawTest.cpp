@@ -252,6 +252,50 @@ TEST_F(SceneDraw, APictureClaimingAHugeSizeIsNeverDecodedAndShowsAPlaceholder) {
   EXPECT_GT(grey, 400);
 }
 
+// The decoded pictures held stay within the budget: those of earlier scenes are let go to make
+// room, and a picture that would pass it in the scene that draws it shows the placeholder.
+TEST_F(SceneDraw, PicturesPastTheBudgetMakeRoomOrShowThePlaceholder) {
+  testsupport::TempDir tmp("render-budget");
+  const std::filesystem::path dir = tmp.dir();
+  std::filesystem::create_directories(dir / "sprites");
+  for (const char* name : {"a.png", "b.png", "c.png"}) {  // 64 x 64: 16 KB each, decoded
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(pic, nullptr, 0xFFFF0000u);
+    ASSERT_EQ(IMG_SavePNG(pic, (dir / "sprites" / name).string().c_str()), 0);
+    SDL_FreeSurface(pic);
+  }
+  auto scene = [&](const char* name, std::vector<const char*> pictures) {
+    Json entities = Json::array({{{"name", "Camera"},
+                                  {"position", {0, 0, -10}},
+                                  {"components", Json::array({{{"type", "Camera"}, {"orthographic", true}}})}}});
+    float x = -3;
+    for (const char* p : pictures)
+      entities.push_back({{"name", p},
+                          {"position", {x += 2, 0, 0}},
+                          {"components", Json::array({{{"type", "Sprite"}, {"image", p}}})}});
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / (std::string(name) + ".json")) << Json{{"format", 1}, {"entities", entities}}.dump();
+  };
+  scene("Two", {"a.png", "b.png"});
+  scene("Other", {"c.png"});
+  scene("Three", {"a.png", "b.png", "c.png"});
+  open(100, 100, dir, 40 * 1024);
+  Log::clear();
+  game->loadSceneNow("Two");
+  frame();
+  game->loadSceneNow("Other");  // a and b are drawn no more: they make room for c
+  frame();
+  EXPECT_FALSE(Log::contains("a placeholder is drawn")) << Log::lines().back().text;
+  game->loadSceneNow("Three");  // two of the three fit; the third drawn would pass the budget
+  frame();
+  frame();
+  int reports = 0;
+  for (const auto& line : Log::lines()) reports += line.text.find("placeholder") != std::string::npos;
+  EXPECT_EQ(reports, 1);
+  EXPECT_TRUE(Log::contains(".png of 64 x 64 pixels would take the scene's pictures past the 40 KB"))
+      << Log::lines().back().text;
+}
+
 TEST_F(SceneDraw, SpriteSheetFramesAndMissingImages) {
   // A 2x1 sheet written for the test: frame 0 red, frame 1 green.
   testsupport::TempDir tmp("render-sheet");
