@@ -129,7 +129,9 @@ class Game {
   /// A new empty entity in the active scene.
   Entity& createEntity(const std::string& name);
   /// A copy of a template at a world position and rotation; on-create runs at once.
-  /// A template that does not load is a Fault.
+  /// A template that does not load is a Fault, and so is a spawn nested kMaxSpawnDepth deep in
+  /// the on-create of spawned entities or one that would take the scene past kMaxSceneEntities
+  /// (host/core/Limits.h).
   Entity& spawn(const TemplateRef& tmpl, Vec3 position, Quat rotation = Quat(1, 0, 0, 0));
   Entity& spawn(const std::string& templateName, Vec3 position, Quat rotation = Quat(1, 0, 0, 0));
   /// Destroys at the end of this frame, or after delay seconds (then at the end of that frame).
@@ -349,6 +351,7 @@ class Game {
   std::vector<Entity*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::map<std::string, std::unique_ptr<Json>, std::less<>> templates_;
+  std::vector<std::string> spawnChain_;  // templates being brought to life by spawns, outermost first
   std::uint64_t callOrder_ = 0;
   int faultCount_ = 0;
   bool quitRequested_ = false;
