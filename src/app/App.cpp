@@ -22,6 +22,7 @@
 #endif
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,21 @@ host::Services servicesFor(const Options& options, const std::string& firstScene
 #endif
   s.renderer = view;
   return s;
+}
+
+/// Set by SIGTERM or SIGINT: the run ends after the frame it came in, as a close request does
+/// (the settings written, the report and screenshot made).
+volatile std::sig_atomic_t gStopAsked = 0;
+
+#ifndef __EMSCRIPTEN__
+void askStop(int) { gStopAsked = 1; }
+#endif
+
+void stopOnSignals() {
+#ifndef __EMSCRIPTEN__
+  std::signal(SIGTERM, askStop);
+  std::signal(SIGINT, askStop);
+#endif
 }
 
 /// Hands each pending SDL event to the services that want it; a close request quits.
@@ -209,6 +225,7 @@ int run(const Options& given) {
     return 2;
   }
 
+  stopOnSignals();
   auto session = std::make_unique<Session>(o, std::move(game));
   if (o.trace) {
     session->trace = std::make_unique<std::ofstream>(*o.trace, std::ios::binary | std::ios::trunc);
@@ -246,6 +263,7 @@ Session::Session(const Options& options, std::unique_ptr<host::Game> g)
 
 bool Session::step() {
   if (o.frames && n >= *o.frames) return false;
+  if (gStopAsked) return false;
   float frameDt = dt;
   if (!fixedStep) {
     auto now = Clock::now();

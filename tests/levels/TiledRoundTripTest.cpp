@@ -37,14 +37,16 @@ std::string fileText(const fs::path& p) {
   return s.str();
 }
 
-/// An assets folder that is the shipped one but for the maps: every shipped map file except
-/// `without`, and the files given.
+/// An assets folder that is the shipped one but for the maps: a copy of every shipped map file
+/// except `without`, and the files given. (Copies, not links: the editor writes a linked
+/// tileset's path as the path to where the link leads, outside this folder, which the game
+/// refuses.)
 fs::path assetsWith(const fs::path& dir, const std::string& without, const std::vector<fs::path>& copies) {
   fs::create_directories(dir / "maps");
   for (const auto& e : fs::directory_iterator(kAssets))
     if (e.path().filename() != "maps") fs::create_directory_symlink(e.path(), dir / e.path().filename());
   for (const auto& e : fs::directory_iterator(kAssets / "maps"))
-    if (e.path().filename() != without) fs::create_symlink(e.path(), dir / "maps" / e.path().filename());
+    if (e.path().filename() != without) fs::copy_file(e.path(), dir / "maps" / e.path().filename());
   for (const auto& f : copies) fs::copy_file(f, dir / "maps" / f.filename());
   return dir;
 }
@@ -122,11 +124,16 @@ TEST(TiledRoundTrip, EveryShippedMapSavedAgainByTheEditorLoadsAndDrawsTheSame) {
       testsupport::TempDir tmp("roundtrip");
       const fs::path assets = assetsWith(tmp.dir() / "assets", name + ".tmj", {});
       const fs::path saved = assets / "maps" / (name + (std::string(format) == "json" ? ".tmj" : ".tmx"));
+      // Opened beside the copies of its tilesets and templates, so the editor writes their paths
+      // as the level has them.
+      const fs::path opened = assets / "maps" / (name + "-shipped.tmj");
+      fs::copy_file(kAssets / "maps" / (name + ".tmj"), opened);
       const std::string cmd = "QT_QPA_PLATFORM=offscreen tiled --export-map " + std::string(format) + " " +
-                              scenario::quote((kAssets / "maps" / (name + ".tmj")).string()) + " " +
-                              scenario::quote(saved.string()) + " >/dev/null 2>&1";
+                              scenario::quote(opened.string()) + " " + scenario::quote(saved.string()) +
+                              " >/dev/null 2>&1";
       ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
       ASSERT_TRUE(fs::exists(saved)) << cmd;
+      fs::remove(opened);
 
       host::Game game{host::Project::load(assets)};
       const host::SceneDocument again = host::readMap(game, saved);

@@ -308,3 +308,25 @@ TEST(SafeArea, WithInsetsNoWidgetLiesUnderTheNotchAndThePauseButtonTakesAThumb) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TitleCard, ItsHintNamesTheDeviceInUse) {
+  menu_test::Session s(960, 540);
+  s.start("Start");
+  s.run(2);
+  EXPECT_EQ(label(s, "Hint Text"), "press any key to start");
+  s.input->setScript(host::InputScript::parse(std::to_string(s.game->time().frame + 1) + " Pad:leftx 0.9\n", "pad"));
+  s.run(2);
+  EXPECT_EQ(label(s, "Hint Text"), "press any button to start") << "a gamepad's stick moved";
+  EXPECT_EQ(s.game->activeSceneName(), "Start") << "moving a stick is no press: the card stays";
+  // A phone's page marks its touch screen before the first touch.
+  menu_test::Session phone(540, 960);
+  phone.input->setTouchScreen(true);
+  phone.start("Start");
+  phone.run(2);
+  EXPECT_EQ(label(phone, "Hint Text"), "tap to start");
+  EXPECT_EQ(label(phone, "Hint Shadow"), "tap to start");
+}
+
+}  // namespace

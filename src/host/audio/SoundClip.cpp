@@ -6,6 +6,7 @@
 
 #include <limits>
 
+#include "host/core/AssetFile.h"
 #include "host/core/Codec.h"
 
 namespace host {
@@ -13,9 +14,10 @@ namespace host {
 std::shared_ptr<SoundClip> SoundClip::load(const std::filesystem::path& file, std::string name) {
   // Refused unread: no sound of the game comes near this (ten minutes of 48 kHz stereo WAV is 110 MB).
   constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
-  std::error_code ec;
-  if (const auto bytes = std::filesystem::file_size(file, ec); !ec && bytes > kMaxFileBytes)
-    throw LoadError(file.string() + ": the sound file is larger than 256 MB");
+  // A folder, a pipe or a device in a sound's place is refused unopened (a pipe would make the
+  // game wait for ever).
+  if (std::string p = assetFileProblem(file, kMaxFileBytes); !p.empty())
+    throw LoadError(file.string() + ": the sound file " + p);
   SF_INFO info{};
   SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
   if (!f) throw LoadError(file.string() + ": cannot decode the sound (" + sf_strerror(nullptr) + ")");

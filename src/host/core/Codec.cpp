@@ -1,6 +1,10 @@
 #include "host/core/Codec.h"
 
 #include <cmath>
+#include <filesystem>
+#include <limits>
+#include <new>
+#include <stdexcept>
 
 #include "host/core/Game.h"
 #include "host/core/Json.h"
@@ -34,6 +38,29 @@ std::string jsonKindName(const Json& v) {
 
 void wrongKind(const Json& v, const char* expected) {
   throw LoadError(std::string("expected ") + expected + ", got " + jsonKindName(v));
+}
+
+std::string loadFailureText(const std::exception& e) {
+  if (dynamic_cast<const LoadError*>(&e)) return e.what();
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return "too large to load (memory ran out)";
+  if (dynamic_cast<const std::length_error*>(&e)) return std::string("too large to load (") + e.what() + ")";
+  if (const auto* fe = dynamic_cast<const std::filesystem::filesystem_error*>(&e))
+    return "a file cannot be looked at (" + fe->code().message() + ")";
+  std::string what = e.what();
+  if (what.rfind("[json.exception.", 0) == 0) {
+    // "[json.exception.type_error.302] type must be string, but is number"
+    if (auto k = what.find("] "); k != std::string::npos) what = what.substr(k + 2);
+    return "a value of the wrong kind (" + what + ")";
+  }
+  return what;
+}
+
+float floatOf(const Json& v) {
+  if (!v.is_number()) wrongKind(v, "a number");
+  const double d = v.get<double>();
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+    throw LoadError("the number " + v.dump() + " is outside the range of a float (at most 3.4e38 either way)");
+  return static_cast<float>(d);
 }
 
 void LoadContext::later(std::function<void()> fn) {
@@ -122,10 +149,7 @@ void Codec<bool>::write(bool v, Json& out) { out = v; }
 
 void Codec<int>::write(int v, Json& out) { out = v; }
 
-void Codec<float>::read(const Json& v, float& out, LoadContext&) {
-  if (!v.is_number()) wrongKind(v, "a number");
-  out = v.get<float>();
-}
+void Codec<float>::read(const Json& v, float& out, LoadContext&) { out = floatOf(v); }
 void Codec<float>::write(float v, Json& out) { out = v; }
 
 void Codec<std::string>::read(const Json& v, std::string& out, LoadContext&) {
@@ -173,8 +197,7 @@ namespace {
 void readFloats(const Json& v, float* out, size_t minCount, size_t maxCount, const char* expected) {
   if (!v.is_array() || v.size() < minCount || v.size() > maxCount) wrongKind(v, expected);
   for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) wrongKind(v[i], "a number");
-    out[i] = v[i].get<float>();
+    out[i] = floatOf(v[i]);
   }
 }
 }  // namespace

@@ -9,7 +9,6 @@
 // source does not compile the library. Code that reads or builds JSON itself includes
 // host/core/Json.h.
 
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "host/core/Limits.h"
 #include "host/core/Math.h"
 #include "host/core/Ref.h"
 
@@ -36,6 +36,24 @@ class LoadError : public std::runtime_error {
  public:
   explicit LoadError(const std::string& what) : std::runtime_error(what) {}
 };
+
+/// What went wrong, for a message that names the file and the place in front: a LoadError's
+/// text as it is, the library's own errors (a JSON value of the wrong kind, a file name the system
+/// refuses, memory run out) in words.
+std::string loadFailureText(const std::exception& e);
+
+/// Runs fn; any exception it lets out becomes a LoadError "PLACE: what went wrong" (a LoadError
+/// whose text already starts with PLACE passes as it is).
+template <class F>
+auto placed(const std::string& place, F&& fn) -> decltype(fn()) {
+  try {
+    return fn();
+  } catch (const std::exception& e) {
+    std::string what = loadFailureText(e);
+    if (what.rfind(place, 0) == 0) throw LoadError(what);
+    throw LoadError(place + ": " + what);
+  }
+}
 
 /// Names that references can use, scoped per file and per template instance.
 struct IdScope {
@@ -67,6 +85,11 @@ struct LoadContext {
 
 std::string jsonKindName(const Json& v);
 [[noreturn]] void wrongKind(const Json& v, const char* expected);
+
+/// A number read as a float: LoadError when it is not a number, or lies outside float's range
+/// (about 3.4e38 either way), which would load as an endless value and spread NaN through the
+/// positions it touches. Numbers too small for a float read as 0.
+float floatOf(const Json& v);
 
 // Pieces of JSON work for the codecs below, defined out of line so the library stays unseen.
 /// The text of a string value; wrongKind(expected) for any other kind.
@@ -177,6 +200,18 @@ struct Codec<std::vector<T>> {
   }
 };
 
+/// The corners of a collision outline: a list of 2D vectors that polygonProblem accepts (at
+/// least 3 finite corners, at most kMaxPolygonCorners, no repeated corner, some area, edges
+/// that do not cross). Read with fieldAs<PolygonCodec>.
+struct PolygonCodec {
+  static const char* kind() { return Codec<std::vector<Vec2>>::kind(); }
+  static void read(const Json& v, std::vector<Vec2>& out, LoadContext& ctx) {
+    Codec<std::vector<Vec2>>::read(v, out, ctx);
+    if (std::string problem = polygonProblem(out, kMaxPolygonCorners); !problem.empty()) throw LoadError(problem);
+  }
+  static void write(const std::vector<Vec2>& v, Json& out) { Codec<std::vector<Vec2>>::write(v, out); }
+};
+
 // --- enums: declare names with HOST_ENUM_NAMES -----------------------------------------
 template <class E>
 struct EnumNames;
@@ -236,7 +271,9 @@ void readComponentRef(const Json& v, LoadContext& ctx, std::function<bool(Entity
 /// A type name fixed at compile time, for NamedRef.
 template <size_t N>
 struct TypeName {
-  constexpr TypeName(const char (&s)[N]) { std::copy_n(s, N, text); }
+  constexpr TypeName(const char (&s)[N]) {
+    for (size_t i = 0; i < N; ++i) text[i] = s[i];
+  }
   char text[N];
 };
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "host/core/Limits.h"
 #include "host/core/Log.h"
 #include "host/core/Project.h"
 #include "host/core/SceneLoader.h"
@@ -183,14 +184,25 @@ Entity& Game::spawn(const std::string& templateName, Vec3 position, Quat rotatio
 }
 
 Entity& Game::spawn(const TemplateRef& tmpl, Vec3 position, Quat rotation) {
+  // A template whose on-create spawns itself (or spawns one that spawns it back) would go on
+  // for ever: spawns inside the on-create of spawned entities stop at a depth, named in full.
+  if (spawnChain_.size() >= static_cast<size_t>(kMaxSpawnDepth)) {
+    std::string chain;
+    for (const std::string& n : spawnChain_) chain += "'" + n + "' -> ";
+    fault("cannot spawn template '" + tmpl.name + "': spawns nest deeper than " + std::to_string(kMaxSpawnDepth) +
+          " (" + chain + "'" + tmpl.name + "'), each spawned as the one before it was created");
+  }
+  if (active_->entities.size() >= kMaxSceneEntities)
+    fault("cannot spawn template '" + tmpl.name + "': the scene holds " + std::to_string(active_->entities.size()) +
+          " entities, the most a scene may hold");
   Scene staging;
   Entity* root = nullptr;
   try {
     const Json& doc = templateDocument(tmpl.name);
     SceneLoader loader(*this, project_->templatePath(tmpl.name).string());
-    root = loader.loadTemplate(doc, staging);
-  } catch (const LoadError& e) {
-    fault(std::string("cannot spawn template '") + tmpl.name + "': " + e.what());
+    root = loader.loadTemplate(doc, staging, tmpl.name, kMaxSceneEntities - active_->entities.size());
+  } catch (const std::exception& e) {
+    fault(std::string("cannot spawn template '") + tmpl.name + "': " + loadFailureText(e));
   }
   root->localPosition_ = position;
   root->localRotation_ = rotation;
@@ -201,6 +213,11 @@ Entity& Game::spawn(const TemplateRef& tmpl, Vec3 position, Quat rotation) {
     fresh.push_back(e.get());
     active_->entities.push_back(std::move(e));
   }
+  spawnChain_.push_back(tmpl.name);
+  struct Pop {
+    std::vector<std::string>& chain;
+    ~Pop() { chain.pop_back(); }
+  } pop{spawnChain_};
   bringToLife(fresh);
   return *root;
 }

@@ -21,7 +21,6 @@
 // objects of the game (the run counters, the sound bank ...) are the game's services
 // (setService / findService / service): two games in one process never share them.
 
-#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -54,7 +53,9 @@ class Game {
   const Time& time() const { return time_; }
   /// Scales game time: 0 pauses, 1 is real time. Kept within 0..kMaxTimeScale (NaN pauses), so a
   /// frame never asks for an endless run of physics ticks.
-  void setTimeScale(float scale) { time_.timeScale = scale >= 0 ? std::min(scale, kMaxTimeScale) : 0.0f; }
+  void setTimeScale(float scale) {
+    time_.timeScale = scale >= 0 ? (scale < kMaxTimeScale ? scale : kMaxTimeScale) : 0.0f;
+  }
   static constexpr float kMaxTimeScale = 100.0f;
 
   // --- services ---------------------------------------------------------------------------
@@ -128,7 +129,9 @@ class Game {
   /// A new empty entity in the active scene.
   Entity& createEntity(const std::string& name);
   /// A copy of a template at a world position and rotation; on-create runs at once.
-  /// A template that does not load is a Fault.
+  /// A template that does not load is a Fault, and so is a spawn nested kMaxSpawnDepth deep in
+  /// the on-create of spawned entities or one that would take the scene past kMaxSceneEntities
+  /// (host/core/Limits.h).
   Entity& spawn(const TemplateRef& tmpl, Vec3 position, Quat rotation = Quat(1, 0, 0, 0));
   Entity& spawn(const std::string& templateName, Vec3 position, Quat rotation = Quat(1, 0, 0, 0));
   /// Destroys at the end of this frame, or after delay seconds (then at the end of that frame).
@@ -348,6 +351,7 @@ class Game {
   std::vector<Entity*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::map<std::string, std::unique_ptr<Json>, std::less<>> templates_;
+  std::vector<std::string> spawnChain_;  // templates being brought to life by spawns, outermost first
   std::uint64_t callOrder_ = 0;
   int faultCount_ = 0;
   bool quitRequested_ = false;

@@ -8,12 +8,28 @@
 
 namespace host {
 
+namespace {
+
+/// A name as a message shows it: a long one cut short.
+std::string shownName(const std::string& name) { return name.size() <= 80 ? name : name.substr(0, 77) + "..."; }
+
+/// Why `name` cannot name a file of its folder, or "".
+std::string plainNameProblem(const std::string& name) {
+  if (name.empty()) return "is empty";
+  if (name.size() > 200) return "is " + std::to_string(name.size()) + " characters long (at most 200)";
+  if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos || name.find("..") != std::string::npos)
+    return "is not a plain name";
+  return {};
+}
+
+}  // namespace
+
 const Json& Game::templateDocument(const std::string& name) {
   if (auto it = templates_.find(name); it != templates_.end()) return *it->second;
-  if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
-    throw LoadError("template name '" + name + "' is not a plain name");
+  if (std::string p = plainNameProblem(name); !p.empty())
+    throw LoadError("template name '" + shownName(name) + "' " + p);
   auto path = project_->templatePath(name);
-  if (!std::filesystem::exists(path)) throw LoadError("no template '" + name + "' (" + path.string() + ")");
+  if (!assetExists(path)) throw LoadError("no template '" + name + "' (" + path.string() + ")");
   Json doc = readJsonFile(path);
   return *templates_.emplace(name, std::make_unique<Json>(std::move(doc))).first->second;
 }
@@ -21,36 +37,37 @@ const Json& Game::templateDocument(const std::string& name) {
 void Game::forgetTemplates() { templates_.clear(); }
 
 void Game::loadSceneNow(const std::string& name) {
-  if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
-    throw LoadError("scene name '" + name + "' is not a plain name");
+  if (std::string p = plainNameProblem(name); !p.empty()) throw LoadError("scene name '" + shownName(name) + "' " + p);
   // NAME.json under scenes, or a file of another registered format (a tile map under maps).
   auto path = project_->scenePath(name);
   const SceneFormat* format = nullptr;
-  std::filesystem::path other;
   for (const SceneFormat& f : sceneFormats()) {
     auto p = project_->assets / f.folder / (name + f.extension);
-    if (!std::filesystem::exists(p)) continue;
-    if (std::filesystem::exists(path) || format)
-      throw LoadError("scene '" + name + "' is both " + (format ? other : path).string() + " and " + p.string() +
-                      "; keep one");
+    if (!assetExists(p)) continue;
+    if (assetExists(path) || format)
+      throw LoadError("scene '" + name + "' is both " + path.string() + " and " + p.string() + "; keep one");
     format = &f;
-    other = p;
+    path = p;
   }
-  SceneDocument read;
-  if (format) {
-    read = format->read(*this, other);
-    path = other;
-  } else {
-    if (!std::filesystem::exists(path)) throw LoadError("no scene '" + name + "' (" + path.string() + ")");
-    read.doc = readJsonFile(path);
-    read.inputs = {path};
-  }
-  auto next = std::make_unique<Scene>();
-  next->name = name;
-  next->buildIndex = project_->buildIndexOf(name);
-  next->inputs = read.inputs;
-  SceneLoader loader(*this, path.string());
-  loader.loadScene(read.doc, *next, read.labels.empty() ? nullptr : &read.labels);
+  if (!format && !assetExists(path)) throw LoadError("no scene '" + name + "' (" + path.string() + ")");
+  // Whatever goes wrong in reading it (a LoadError, or the libraries' own errors), the message
+  // names the file, and the scene that runs goes on.
+  auto next = placed(path.string(), [&] {
+    SceneDocument read;
+    if (format) {
+      read = format->read(*this, path);
+    } else {
+      read.doc = readJsonFile(path);
+      read.inputs = {path};
+    }
+    auto scene = std::make_unique<Scene>();
+    scene->name = name;
+    scene->buildIndex = project_->buildIndexOf(name);
+    for (const auto& input : read.inputs) scene->inputs.push_back(input.string());
+    SceneLoader loader(*this, path.string());
+    loader.loadScene(read.doc, *scene, read.labels.empty() ? nullptr : &read.labels);
+    return scene;
+  });
   replaceActiveScene(std::move(next));
 }
 

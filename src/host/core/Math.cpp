@@ -1,5 +1,6 @@
 #include "host/core/Math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -151,6 +152,73 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
 
 Vec3 smoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float dt) {
   return smoothDampImpl(current, target, velocity, smoothTime, dt);
+}
+
+namespace {
+double crossOf(Vec2 o, Vec2 a, Vec2 b) {
+  return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
+}
+std::string pointText(Vec2 p) {
+  char b[64];
+  std::snprintf(b, sizeof b, "(%g, %g)", double(p.x), double(p.y));
+  return b;
+}
+/// Whether segments ab and cd share a point (touching counts).
+bool segmentsMeet(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+  const double d1 = crossOf(c, d, a), d2 = crossOf(c, d, b), d3 = crossOf(a, b, c), d4 = crossOf(a, b, d);
+  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+  auto on = [](Vec2 p, Vec2 q, Vec2 r, double side) {  // r on segment pq, given it is on its line
+    return side == 0 && std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
+           r.y <= std::max(p.y, q.y);
+  };
+  return on(c, d, a, d1) || on(c, d, b, d2) || on(a, b, c, d3) || on(a, b, d, d4);
+}
+}  // namespace
+
+std::string polygonProblem(const std::vector<Vec2>& p, std::size_t maxCorners) {
+  const std::size_t n = p.size();
+  if (n < 3) return "a polygon needs at least 3 corners, this one has " + std::to_string(n);
+  if (n > maxCorners)
+    return "a polygon of " + std::to_string(n) + " corners; at most " + std::to_string(maxCorners) +
+           " (split the shape)";
+  for (std::size_t i = 0; i < n; ++i)
+    if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y))
+      return "corner " + std::to_string(i + 1) + " is not a finite point";
+  Vec2 lo = p[0], hi = p[0];
+  for (Vec2 q : p) lo = glm::min(lo, q), hi = glm::max(hi, q);
+  const double span = std::max({double(hi.x) - lo.x, double(hi.y) - lo.y, 1e-30});
+  const double weld = span * 1e-6;  // closer than this is one point
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t k = i + 1; k < n; ++k)
+      if (std::abs(double(p[i].x) - p[k].x) <= weld && std::abs(double(p[i].y) - p[k].y) <= weld)
+        return "corners " + std::to_string(i + 1) + " and " + std::to_string(k + 1) + " are the same point " +
+               pointText(p[i]);
+  // All on one line: every corner on the line from the first corner to the one farthest from it.
+  std::size_t far = 1;
+  for (std::size_t i = 2; i < n; ++i)
+    if (glm::length(p[i] - p[0]) > glm::length(p[far] - p[0])) far = i;
+  bool onOneLine = true;
+  for (std::size_t i = 1; i < n && onOneLine; ++i)
+    onOneLine = std::abs(crossOf(p[0], p[far], p[i])) <= span * span * 1e-9;
+  if (onOneLine) return "its corners lie on one line (the polygon has no area)";
+  for (std::size_t i = 0; i < n; ++i) {
+    // An edge that runs straight back along the one before it.
+    Vec2 a = p[(i + n - 1) % n], b = p[i], c = p[(i + 1) % n];
+    const double dot = (double(b.x) - a.x) * (double(c.x) - b.x) + (double(b.y) - a.y) * (double(c.y) - b.y);
+    if (std::abs(crossOf(a, b, c)) <= span * span * 1e-9 && dot < 0)
+      return "the outline turns straight back on itself at corner " + std::to_string(i + 1) + " " + pointText(b);
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t k = i + 1; k < n; ++k) {
+      if (k == i + 1 || (i == 0 && k == n - 1)) continue;  // neighbours share a corner
+      if (segmentsMeet(p[i], p[(i + 1) % n], p[k], p[(k + 1) % n]))
+        return "its edges cross (edge " + std::to_string(i + 1) + " meets edge " + std::to_string(k + 1) +
+               "); the outline must not cross itself";
+    }
+  double area = 0;
+  for (std::size_t i = 0; i < n; ++i) area += crossOf(Vec2(0), p[i], p[(i + 1) % n]);
+  if (std::abs(area) * 0.5 <= span * span * 1e-6) return "the polygon has no area to speak of";
+  return {};
 }
 
 }  // namespace host

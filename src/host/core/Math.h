@@ -2,10 +2,12 @@
 // Values and math operations shared by the host and the game.
 // World units are metres-like; angles given to the host are degrees unless a name says radians.
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -107,5 +109,11 @@ inline bool positionsEqual(Vec2 a, Vec2 b) {
   Vec2 d = a - b;
   return glm::dot(d, d) < 1e-10f;
 }
+
+/// What makes `corners` no outline of a solid shape, or "" when it is one: fewer than 3 or more
+/// than maxCorners corners, a corner that is not a finite point, two corners at one point, all
+/// corners on one line (no area), an outline that turns straight back on itself or whose edges
+/// cross. Corners go round either way; the shape need not be convex.
+std::string polygonProblem(const std::vector<Vec2>& corners, std::size_t maxCorners);
 
 }  // namespace host

@@ -1,8 +1,7 @@
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "host/core/AssetFile.h"
 #include "host/core/Game.h"
 #include "host/core/Project.h"
 #include "host/core/SceneLoader.h"
@@ -99,12 +98,8 @@ std::string parseJsonText(std::string_view text, int maxDepth, Json& out) {
   return placeInText(text, reader.byte() == 0 ? 0 : reader.byte() - 1) + ": " + reader.problem();
 }
 
-Json readJsonFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw LoadError(path.string() + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
+Json readJsonFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+  const std::string text = readAssetFile(path, maxBytes);
   // Data nested deeper than any scene needs is refused before anything walks it: entity trees are
   // built recursively, and a hostile file must not be able to exhaust the stack.
   Json doc;
@@ -197,17 +192,19 @@ void SceneLoader::loadScene(const Json& doc, Scene& out, const std::vector<std::
       }
       try {
         build(list[i], nullptr, out, root, "");
-      } catch (const LoadError& e) {
-        throw LoadError((*labels)[i] + ": " + e.what());
+      } catch (const std::exception& e) {
+        throw LoadError((*labels)[i] + ": " + loadFailureText(e));
       }
     }
     finish();
-  } catch (const LoadError& e) {
-    throw LoadError(ctx_.file + ": " + e.what());
+  } catch (const std::exception& e) {
+    throw LoadError(ctx_.file + ": " + loadFailureText(e));
   }
 }
 
-Entity* SceneLoader::loadTemplate(const Json& doc, Scene& out) {
+Entity* SceneLoader::loadTemplate(const Json& doc, Scene& out, const std::string& name, std::size_t maxEntities) {
+  maxEntities_ = maxEntities;
+  if (!name.empty()) templateChain_.push_back(name);
   try {
     if (!doc.is_object()) throw LoadError("top level: expected an object");
     if (!doc.contains("format") || !doc["format"].is_number_integer() || doc["format"].get<int>() != 1)
@@ -219,8 +216,8 @@ Entity* SceneLoader::loadTemplate(const Json& doc, Scene& out) {
     Entity* e = build(doc["entity"], nullptr, out, *scopes_.back(), "");
     finish();
     return e;
-  } catch (const LoadError& e) {
-    throw LoadError(ctx_.file + ": " + e.what());
+  } catch (const std::exception& e) {
+    throw LoadError(ctx_.file + ": " + loadFailureText(e));
   }
 }
 
@@ -232,6 +229,23 @@ void SceneLoader::finish() {
 Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScope& scope,
                            const std::string& parentPath) {
   if (!input.is_object()) throw LoadError("entity under '" + parentPath + "': expected an object");
+  if (++made_ > maxEntities_)
+    throw LoadError("more than " + std::to_string(maxEntities_) +
+                    " entities, the most a scene may hold (template copies and their children count)");
+  if (depth_ >= kMaxEntityDepth)
+    throw LoadError("entities nest deeper than " + std::to_string(kMaxEntityDepth) + " levels");
+  struct Deeper {
+    int& depth;
+    explicit Deeper(int& d) : depth(d) { ++depth; }
+    ~Deeper() { --depth; }
+  } deeper(depth_);
+  struct ChainGuard {
+    std::vector<std::string>& chain;
+    bool on = false;
+    ~ChainGuard() {
+      if (on) chain.pop_back();
+    }
+  } chainGuard{templateChain_};
   Json merged;
   const Json* desc = &input;
   IdScope* inner = &scope;
@@ -240,6 +254,15 @@ Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScop
     if (!input["template"].is_string())
       throw LoadError("entity under '" + parentPath + "': template: expected a template name");
     const std::string name = input["template"].get<std::string>();
+    // A template that holds a copy of itself, at once or through others, would never end.
+    if (auto seen = std::find(templateChain_.begin(), templateChain_.end(), name); seen != templateChain_.end()) {
+      std::string cycle;
+      for (auto it = seen; it != templateChain_.end(); ++it) cycle += "'" + *it + "' -> ";
+      throw LoadError("template '" + name + "' holds a copy of itself (" + cycle + "'" + name + "')");
+    }
+    if (templateChain_.size() >= static_cast<size_t>(kMaxTemplateDepth))
+      throw LoadError("templates nest deeper than " + std::to_string(kMaxTemplateDepth) + " (a copy of '" + name +
+                      "' inside '" + templateChain_.back() + "')");
     const Json& tdoc = game_.templateDocument(name);
     if (!tdoc.is_object() || !tdoc.contains("entity") || !tdoc["entity"].is_object())
       throw LoadError("template '" + name + "': expected {\"format\": 1, \"entity\": {...}}");
@@ -247,6 +270,8 @@ Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScop
       templateOwnId = tdoc["entity"]["id"].get<std::string>();
     merged = mergeTemplateInstance(tdoc["entity"], input);
     desc = &merged;
+    templateChain_.push_back(name);
+    chainGuard.on = true;
     scopes_.push_back(std::make_unique<IdScope>());
     inner = scopes_.back().get();
     inner->parent = &scope;
@@ -313,7 +338,7 @@ Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScop
       ctx_.where = "rotation";
       const Json& r = d["rotation"];
       if (r.is_number())
-        e->localRotation_ = quatFromEuler({0, 0, r.get<float>()});
+        e->localRotation_ = quatFromEuler({0, 0, floatOf(r)});
       else
         e->localRotation_ = quatFromEuler(readVec3(r, ctx_, Vec3(0)));
     }
@@ -321,7 +346,7 @@ Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScop
       ctx_.where = "scale";
       const Json& s = d["scale"];
       if (s.is_number())
-        e->localScale_ = Vec3(s.get<float>());
+        e->localScale_ = Vec3(floatOf(s));
       else
         e->localScale_ = readVec3(s, ctx_, Vec3(1));
     }
@@ -335,9 +360,9 @@ Entity* SceneLoader::build(const Json& input, Entity* parent, Scene& out, IdScop
     ctx_.scope = &scope;
     ctx_.where.clear();
     return e;
-  } catch (const LoadError& err) {
-    std::string msg = err.what();
-    if (msg.rfind("entity '", 0) == 0) throw;  // already placed by a deeper entity
+  } catch (const std::exception& err) {
+    std::string msg = loadFailureText(err);
+    if (msg.rfind("entity '", 0) == 0) throw LoadError(msg);  // already placed by a deeper entity
     throw LoadError(describePlace(path, ctx_.where) + ": " + msg);
   }
 }

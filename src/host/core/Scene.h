@@ -2,7 +2,6 @@
 // The entities of a loaded scene. They come from data files through the SceneLoader
 // (host/core/SceneLoader.h); the file format is described in docs/scene-format.md.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +16,7 @@ struct Scene {
   std::string name;
   int buildIndex = -1;
   std::vector<std::unique_ptr<Entity>> entities;  // every entity, parents before children
-  std::vector<std::filesystem::path> inputs;      // the files it was read from
+  std::vector<std::string> inputs;                // paths of the files it was read from
 };
 
 }  // namespace host

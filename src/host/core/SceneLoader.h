@@ -2,6 +2,8 @@
 // Scenes and templates from data files: the loader, JSON files read with their places, and
 // other scene formats (Tiled maps). The file format is described in docs/scene-format.md.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "host/core/AssetFile.h"
 #include "host/core/Json.h"
+#include "host/core/Limits.h"
 #include "host/core/Scene.h"
 
 namespace host {
@@ -26,8 +30,10 @@ class SceneLoader {
   /// Builds the entities of a scene document into `out`. With `labels`, a message about the
   /// top-level entity i starts with labels[i] (the place in the file it came from).
   void loadScene(const Json& doc, Scene& out, const std::vector<std::string>* labels = nullptr);
-  /// Builds one entity tree from a template document; returns its root.
-  Entity* loadTemplate(const Json& doc, Scene& out);
+  /// Builds one entity tree from the document of template `name`; returns its root. At most
+  /// `maxEntities` entities are made.
+  Entity* loadTemplate(const Json& doc, Scene& out, const std::string& name = "",
+                       std::size_t maxEntities = kMaxSceneEntities);
 
  private:
   Entity* build(const Json& desc, Entity* parent, Scene& out, IdScope& scope, const std::string& path);
@@ -37,14 +43,23 @@ class SceneLoader {
   Game& game_;
   LoadContext ctx_;
   std::vector<std::unique_ptr<IdScope>> scopes_;
+  /// The templates being built, outermost first: one that comes round again is a cycle.
+  std::vector<std::string> templateChain_;
+  std::size_t maxEntities_ = kMaxSceneEntities;
+  std::size_t made_ = 0;  // entities built so far
+  int depth_ = 0;         // entities inside entities, templates' own included
 };
+
+/// How deeply entities may nest (children of children, template copies' children included).
+inline constexpr int kMaxEntityDepth = 512;
 
 /// How deeply objects and lists may nest in a data file.
 inline constexpr int kMaxJsonDepth = 256;
 
 /// Reads and parses a JSON file; LoadError with the file and line on failure (a syntax error, a
-/// number no double holds), or when it nests deeper than kMaxJsonDepth.
-Json readJsonFile(const std::filesystem::path& path);
+/// number no double holds), or when it nests deeper than kMaxJsonDepth. The file is read by the
+/// rule of AssetFile.h: a regular file (never a folder, pipe or device) of at most maxBytes.
+Json readJsonFile(const std::filesystem::path& path, std::uintmax_t maxBytes = kMaxDataFileBytes);
 
 /// Parses JSON text into out. Returns what is wrong ("line L, column C: not valid JSON (...)",
 /// "nested deeper than N levels"), or an empty string when it is good; never throws.

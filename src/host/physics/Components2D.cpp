@@ -81,7 +81,8 @@ void CircleCollider::localOutline(std::vector<Vec2>& out) const { out = {offset}
 
 void PolygonCollider::describe(TypeBuilder<PolygonCollider>& t) {
   t.inherit<Collider>();
-  t.field("points", &PolygonCollider::points, "corners in the entity's own units, convex");
+  t.fieldAs<PolygonCodec>("points", &PolygonCollider::points,
+                          "corners in the entity's own units (a simple outline; concave ones are split)");
 }
 
 void PolygonCollider::localOutline(std::vector<Vec2>& out) const {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <vector>
 
+#include "host/core/AssetFile.h"
+
 namespace host {
 
 namespace {
@@ -29,7 +31,8 @@ std::string sizeProblem(long long w, long long h) {
 }
 
 // The frame size of a JPEG: the first start-of-frame marker after the segments before it.
-std::string jpegProblem(const unsigned char* p, std::size_t n) {
+std::string jpegProblem(const unsigned char* p, std::size_t n, long long* width = nullptr,
+                        long long* height = nullptr) {
   std::size_t i = 2;
   while (i + 4 <= n) {
     if (p[i] != 0xFF) return "is a damaged JPEG file";
@@ -48,6 +51,8 @@ std::string jpegProblem(const unsigned char* p, std::size_t n) {
     const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (startOfFrame) {
       if (i + 9 > n) break;
+      if (width) *width = be16(p + i + 7);
+      if (height) *height = be16(p + i + 5);
       return sizeProblem(be16(p + i + 7), be16(p + i + 5));
     }
     i += 2 + len;
@@ -73,7 +78,45 @@ std::string imageHeaderProblem(const unsigned char* p, std::size_t n, long long 
   return "is not a PNG, JPEG, GIF or BMP file";
 }
 
+bool imageHeaderSize(const unsigned char* p, std::size_t n, long long& width, long long& height) {
+  width = height = -1;
+  static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (n >= 24 && std::equal(kPng, kPng + 8, p) && be32(p + 12) == 0x49484452u /* IHDR */) {
+    width = be32(p + 16);
+    height = be32(p + 20);
+  } else if (n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) {
+    jpegProblem(p, n, &width, &height);
+  } else if (n >= 10 && p[0] == 'G' && p[1] == 'I' && p[2] == 'F') {
+    width = le16(p + 6);
+    height = le16(p + 8);
+  } else if (n >= 26 && p[0] == 'B' && p[1] == 'M') {
+    width = le32s(p + 18);
+    height = le32s(p + 22);
+    if (height < 0) height = -height;
+  }
+  return width >= 0 && height >= 0;
+}
+
+bool imageFileSize(const std::filesystem::path& file, long long& width, long long& height) {
+  width = height = -1;
+  if (!assetFileProblem(file, kMaxImageFileBytes).empty()) return false;
+  std::ifstream in(file, std::ios::binary);
+  std::vector<unsigned char> head(65536);
+  if (in) in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  head.resize(in ? head.size() : static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return imageHeaderSize(head.data(), head.size(), width, height);
+}
+
+/// A folder, a pipe or a device in a picture's or a font's place is refused before it is opened
+/// (a pipe would make the game wait); a missing file is left to the loader to report.
+std::string fileKindProblem(const std::filesystem::path& file, long long maxBytes) {
+  if (!assetExists(file)) return {};
+  std::string p = assetFileProblem(file, static_cast<std::uintmax_t>(maxBytes));
+  return p == "does not exist" ? std::string() : p;
+}
+
 std::string imageFileProblem(const std::filesystem::path& file) {
+  if (std::string p = fileKindProblem(file, kMaxImageFileBytes); !p.empty()) return p;
   std::ifstream in(file, std::ios::binary);
   if (!in) return {};
   std::error_code ec;
@@ -104,6 +147,7 @@ std::string fontHeaderProblem(const unsigned char* p, std::size_t n) {
 }
 
 std::string fontFileProblem(const std::filesystem::path& file) {
+  if (std::string p = fileKindProblem(file, kMaxFontFileBytes); !p.empty()) return p;
   std::error_code ec;
   const auto bytes = std::filesystem::file_size(file, ec);
   if (ec) return {};  // missing or not a file: the font loader says so

@@ -15,6 +15,18 @@ inline constexpr long long kMaxImagePixels = 64'000'000;
 inline constexpr long long kMaxImageFileBytes = 256ll << 20;
 inline constexpr long long kMaxFontFileBytes = 64ll << 20;
 
+/// Pictures of one level, decoded (4 bytes a pixel), in all: the tilesets a map names are summed
+/// when it loads (a map past it is refused), and the renderer keeps no more than this decoded at
+/// once (pictures no longer drawn are let go first; past it, a picture draws as the placeholder).
+/// Every shipped picture together decodes to 16 MB.
+inline constexpr long long kMaxLevelPictureBytes = 128ll << 20;
+
+/// The size in pixels that a picture's first bytes give (PNG, JPEG, GIF or BMP); false when they
+/// give none.
+bool imageHeaderSize(const unsigned char* head, std::size_t size, long long& width, long long& height);
+/// The same for a file (its first 64 KB).
+bool imageFileSize(const std::filesystem::path& file, long long& width, long long& height);
+
 /// What keeps the picture whose first bytes are `head` (the whole file is `fileSize` bytes) from
 /// being decoded: its size beyond the limits, a format other than PNG, JPEG, GIF or BMP, or a
 /// header too damaged to give a size. Empty when it may be decoded.

@@ -15,6 +15,11 @@
 
 namespace host::pixels {
 
+Traffic& traffic() {
+  thread_local Traffic t;
+  return t;
+}
+
 SDL_Rect placeOf(const SDL_FRect& dst) {
   return SDL_Rect{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
 }
@@ -38,13 +43,14 @@ struct Stretch {
   /// The first of a row's pixels at or after `from` whose source column is at least x, as
   /// std::lower_bound over the columns finds it. Worked out from the step where the columns
   /// rise (then checked against them), instead of searched for.
-  int firstSampling(Uint32 x, int from = 0) const {
+  __attribute__((always_inline)) int firstSampling(Uint32 x, int from = 0) const {
     const auto n = static_cast<std::int64_t>(column.size());
     if (!rising) return static_cast<int>(std::lower_bound(column.begin() + from, column.end(), x) - column.begin());
     // Pixel tx samples column (incx / 2 + tx * incx) >> 16: the first at x or past it is the
-    // first tx with tx * incx >= x * 65536 - incx / 2.
+    // first tx with tx * incx >= x * 65536 - incx / 2 (one for one, tx = x).
     const std::uint64_t target = static_cast<std::uint64_t>(x) << 16, half = incx / 2;
-    const auto tx = static_cast<std::int64_t>(target > half ? (target - half + incx - 1) / incx : 0);
+    const auto tx = oneForOne ? static_cast<std::int64_t>(x)
+                              : static_cast<std::int64_t>(target > half ? (target - half + incx - 1) / incx : 0);
     std::int64_t i = std::clamp<std::int64_t>(tx - tx0, from, n);
     while (i > from && column[static_cast<std::size_t>(i - 1)] >= x) --i;
     while (i < n && column[static_cast<std::size_t>(i)] < x) ++i;
@@ -182,6 +188,7 @@ SKOKAN_WIDE_LOOPS bool stretchCopy(const SDL_Surface& from, const SDL_Rect& src,
   auto* target = static_cast<Uint8*>(to.pixels);
   const Uint32* previous = nullptr;
   Uint32 previousRow = 0;
+  traffic().copied += static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(p.ty1 - p.ty0);
   for (int ty = p.ty0; ty < p.ty1; ++ty) {
     const Uint32 row = p.rowOf(ty);
     auto* out = reinterpret_cast<Uint32*>(target + (at.y + ty) * to.pitch) + (at.x + p.tx0);
@@ -302,6 +309,8 @@ SKOKAN_WIDE_LOOPS bool stretchBlend(const SDL_Surface& from, const Coverage& cov
       const int i0 = p.firstSampling(static_cast<Uint32>(a));
       const int i1 = p.firstSampling(static_cast<Uint32>(b), i0);
       if (i0 >= i1) continue;
+      const bool blends = tinted ? !(run.opaque && tintedOpaqueCopies) : !run.opaque;
+      (blends ? traffic().blended : traffic().copied) += static_cast<std::uint64_t>(i1 - i0);
       if (tinted && !(run.opaque && tintedOpaqueCopies)) {
         for (int i = i0; i < i1; ++i) out[i] = tintedPixel(in[col[i]], out[i], tint);
       } else if (tinted) {
@@ -348,6 +357,7 @@ SKOKAN_WIDE_LOOPS bool blendFill(SDL_Surface& to, const SDL_Rect& rect, Uint8 r,
   // Eight pixels at a time in the compiler's vectors (the same arithmetic in each lane).
   using Lanes = Uint32 __attribute__((vector_size(32)));
   auto* target = static_cast<Uint8*>(to.pixels);
+  traffic().blended += static_cast<std::uint64_t>(part.w) * static_cast<std::uint64_t>(part.h);
   for (int y = part.y; y < part.y + part.h; ++y) {
     auto* px = reinterpret_cast<Uint32*>(target + y * to.pitch) + part.x;
     int x = 0;

@@ -14,6 +14,14 @@
 
 namespace host::pixels {
 
+/// The pixels these loops wrote on this thread since it started, by kind: copied (straight,
+/// scaled or tinted, each written once) and blended (translucent pixels and shades). For
+/// benchmarks that weigh a drawn frame against the least such a frame could cost.
+struct Traffic {
+  std::uint64_t copied = 0, blended = 0;
+};
+Traffic& traffic();
+
 /// Where SDL's software renderer puts a copy handed `dst`: its place and size cut to whole
 /// pixels towards zero.
 SDL_Rect placeOf(const SDL_FRect& dst);

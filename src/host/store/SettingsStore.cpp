@@ -57,7 +57,13 @@ void syncDirectory(const fs::path& dir) {
 }
 
 // The values of a store's text, or what is wrong with it.
+std::string tooLarge(std::uintmax_t bytes) {
+  return "is " + std::to_string(bytes) + " bytes, larger than the " + std::to_string(kMaxSettingsFileBytes / 1024) +
+         " KB a settings file may be";
+}
+
 std::string valuesOf(const std::string& text, Json& values) {
+  if (text.size() > kMaxSettingsFileBytes) return tooLarge(text.size());
   Json doc;
   std::string problem = parseJsonText(text, kMaxDepth, doc);
   if (!problem.empty()) return problem;
@@ -134,21 +140,28 @@ SettingsFile::Contents DiskSettingsFile::read() {
     c.state = State::NotAFile;
     return c;
   }
+  if (const auto bytes = fs::file_size(file, ec); !ec && bytes > kMaxSettingsFileBytes) {
+    c.state = State::Unreadable;
+    c.error = tooLarge(bytes);
+    return c;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     c.state = State::Unreadable;
     c.error = std::string("cannot be read (") + std::strerror(errno) + ")";
     return c;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  // No more than the cap and a byte, should the file grow while it is read.
+  std::string text(kMaxSettingsFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad()) {
     c.state = State::Unreadable;
     c.error = "cannot be read";
     return c;
   }
+  text.resize(static_cast<size_t>(in.gcount()));
   c.state = State::Present;
-  c.text = ss.str();
+  c.text = std::move(text);
   return c;
 }
 

@@ -13,6 +13,7 @@
 // and the game starts from defaults.
 
 #include <condition_variable>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,6 +30,10 @@
 #include "host/core/System.h"
 
 namespace host {
+
+/// Largest settings file read: the game's own is a few hundred bytes. A larger one is treated as
+/// damaged (kept aside, the defaults used) without being read.
+inline constexpr std::size_t kMaxSettingsFileBytes = 256 * 1024;
 
 /// Where a settings store keeps its file: the disk, or memory (tests and the fuzzer).
 class SettingsFile {

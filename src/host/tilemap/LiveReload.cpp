@@ -25,8 +25,9 @@ SceneWatcher::Stamps SceneWatcher::stamps() const {
   };
   for (const auto& p : game_.activeScene().inputs) stamp(p);
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(game_.project().assets / "templates", ec))
-    if (entry.path().extension() == ".json") stamp(entry.path());
+  std::filesystem::directory_iterator it(game_.project().assets / "templates", ec), end;
+  for (; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json") stamp(it->path());
   return out;
 }
 
@@ -76,8 +77,10 @@ bool SceneWatcher::poll(bool now) {
   game_.forgetTemplates();
   try {
     game_.loadSceneNow(scene_);
-  } catch (const LoadError& e) {
-    refusal_ = e.what();
+  } catch (const std::exception& e) {
+    // Every error the loader can raise, its own or the libraries' (a value of the wrong kind, a
+    // file name the system refuses, memory run out), is a refusal: the running scene goes on.
+    refusal_ = loadFailureText(e);
     Log::error("live reload: " + refusal_ + " (the running scene goes on)");
     show(refusal_);
     return true;

@@ -15,7 +15,8 @@ namespace host {
 
 void TileShape::describe(TypeBuilder<TileShape>& t) {
   t.field("tile", &TileShape::tile, "atlas index of the tile")
-      .field("points", &TileShape::points, "collision outline in tile units from the bottom-left corner, y up");
+      .fieldAs<PolygonCodec>("points", &TileShape::points,
+                             "collision outline in tile units from the bottom-left corner, y up");
 }
 
 void TileColliders::describe(TypeBuilder<TileColliders>& t) {

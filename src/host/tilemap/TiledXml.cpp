@@ -480,16 +480,9 @@ Json tiledXmlToJson(std::string_view text, const std::string& root, const std::s
 
 Json readTiledFile(const std::filesystem::path& file, TiledPlaces* places) {
   if (!isTiledXml(file)) return readJsonFile(file);
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) throw LoadError(file.string() + ": cannot be read");
-  if (size > kMaxXmlBytes)
-    throw LoadError(file.string() + ": larger than " + std::to_string(kMaxXmlBytes >> 20) + " MB; not read");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LoadError(file.string() + ": cannot be read");
-  std::string text(static_cast<std::size_t>(size), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(size));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  // By the rule for every data file (AssetFile.h): a regular file, never a pipe or a device,
+  // refused unread past the cap.
+  const std::string text = readAssetFile(file, kMaxXmlBytes);
   const auto ext = file.extension();
   const std::string root = ext == ".tmx" ? "map" : ext == ".tsx" ? "tileset" : "template";
   return tiledXmlToJson(text, root, file.string(), places);

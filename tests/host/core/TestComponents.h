@@ -59,4 +59,13 @@ class Needy : public host::Component {
   static void describe(host::TypeBuilder<Needy>& t) { t.field("peer", &Needy::peer).companion<Recorder>(); }
 };
 
+/// Spawns a copy of a template where it stands, in its on-create: given its own template, every
+/// copy spawns another.
+class SpawnOnCreate : public host::Component {
+ public:
+  host::TemplateRef what;
+  void onCreate() override { game().spawn(what, entity().position()); }
+  static void describe(host::TypeBuilder<SpawnOnCreate>& t) { t.field("what", &SpawnOnCreate::what); }
+};
+
 }  // namespace testing_core

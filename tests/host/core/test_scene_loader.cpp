@@ -152,6 +152,30 @@ TEST(SceneLoader, DamagedFilesAreReportedWithFileAndPlace) {
       {"bad layer", R"({"format": 1, "entities": [{"name": "a", "layer": 40}]})", "layer"},
       {"bad children", R"({"format": 1, "entities": [{"name": "a", "children": 5}]})", "children"},
       {"nested too deeply", nullptr, "nested deeper than 256 levels"},
+      // Numbers a double holds but a float does not: refused with their place, never endless.
+      {"position beyond a float", R"({"format": 1, "entities": [{"name": "a", "position": [1e39, 0]}]})",
+       "entity 'a', position: the number 1e+39 is outside the range of a float"},
+      {"rotation beyond a float", R"({"format": 1, "entities": [{"name": "a", "rotation": -1e39}]})",
+       "entity 'a', rotation: the number -1e+39 is outside the range of a float"},
+      {"field beyond a float",
+       R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "Recorder", "speed": 3.5e38}]}]})",
+       "entity 'a', Recorder.speed: the number 3.5e+38 is outside the range of a float"},
+      // Collision outlines that are no shapes.
+      {"polygon on one line",
+       R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "PolygonCollider", "points": [[0, 0], [1, 1], [2, 2]]}]}]})",
+       "entity 'a', PolygonCollider.points: its corners lie on one line"},
+      {"polygon with a corner twice",
+       R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "PolygonCollider", "points": [[0, 0], [1, 0], [1, 0], [0, 1]]}]}]})",
+       "PolygonCollider.points: corners 2 and 3 are the same point (1, 0)"},
+      {"polygon crossing itself",
+       R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "PolygonCollider", "points": [[0, 0], [1, 1], [1, 0], [0, 1]]}]}]})",
+       "PolygonCollider.points: its edges cross"},
+      {"polygon of two corners",
+       R"({"format": 1, "entities": [{"name": "a", "components": [{"type": "PolygonCollider", "points": [[0, 0], [1, 0]]}]}]})",
+       "PolygonCollider.points: a polygon needs at least 3 corners"},
+      {"template name too long",
+       R"({"format": 1, "entities": [{"template": "TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT"}]})",
+       "characters long (at most 200)"},
       {"deep error path",
        R"({"format": 1, "entities": [{"name": "p", "children": [{"name": "c", "components": [{"type": "Recorder", "speed": true}]}]}]})",
        "entity 'p/c', Recorder.speed: expected a number"},
@@ -180,6 +204,56 @@ TEST(SceneLoader, DamagedFilesAreReportedWithFileAndPlace) {
     EXPECT_EQ(game.activeSceneName(), "Good") << c.name;
     EXPECT_NE(game.findByName("survivor"), nullptr) << c.name;
   }
+}
+
+// A template holding a copy of itself, at once or through others, at load and when spawned in
+// play: refused with the cycle named. A template whose copies spawn another copy as they are made
+// stops at the spawn depth, the fault naming the chain, and the game goes on.
+TEST(SceneLoader, TemplateCyclesAreNamedAndSpawnsInsideSpawnsStop) {
+  TempAssets assets;
+  assets.scene("Good", R"([{"name": "survivor"}])");
+  assets.write("templates/Self.json", R"({"format": 1, "entity": {"name": "s", "children": [{"template": "Self"}]}})");
+  assets.write("templates/Ping.json", R"({"format": 1, "entity": {"name": "p", "children": [{"template": "Pong"}]}})");
+  assets.write("templates/Pong.json", R"({"format": 1, "entity": {"name": "q", "children": [{"template": "Ping"}]}})");
+  assets.write(
+      "templates/Breeder.json",
+      R"({"format": 1, "entity": {"name": "b", "components": [{"type": "SpawnOnCreate", "what": "Breeder"}]}})");
+  assets.scene("SelfScene", R"([{"name": "a", "template": "Self"}])");
+  assets.scene("PingScene", R"([{"name": "a", "children": [{"template": "Ping"}]}])");
+  Game game(assets.project());
+  game.loadSceneNow("Good");
+  const std::pair<const char*, const char*> loads[] = {
+      {"SelfScene", "template 'Self' holds a copy of itself ('Self' -> 'Self')"},
+      {"PingScene", "entity 'a/p/q': template 'Ping' holds a copy of itself ('Ping' -> 'Pong' -> 'Ping')"},
+  };
+  for (const auto& [scene, said] : loads) {
+    try {
+      game.loadSceneNow(scene);
+      ADD_FAILURE() << scene << " loaded";
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string(scene) + ".json: "), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(said), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(game.activeSceneName(), "Good");
+  }
+  try {
+    game.spawn("Pong", {0, 0, 0});
+    ADD_FAILURE() << "spawned";
+  } catch (const Fault& f) {
+    EXPECT_NE(std::string(f.what()).find("'Pong' -> 'Ping' -> 'Pong'"), std::string::npos) << f.what();
+  }
+  auto entities = [&] {
+    int n = 0;
+    game.forEachEntity([&](Entity&) { ++n; });
+    return n;
+  };
+  const int before = entities();
+  Log::clear();
+  game.spawn("Breeder", {0, 0, 0});
+  EXPECT_EQ(entities() - before, kMaxSpawnDepth);
+  EXPECT_TRUE(Log::contains("spawns nest deeper than 16 ('Breeder' -> 'Breeder'")) << Log::lines().back().text;
+  game.runFrames(2, 1.0f / 60);
+  EXPECT_EQ(entities() - before, kMaxSpawnDepth);
 }
 
 TEST(SceneLoader, DamagedProjectFiles) {

@@ -119,8 +119,11 @@ TEST_F(Store, DamagedFileIsKeptAsideAndDefaultsUsed) {
       {"{\"format\": 1,\n \"values\": {\"levelReached\": 1e400}}",
        "line 2, column 29: not valid JSON (a number too large (1e400))"},
       // Nesting that, read and written back, would overflow the stack.
-      {R"({"format": 1, "values": {"x": )" + std::string(200000, '[') + std::string(200000, ']') + "}}",
+      {R"({"format": 1, "values": {"x": )" + std::string(100000, '[') + std::string(100000, ']') + "}}",
        "nested deeper than 100 levels"},
+      // A file far larger than any settings file, good JSON or not, is not read at all.
+      {R"({"format": 1, "values": {"pad": ")" + std::string(300000, 'x') + "\"}}",
+       "is 300036 bytes, larger than the 256 KB a settings file may be"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 80));

@@ -94,18 +94,18 @@ TEST_F(CollectionGame, CollectionsAndTileObjectsTheGameCannotDrawAreRefusedByPla
        },
        "object 1 'sign': a tile object without a class has no components to set"},
   };
+  // The changed maps beside the tilesets they name, in a copy of the assets (a map may name no
+  // file outside its assets folder).
   testsupport::TempDir dir("collection");
-  // The tileset by its full path, so the changed maps can live in a folder of their own.
-  map["tilesets"][0]["source"] = (kAssets / "maps" / "atlas.tsj").string();
-  map["tilesets"][1]["source"] = (kAssets / "maps" / "props.tsj").string();
-  map["layers"][1]["objects"][1]["template"] = (kAssets / "maps" / "post.tj").string();
+  std::filesystem::copy(kAssets, dir / "assets", std::filesystem::copy_options::recursive);
+  host::Game copy{host::Project::load(dir / "assets")};
   for (const auto& k : cases) {
     host::Json m = map;
     k.change(m);
-    dir.write("case.tmj", m.dump());
-    const auto path = dir / "case.tmj";
+    dir.write("assets/maps/case.tmj", m.dump());
+    const auto path = dir / "assets" / "maps" / "case.tmj";
     try {
-      host::readMap(game, path);
+      host::readMap(copy, path);
       ADD_FAILURE() << k.what << " was read";
     } catch (const host::LoadError& e) {
       EXPECT_NE(std::string(e.what()).find(k.said), std::string::npos) << k.what << ": " << e.what();

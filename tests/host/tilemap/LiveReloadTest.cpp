@@ -6,8 +6,10 @@
 #include <fstream>
 #include <memory>
 
+#include "HostileMaps.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
+#include "host/core/Log.h"
 #include "host/core/SceneLoader.h"
 #include "host/physics/World2D.h"
 #include "host/render/Sprite.h"
@@ -102,6 +104,32 @@ TEST_F(Watched, ThePlayerKeepsItsPlaceWhereItStillFits) {
   ASSERT_TRUE(watcher.poll(true));
   EXPECT_NEAR(named("runner").position().x, -1.5f, 1e-4);
   EXPECT_NEAR(named("runner").position().y, 0.5f, 1e-4);
+}
+
+// Each hostile map of the table saved over the running level: refused with the file and the place
+// (in the log and on the band), the same scene still running and the player where it stood.
+TEST_F(Watched, EveryHostileSaveIsRefusedAndTheRunningLevelGoesOnWithThePlayerWhereItWas) {
+  host::SceneWatcher watcher(*game);
+  named("runner").setPosition({2.5f, 2.5f, 0});
+  host::Entity* ground = &named("Ground");
+  for (const hostile::Case& k : hostile::cases()) {
+    SCOPED_TRACE(k.name);
+    hostile::make(k, map, assets, "Basic");
+    ASSERT_TRUE(watcher.poll(true));
+    const std::string& refusal = watcher.refusal();
+    EXPECT_NE(refusal.find("maps/Basic.tmj: "), std::string::npos) << refusal;
+    for (const auto& said : k.said) EXPECT_NE(refusal.find(said), std::string::npos) << refusal;
+    EXPECT_TRUE(host::Log::contains("live reload: " + refusal)) << refusal;
+    EXPECT_EQ(game->findByName("Ground"), ground);
+    EXPECT_NEAR(named("runner").position().x, 2.5f, 1e-4);
+    EXPECT_NEAR(named("runner").position().y, 2.5f, 1e-4);
+    game->runFrames(2, 1.0f / 60);
+  }
+  // The level as it was loads again, the runner kept where it stood.
+  save(map.dump());
+  ASSERT_TRUE(watcher.poll(true));
+  EXPECT_EQ(watcher.refusal(), "");
+  EXPECT_NEAR(named("runner").position().x, 2.5f, 1e-4);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "HostileMaps.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/physics/Body2D.h"
@@ -17,6 +18,7 @@
 #include "host/render/TileMap.h"
 #include "host/tilemap/MapReader.h"
 #include "host/tilemap/TileColliders.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -158,7 +160,7 @@ TEST_F(MapGame, ExternalTilesetsAndObjectTemplatesAreReadAndRemembered) {
   EXPECT_EQ(crates[0]->findComponent<host::BoxCollider>()->size, host::Vec2(1, 1));
   // Live reloading watches every file the scene came from.
   std::vector<std::string> inputs;
-  for (const auto& p : game.activeScene().inputs) inputs.push_back(p.filename().string());
+  for (const auto& p : game.activeScene().inputs) inputs.push_back(std::filesystem::path(p).filename().string());
   EXPECT_EQ(inputs, (std::vector<std::string>{"External.tmj", "atlas.tsj", "crate.tj"}));
 }
 
@@ -188,6 +190,56 @@ TEST_F(MapGame, RefusedMapsNameTheFileAndThePlaceAndLeaveTheSceneRunning) {
     }
     EXPECT_EQ(game.activeSceneName(), "Basic");
   }
+}
+
+// Every hostile map of the table, read in a game that runs Basic: refused with the map's file and
+// the place, the running scene left as it is and still playing.
+TEST(HostileMaps, EachIsRefusedWithTheFileAndThePlaceAndTheSceneGoesOn) {
+  testsupport::TempDir tmp("hostile");
+  const std::filesystem::path assets = tmp.dir() / "assets";
+  std::filesystem::copy(kAssets, assets, std::filesystem::copy_options::recursive);
+  const host::Json base = hostile::basicMap();
+  for (const hostile::Case& k : hostile::cases()) hostile::make(k, base, assets, "Hostile" + k.name);
+  host::Game game{host::Project::load(assets)};
+  game.addSystem(std::make_unique<host::World2D>(game.project()));
+  game.loadSceneNow("Basic");
+  host::Entity* ground = game.findByName("Ground");
+  for (const hostile::Case& k : hostile::cases()) {
+    SCOPED_TRACE(k.name);
+    try {
+      game.loadSceneNow("Hostile" + k.name);
+      ADD_FAILURE() << "loaded";
+    } catch (const host::LoadError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("maps/Hostile" + k.name + ".tmj: "), std::string::npos) << what;
+      for (const auto& s : k.said) EXPECT_NE(what.find(s), std::string::npos) << what;
+    }
+    EXPECT_EQ(game.activeSceneName(), "Basic");
+    EXPECT_EQ(game.findByName("Ground"), ground);
+    game.frame(1.0f / 60);
+  }
+}
+
+// Links inside the assets folder are followed wherever they lead: a sprites folder that is a link
+// to another disk, a tileset that is a link to a file elsewhere.
+TEST(HostileMaps, LinkedFoldersAndFilesInsideTheAssetsFolderWork) {
+  testsupport::TempDir tmp("linked");
+  const std::filesystem::path assets = tmp.dir() / "assets", elsewhere = tmp.dir() / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  std::filesystem::create_directories(assets);
+  for (const char* sub : {"templates", "maps"})
+    std::filesystem::copy(kAssets / sub, assets / sub, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(kAssets / "project.json", assets / "project.json");
+  std::filesystem::copy(kAssets / "sprites", elsewhere / "sprites", std::filesystem::copy_options::recursive);
+  std::filesystem::create_directory_symlink(elsewhere / "sprites", assets / "sprites");
+  std::filesystem::rename(assets / "maps" / "atlas.tsj", elsewhere / "atlas.tsj");
+  std::filesystem::create_symlink(elsewhere / "atlas.tsj", assets / "maps" / "atlas.tsj");
+  host::Game game{host::Project::load(assets)};
+  game.addSystem(std::make_unique<host::World2D>(game.project()));
+  game.loadSceneNow("External");
+  EXPECT_EQ(game.findByName("Ground")->findComponent<host::TileMap>()->image, "atlas.png");
+  game.loadSceneNow("Basic");
+  EXPECT_EQ(game.findByName("Ground")->findComponent<host::TileMap>()->image, "atlas.png");
 }
 
 TEST(DecodeTileData, DamagedOrMismatchedDataIsRefused) {

@@ -19,14 +19,22 @@ namespace fs = std::filesystem;
 
 const fs::path kAssets = fs::path(SKOKAN_TEST_DATA_DIR) / "data" / "assets";
 
+/// A copy of the fixture assets in `dir`: the damaged maps are written inside it, beside the
+/// files they name (a map may name no file outside its assets folder).
+fs::path copyOfAssets(const testsupport::TempDir& dir) {
+  fs::copy(kAssets, dir / "assets", fs::copy_options::recursive);
+  return dir / "assets";
+}
+
 struct XmlGame : ::testing::Test {
-  host::Game game{host::Project::load(kAssets)};
-  host::World2D& world = game.addSystem(std::make_unique<host::World2D>(game.project()));
   testsupport::TempDir dir{"xml"};
+  fs::path assets = copyOfAssets(dir);
+  host::Game game{host::Project::load(assets)};
+  host::World2D& world = game.addSystem(std::make_unique<host::World2D>(game.project()));
 
   fs::path write(const std::string& name, const std::string& text) {
-    dir.write(name, text);
-    return dir / name;
+    dir.write(fs::path("assets") / "maps" / name, text);
+    return assets / "maps" / name;
   }
 };
 
@@ -34,15 +42,15 @@ TEST_F(XmlGame, EachXmlTwinReadsToTheSameSceneAsItsJsonForm) {
   // Made by the editor from the JSON maps (--export-map tmx, --export-tileset tsx); the external
   // twin uses atlas.tsx and the template crate.tx.
   for (const char* name : {"Basic", "External", "Latches", "Encodings", "Infinite", "Collection"}) {
-    const host::SceneDocument json = host::readMap(game, kAssets / "maps" / (std::string(name) + ".tmj"));
-    const host::SceneDocument xml = host::readMap(game, kAssets / "maps" / (std::string(name) + "Xml.tmx"));
+    const host::SceneDocument json = host::readMap(game, assets / "maps" / (std::string(name) + ".tmj"));
+    const host::SceneDocument xml = host::readMap(game, assets / "maps" / (std::string(name) + "Xml.tmx"));
     EXPECT_EQ(xml.doc, json.doc) << name << "\nxml:  " << xml.doc.dump() << "\njson: " << json.doc.dump();
     EXPECT_EQ(xml.labels, json.labels) << name;
   }
   // The twin loads as a scene under its own name, and its tileset and template are watched.
   game.loadSceneNow("ExternalXml");
   std::vector<std::string> inputs;
-  for (const auto& p : game.activeScene().inputs) inputs.push_back(p.filename().string());
+  for (const auto& p : game.activeScene().inputs) inputs.push_back(std::filesystem::path(p).filename().string());
   EXPECT_EQ(inputs, (std::vector<std::string>{"ExternalXml.tmx", "atlas.tsx", "crate.tx"}));
 }
 
@@ -57,10 +65,10 @@ TEST_F(XmlGame, DamagedXmlIsRefusedNamingTheFileAndTheLine) {
   std::string wide = head + map;  // more elements than any map has, each cheap to write
   for (int i = 0; i < 1'000'001; ++i) wide += "<a/>";
   // A tileset file of its own, whose second tile has a class the game does not know.
-  write("lava.tsx",
-        head + "<tileset name=\"lava\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"16\" columns=\"4\">\n" +
-            " <image source=\"" + (kAssets / "sprites" / "atlas.png").string() + "\" width=\"64\" height=\"64\"/>\n" +
-            " <tile id=\"0\" type=\"Solid\"/>\n <tile id=\"1\" type=\"Lava\"/>\n</tileset>\n");
+  write("lava.tsx", head +
+                        "<tileset name=\"lava\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"16\" columns=\"4\">\n" +
+                        " <image source=\"../sprites/atlas.png\" width=\"64\" height=\"64\"/>\n" +
+                        " <tile id=\"0\" type=\"Solid\"/>\n <tile id=\"1\" type=\"Lava\"/>\n</tileset>\n");
   struct Case {
     const char* file;
     std::string text;
