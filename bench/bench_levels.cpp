@@ -122,8 +122,8 @@ double floorMicros(double copiedPerFrame, double blendedPerFrame) {
   return copyScreen * copiedPerFrame / screen + blendScreen * blendedPerFrame / screen;
 }
 
-void playLevel(benchmark::State& state, bool draw) {
-  const LevelCase& c = kCases[state.range(0) - 1];
+void playLevel(benchmark::State& state, bool draw, const LevelCase* only = nullptr) {
+  const LevelCase& c = only ? *only : kCases[state.range(0) - 1];
   auto run = std::make_unique<Run>(c, draw);
   run->game->frame(1.0f / 60.0f);
   ++run->frames;
@@ -173,5 +173,13 @@ BENCHMARK(BM_LevelLogicFrame)->ArgName("level")->DenseRange(1, kLevels)->Unit(be
 
 void BM_LevelDrawnFrame(benchmark::State& state) { playLevel(state, true); }
 BENCHMARK(BM_LevelDrawnFrame)->ArgName("level")->DenseRange(1, kLevels)->Unit(benchmark::kMicrosecond);
+
+// Level01's first frames, drawn: its start panel stands over the level (the script waits for it
+// to go before running), so these are frames with a panel open, to set beside the play frames.
+void BM_PanelDrawnFrame(benchmark::State& state) {
+  static const LevelCase startPanel{"Level01", "menu/level01_to_goal.input", 150};
+  playLevel(state, true, &startPanel);
+}
+BENCHMARK(BM_PanelDrawnFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

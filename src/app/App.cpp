@@ -76,7 +76,9 @@ host::Services servicesFor(const Options& options, const std::string& firstScene
 /// (the settings written, the report and screenshot made).
 volatile std::sig_atomic_t gStopAsked = 0;
 
+#ifndef __EMSCRIPTEN__
 void askStop(int) { gStopAsked = 1; }
+#endif
 
 void stopOnSignals() {
 #ifndef __EMSCRIPTEN__

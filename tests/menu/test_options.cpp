@@ -9,6 +9,7 @@
 
 #include "Session.h"
 #include "flow/OptionsService.h"
+#include "host/render/LayoutRect.h"
 #include "movement/Player.h"
 #include "support/TempDir.h"
 
@@ -138,6 +139,38 @@ TEST(Options, AReboundJumpKeyJumpsInAScriptedRunAndTheOldOneNoLonger) {
     EXPECT_EQ(onJ > 0.5f, rebound);
     EXPECT_EQ(onSpace > 0.5f, !rebound);
   }
+}
+
+TEST(Options, AChangeInALevelReachesItsPlayerAndControlsAtTheNextFrameAndNoOtherGame) {
+  // Two games in one process, both in a level; the options change in one of them only.
+  menu_test::Session a(960, 540), b(960, 540);
+  for (auto* s : {&a, &b}) {
+    s->start("Level01");
+    s->run(200);  // past the level's opening, the player running its ticks
+  }
+  auto width = [](menu_test::Session& s) {
+    auto* r = s.entity("Left ArrowA").findComponent<host::LayoutRect>();
+    return r->anchorMax.x - r->anchorMin.x;
+  };
+  const float authored = width(a);
+  GameOptions o = a.options->options();
+  o.coyoteGrace = !o.coyoteGrace;
+  o.jumpBuffer = !o.jumpBuffer;
+  o.controlSize = 50;
+  a.options->set(o);
+  a.run(1);
+  b.run(1);
+  const Player* pa = a.game->findFirst<Player>();
+  const Player* pb = b.game->findFirst<Player>();
+  EXPECT_EQ(pa->coyoteTime, o.coyoteGrace ? GameOptions::kCoyoteSeconds : 0.0f);
+  EXPECT_EQ(pa->jumpBufferTime, o.jumpBuffer ? GameOptions::kJumpBufferSeconds : 0.0f);
+  EXPECT_NEAR(width(a), authored * 0.5f, 1e-4f);
+  EXPECT_EQ(a.store->getInt("options.controlSize", -1), 50);
+  // The other game keeps what it had.
+  EXPECT_EQ(pb->coyoteTime, o.coyoteGrace ? 0.0f : GameOptions::kCoyoteSeconds);
+  EXPECT_NEAR(width(b), authored, 1e-4f);
+  EXPECT_FALSE(b.store->has("options.controlSize"));
+  EXPECT_EQ(a.game->faultCount() + b.game->faultCount(), 0);
 }
 
 }  // namespace

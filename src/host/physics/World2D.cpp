@@ -6,6 +6,18 @@
 #include "host/core/Registry.h"
 #include "host/physics/World2DImpl.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <box2d/b2_timer.h>
+
+// Box2D times every part of each step for its profile (two clock reads a part, a dozen parts a
+// step) and has no switch to leave that out. Nothing here reads the profile, so the game's own
+// timer stands in for Box2D's: it reads no clock, and the profile's times read 0. The shared
+// Box2D library calls its timer through the dynamic linker, which takes the program's own.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif
+
 namespace host {
 
 using namespace world2d;

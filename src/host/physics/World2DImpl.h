@@ -204,6 +204,9 @@ struct World2D::Impl {
   using Key = std::pair<std::uint64_t, std::uint64_t>;
   std::vector<std::pair<Key, Pair>> triggers;  // sorted by key
   std::vector<std::pair<Key, Pair>> contacts;
+  // updatePairs' scratch, kept from tick to tick: the pairs being found, the fixtures a query met.
+  std::vector<std::pair<Key, Pair>> nextTriggers, nextContacts;
+  std::vector<b2Fixture*> queryFound;
 };
 
 }  // namespace host

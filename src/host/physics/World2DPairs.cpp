@@ -78,14 +78,19 @@ void World2D::updatePairs(Game& game) {
   Impl& m = *impl_;
   // --- pairs of this tick ---
   using Entry = std::pair<Impl::Key, Impl::Pair>;
-  std::vector<Entry> triggers, contacts;
+  // This tick's lists are the ones the tick before last left (swapped below): no allocation.
+  std::vector<Entry>& triggers = m.nextTriggers;
+  std::vector<Entry>& contacts = m.nextContacts;
+  triggers.clear();
+  contacts.clear();
   struct Query : b2QueryCallback {
-    std::vector<b2Fixture*> found;
+    std::vector<b2Fixture*>& found;
+    explicit Query(std::vector<b2Fixture*>& into) : found(into) {}
     bool ReportFixture(b2Fixture* f) override {
       found.push_back(f);
       return true;
     }
-  } q;
+  } q(m.queryFound);
   // Every pair has a side that moves (a kinematic or dynamic body): pairs are looked for from
   // the colliders of those bodies only, so static triggers and ground cost nothing while nothing
   // touches them. Solid pairs with a dynamic body are Box2D's own contacts (taken below).
@@ -205,8 +210,8 @@ void World2D::updatePairs(Game& game) {
         now.second.box2d = nullptr;
       },
       [&](const Entry& e) { cExits.push_back(make(Ev::ContactExit, e)); });
-  m.triggers = std::move(triggers);
-  m.contacts = std::move(contacts);
+  m.triggers.swap(triggers);
+  m.contacts.swap(contacts);
 
   // --- delivery ---
   auto deliverSide = [&](Ev ev, Collider& self, Collider& other, Vec2 normal, Vec2 point) {
