@@ -2,6 +2,7 @@
 // JSON map reads to the same scene, and damaged XML is refused with the file and the line.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -74,7 +75,7 @@ TEST_F(XmlGame, DamagedXmlIsRefusedNamingTheFileAndTheLine) {
     std::string text;
     std::vector<std::string> said;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"unclosed.tmx",
        head + map + " <objectgroup name=\"Things\">\n  <object id=\"1\" type=\"Crate\" x=\"0\" y=\"0\">\n</map>\n",
        {"unclosed.tmx: line 5", "not well-formed XML"}},
@@ -109,7 +110,26 @@ TEST_F(XmlGame, DamagedXmlIsRefusedNamingTheFileAndTheLine) {
            " <objectgroup name=\"Things\">\n  <object id=\"7\" name=\"thing\" type=\"Spaceship\" x=\"0\" y=\"0\"/>\n" +
            " </objectgroup>\n</map>\n",
        {"class.tmx: line 4: object 7 'thing'", "unknown class 'Spaceship'"}},
+      // Hostile maps in the XML form meet the checks of the JSON form: files outside the assets
+      // folder or no files at all, whole numbers that overflow, numbers beyond a float.
+      {"devzero.tmx",
+       head + map + " <objectgroup name=\"Things\">\n  <object id=\"4\" template=\"/dev/zero\" x=\"0\" y=\"0\"/>\n" +
+           " </objectgroup>\n</map>\n",
+       {"devzero.tmx: line 4: object 4: object template '/dev/zero'", "is an absolute path"}},
+      {"outside.tmx",
+       head + map + " <tileset firstgid=\"1\" source=\"../../../../../../../../etc/x.tsx\"/>\n</map>\n",
+       {"outside.tmx: line 3: tileset '../../../../../../../../etc/x.tsx'", "lies outside the assets folder"}},
+      {"huge.tmx",
+       head + map + " <layer name=\"Ground\" width=\"4294967297\" height=\"2\"/>\n</map>\n",
+       {"huge.tmx: line 3: layer 'Ground'", "width: expected a whole number from 0 to 4000000, got 4294967297"}},
+      {"far.tmx",
+       head + map + " <layer name=\"Ground\" width=\"2\" height=\"2\" offsetx=\"1e39\"/>\n</map>\n",
+       {"far.tmx: line 3: layer 'Ground'", "offsetx: the number 1e+39 is outside the range of a float"}},
   };
+  ::mkfifo((assets / "maps" / "pipe.tsx").c_str(), 0644);
+  cases.push_back({"pipe.tmx",
+                   head + map + " <tileset firstgid=\"1\" source=\"pipe.tsx\"/>\n</map>\n",
+                   {"pipe.tmx: line 3: tileset 'pipe.tsx'", "is a pipe, not a file"}});
   for (const auto& k : cases) {
     try {
       host::readMap(game, write(k.file, k.text));
