@@ -16,6 +16,7 @@
 #include "host/physics/World2D.h"
 #include "host/physics/World3D.h"
 #include "host/render/Renderer.h"
+#include "host/render/TextLabel.h"
 #include "host/store/SettingsStore.h"
 #include "support/TempDir.h"
 
@@ -58,6 +59,26 @@ class Session {
   bool runUntilScene(const std::string& scene, int budget) {
     for (int i = 0; i < budget && game->activeSceneName() != scene; ++i) run(1);
     return game->activeSceneName() == scene;
+  }
+
+  /// Presses and releases the button on the named entity, as a click does, and runs a frame.
+  void click(const std::string& name) {
+    renderer->queueClick(name);
+    run(1);
+  }
+
+  /// Presses a key (or gamepad button) for one frame, then releases it for one.
+  void tap(int code) {
+    input->press(code);
+    run(1);
+    input->release(code);
+    run(1);
+  }
+
+  /// The text of the named entity's label ("<no label>" without one).
+  std::string label(const std::string& name) const {
+    auto* l = entity(name).findComponent<host::TextLabel>();
+    return l ? l->text : "<no label>";
   }
 
   host::Entity& entity(const std::string& name) const {

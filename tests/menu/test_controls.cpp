@@ -24,23 +24,6 @@ void shoot(menu_test::Session& s, const std::string& name) {
   if (const char* dir = std::getenv("SKOKAN_SHOTS")) s.renderer->saveScreenshot(std::string(dir) + "/" + name + ".png");
 }
 
-void click(menu_test::Session& s, const std::string& name) {
-  s.renderer->queueClick(name);
-  s.run(1);
-}
-
-void tap(menu_test::Session& s, int code) {
-  s.input->press(code);
-  s.run(1);
-  s.input->release(code);
-  s.run(1);
-}
-
-std::string label(menu_test::Session& s, const std::string& entity) {
-  auto* l = s.entity(entity).findComponent<host::TextLabel>();
-  return l ? l->text : "<no label>";
-}
-
 class NoMouse : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(NoMouse, FromTheTitleCardThroughLevel01ToNext) {
@@ -122,27 +105,27 @@ TEST(Pause, PPausesAndThePauseKeyCanBeRebound) {
   s.run(200);
   PauseMenu* pause = s.game->findService<PauseMenu>();
   ASSERT_NE(pause, nullptr);
-  tap(s, host::Key::P);
+  s.tap(host::Key::P);
   EXPECT_TRUE(pause->paused());
-  tap(s, host::Key::PadEast);
+  s.tap(host::Key::PadEast);
   EXPECT_FALSE(pause->paused()) << "the east button steps back out";
 
-  tap(s, host::Key::P);
-  click(s, "Pause Options Button");
-  click(s, "Pause Key");
-  EXPECT_EQ(label(s, "Pause Key Caption"), "press...");
-  tap(s, *host::Key::fromName("Q"));
-  EXPECT_EQ(label(s, "Pause Key Caption"), "Q");
-  click(s, "Grab Key");
-  tap(s, *host::Key::fromName("G"));
-  EXPECT_EQ(label(s, "Grab Key Caption"), "G");
+  s.tap(host::Key::P);
+  s.click("Pause Options Button");
+  s.click("Pause Key");
+  EXPECT_EQ(s.label("Pause Key Caption"), "press...");
+  s.tap(*host::Key::fromName("Q"));
+  EXPECT_EQ(s.label("Pause Key Caption"), "Q");
+  s.click("Grab Key");
+  s.tap(*host::Key::fromName("G"));
+  EXPECT_EQ(s.label("Grab Key Caption"), "G");
   EXPECT_EQ(GameOptions::boundKeys(*s.input, "Grab"), (std::vector<std::string>{"G", "Pad:x"}));
-  click(s, "Options Done");
-  tap(s, host::Key::Escape);  // Escape still steps back out of the pause panel
+  s.click("Options Done");
+  s.tap(host::Key::Escape);  // Escape still steps back out of the pause panel
   EXPECT_FALSE(pause->paused());
-  tap(s, host::Key::P);
+  s.tap(host::Key::P);
   EXPECT_FALSE(pause->paused()) << "P is no longer the pause key";
-  tap(s, *host::Key::fromName("Q"));
+  s.tap(*host::Key::fromName("Q"));
   EXPECT_TRUE(pause->paused());
   EXPECT_EQ(s.store->getString("options.keys.Pause", ""), "Q,Pad:start");
   EXPECT_EQ(s.game->faultCount(), 0);
@@ -152,33 +135,33 @@ TEST(OptionsPanel, AKeyRowWaitsForTheNextKeyAndItsHintNamesTheWayOutOfTheDeviceI
   menu_test::Session s(960, 540);
   s.start("MainMenu");
   s.run(5);
-  click(s, "Settings Button");
+  s.click("Settings Button");
   // Return presses the row and is not its new key.
   s.input->press(host::Key::Return);
   s.renderer->queueClick("Jump Key");
   s.run(1);
   s.input->release(host::Key::Return);
   s.run(1);
-  EXPECT_EQ(label(s, "Jump Key Caption"), "press...");
-  EXPECT_NE(label(s, "Options Hint").find("Escape cancels"), std::string::npos) << label(s, "Options Hint");
-  tap(s, host::Key::Down);  // the arrow is the row's key, not a move of the focus
-  EXPECT_EQ(label(s, "Jump Key Caption"), "Down");
+  EXPECT_EQ(s.label("Jump Key Caption"), "press...");
+  EXPECT_NE(s.label("Options Hint").find("Escape cancels"), std::string::npos) << s.label("Options Hint");
+  s.tap(host::Key::Down);  // the arrow is the row's key, not a move of the focus
+  EXPECT_EQ(s.label("Jump Key Caption"), "Down");
 
-  tap(s, host::Key::PadNorth);
-  click(s, "Jump Pad");
-  EXPECT_NE(label(s, "Options Hint").find("Back cancels"), std::string::npos) << label(s, "Options Hint");
-  tap(s, host::Key::PadBack);
-  EXPECT_EQ(label(s, "Options Hint"), "");
+  s.tap(host::Key::PadNorth);
+  s.click("Jump Pad");
+  EXPECT_NE(s.label("Options Hint").find("Back cancels"), std::string::npos) << s.label("Options Hint");
+  s.tap(host::Key::PadBack);
+  EXPECT_EQ(s.label("Options Hint"), "");
 
   // A finger on the row, then on it again: a phone leaves it as it was.
   const std::string script = "1 +Touch 1 10 10\n2 -Touch 1 10 10\n";
   s.input->setScript(host::InputScript::parse(script, "touch"));
   s.run(2);
-  click(s, "Left Key");
-  EXPECT_NE(label(s, "Options Hint").find("tap the row again"), std::string::npos) << label(s, "Options Hint");
-  click(s, "Left Key");
-  EXPECT_EQ(label(s, "Left Key Caption"), "Left, A");
-  EXPECT_EQ(label(s, "Options Hint"), "");
+  s.click("Left Key");
+  EXPECT_NE(s.label("Options Hint").find("tap the row again"), std::string::npos) << s.label("Options Hint");
+  s.click("Left Key");
+  EXPECT_EQ(s.label("Left Key Caption"), "Left, A");
+  EXPECT_EQ(s.label("Options Hint"), "");
   EXPECT_EQ(s.game->faultCount(), 0);
 }
 
@@ -315,18 +298,18 @@ TEST(TitleCard, ItsHintNamesTheDeviceInUse) {
   menu_test::Session s(960, 540);
   s.start("Start");
   s.run(2);
-  EXPECT_EQ(label(s, "Hint Text"), "press any key to start");
+  EXPECT_EQ(s.label("Hint Text"), "press any key to start");
   s.input->setScript(host::InputScript::parse(std::to_string(s.game->time().frame + 1) + " Pad:leftx 0.9\n", "pad"));
   s.run(2);
-  EXPECT_EQ(label(s, "Hint Text"), "press any button to start") << "a gamepad's stick moved";
+  EXPECT_EQ(s.label("Hint Text"), "press any button to start") << "a gamepad's stick moved";
   EXPECT_EQ(s.game->activeSceneName(), "Start") << "moving a stick is no press: the card stays";
   // A phone's page marks its touch screen before the first touch.
   menu_test::Session phone(540, 960);
   phone.input->setTouchScreen(true);
   phone.start("Start");
   phone.run(2);
-  EXPECT_EQ(label(phone, "Hint Text"), "tap to start");
-  EXPECT_EQ(label(phone, "Hint Shadow"), "tap to start");
+  EXPECT_EQ(phone.label("Hint Text"), "tap to start");
+  EXPECT_EQ(phone.label("Hint Shadow"), "tap to start");
 }
 
 }  // namespace

@@ -9,11 +9,6 @@
 
 namespace {
 
-void click(menu_test::Session& s, const std::string& name) {
-  s.renderer->queueClick(name);
-  s.run(1);
-}
-
 bool shown(menu_test::Session& s, const std::string& name) { return s.entity(name).activeInHierarchy(); }
 
 class MenuMarks : public ::testing::TestWithParam<bool> {};  // portrait?
@@ -35,15 +30,15 @@ TEST_P(MenuMarks, TheDifficultyInForceHasAStarFromAFreshGameOnAndKeepsItAcrossRe
     s.start("Start");
     ASSERT_TRUE(s.runUntilScene("MainMenu", 400));
     s.run(5);
-    click(s, "Options Button" + sb);
+    s.click("Options Button" + sb);
     EXPECT_EQ(marked(s), expected);
     EXPECT_FLOAT_EQ(s.game->require<ManagerNummers>().difficult,
                     progress::difficultyValue(std::string(expected) == "Easy"   ? progress::kDifficultyEasy
                                               : std::string(expected) == "Hard" ? progress::kDifficultyHard
                                                                                 : progress::kDifficultyNormal));
     if (!pick) return;
-    click(s, pick + b);
-    click(s, "Options Button" + sb);
+    s.click(pick + b);
+    s.click("Options Button" + sb);
     s.run(1);
     EXPECT_EQ(marked(s), pick);
     s.store->flush();
@@ -60,7 +55,7 @@ TEST_P(MenuMarks, LockedLevelsShowAPadlock) {
   s.store->setInt(progress::kLevelReached, 2);
   s.start("MainMenu");
   s.run(5);
-  click(s, tall ? "Play Button B" : "Play Button");
+  s.click(tall ? "Play Button B" : "Play Button");
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(shown(s, "Lock " + std::to_string(n) + b), n > 2) << "level " << n;
 }
 
@@ -72,16 +67,16 @@ TEST_P(MenuMarks, ResetProgressAsksFirst) {
   s.store->setInt(progress::kHighScore, 120);
   s.start("MainMenu");
   s.run(5);
-  click(s, "Reset Button" + sb);
+  s.click("Reset Button" + sb);
   EXPECT_TRUE(shown(s, "Reset Confirm" + b));
   EXPECT_EQ(s.store->getInt(progress::kLevelReached, 0), 4) << "wiped before the player said yes";
-  click(s, "Reset No" + b);
+  s.click("Reset No" + b);
   EXPECT_FALSE(shown(s, "Reset Confirm" + b));
   s.run(5);
   EXPECT_EQ(s.store->getInt(progress::kLevelReached, 0), 4);
   EXPECT_EQ(s.store->getInt(progress::kHighScore, 0), 120);
-  click(s, "Reset Button" + sb);
-  click(s, "Reset Yes" + b);
+  s.click("Reset Button" + sb);
+  s.click("Reset Yes" + b);
   EXPECT_FALSE(shown(s, "Reset Confirm" + b));
   EXPECT_EQ(s.store->getInt(progress::kLevelReached, 0), progress::kResetLevelReached);
   EXPECT_EQ(s.store->getInt(progress::kHighScore, -1), progress::kResetHighScore);

@@ -26,27 +26,10 @@ float loudest(const std::vector<float>& mix) {
   return m;
 }
 
-void click(menu_test::Session& s, const std::string& name) {
-  s.renderer->queueClick(name);
-  s.run(1);
-}
-
-void tap(menu_test::Session& s, int code) {
-  s.input->press(code);
-  s.run(1);
-  s.input->release(code);
-  s.run(1);
-}
-
-std::string label(menu_test::Session& s, const std::string& entity) {
-  auto* l = s.entity(entity).findComponent<host::TextLabel>();
-  return l ? l->text : "<no label>";
-}
-
 // How a switch reads: "On" or "Off" by its caption (knob after or before the word) and by its
 // picture (green or grey); anything else is "mixed".
 std::string switchShows(menu_test::Session& s, const std::string& button) {
-  const std::string caption = label(s, button + " Caption");
+  const std::string caption = s.label(button + " Caption");
   auto* picture = s.entity(button).findComponent<host::Image>();
   const std::string art = picture ? picture->image : "";
   const bool on = caption.rfind("On", 0) == 0 && caption.size() > 2 && art == "menu_button.png";
@@ -85,22 +68,22 @@ TEST_P(OptionsLayouts, OpenFromTheMainMenuAndThePausePanelAndCloseBackToWhereThe
   menu_test::Session s(l.w, l.h);
   s.start("MainMenu");
   s.run(5);
-  click(s, "Settings Button" + b);
+  s.click("Settings Button" + b);
   EXPECT_TRUE(s.entity(l.panel).activeInHierarchy());
   EXPECT_FALSE(s.entity(other).activeInHierarchy());
-  EXPECT_EQ(label(s, "Music Value" + b), "100%");
-  EXPECT_EQ(label(s, "Jump Key" + b + " Caption"), "Space");
-  EXPECT_EQ(label(s, "Jump Pad" + b + " Caption"), "A");
+  EXPECT_EQ(s.label("Music Value" + b), "100%");
+  EXPECT_EQ(s.label("Jump Key" + b + " Caption"), "Space");
+  EXPECT_EQ(s.label("Jump Pad" + b + " Caption"), "A");
   EXPECT_EQ(switchShows(s, "Ledge Grace Switch" + b), "On") << "the jump assists are on by default";
-  click(s, "Music Down" + b);
-  click(s, "Ledge Grace Switch" + b);
-  EXPECT_EQ(label(s, "Music Value" + b), "90%");
+  s.click("Music Down" + b);
+  s.click("Ledge Grace Switch" + b);
+  EXPECT_EQ(s.label("Music Value" + b), "90%");
   EXPECT_EQ(switchShows(s, "Ledge Grace Switch" + b), "Off") << "switched off";
   EXPECT_EQ(switchShows(s, "Jump Buffer Switch" + b), "On");
-  click(s, "Options Done" + b);
+  s.click("Options Done" + b);
   EXPECT_FALSE(s.entity(l.panel).activeInHierarchy());
-  click(s, "Settings Button" + b);
-  tap(s, host::Key::Escape);  // backs out of the panel as well
+  s.click("Settings Button" + b);
+  s.tap(host::Key::Escape);  // backs out of the panel as well
   EXPECT_FALSE(s.entity(l.panel).activeInHierarchy());
   EXPECT_EQ(s.store->getInt("options.musicVolume", -1), 90);
   EXPECT_EQ(s.store->getInt("options.coyoteGrace", -1), 0);
@@ -109,21 +92,21 @@ TEST_P(OptionsLayouts, OpenFromTheMainMenuAndThePausePanelAndCloseBackToWhereThe
   s.run(200);
   PauseMenu* pause = s.game->findService<PauseMenu>();
   ASSERT_NE(pause, nullptr);
-  tap(s, host::Key::Escape);
+  s.tap(host::Key::Escape);
   ASSERT_TRUE(pause->paused());
-  click(s, "Pause Options Button");
+  s.click("Pause Options Button");
   EXPECT_TRUE(s.entity(l.panel).activeInHierarchy());
   EXPECT_FALSE(s.entity("Pause Panel").activeSelf());
-  EXPECT_EQ(label(s, "Music Value" + b), "90%") << "the stored options are shown";
+  EXPECT_EQ(s.label("Music Value" + b), "90%") << "the stored options are shown";
   // Escape goes back one step: to the pause panel, then back to the game.
-  tap(s, host::Key::Escape);
+  s.tap(host::Key::Escape);
   EXPECT_FALSE(s.entity(l.panel).activeInHierarchy());
   EXPECT_TRUE(s.entity("Pause Panel").activeSelf());
   EXPECT_TRUE(pause->paused());
-  click(s, "Pause Options Button");
-  click(s, "Options Done" + b);
+  s.click("Pause Options Button");
+  s.click("Options Done" + b);
   EXPECT_TRUE(s.entity("Pause Panel").activeSelf());
-  tap(s, host::Key::Escape);
+  s.tap(host::Key::Escape);
   EXPECT_FALSE(pause->paused());
   // The grace time switched off in the menu reached the level's player; the buffer left on.
   EXPECT_EQ(s.game->findFirst<Player>()->coyoteTime, 0.0f);
@@ -142,10 +125,10 @@ TEST(OptionsPanel, EffectsTurnedToZeroAreSilentWhileTheMusicPlays) {
   menu_test::Session s(960, 540);
   s.start("MainMenu");
   s.run(5);
-  click(s, "Settings Button");
-  for (int i = 0; i < 12; ++i) click(s, "Effects Down");
-  EXPECT_EQ(label(s, "Effects Value"), "0%");
-  click(s, "Options Done");
+  s.click("Settings Button");
+  for (int i = 0; i < 12; ++i) s.click("Effects Down");
+  EXPECT_EQ(s.label("Effects Value"), "0%");
+  s.click("Options Done");
   auto& audio = s.game->system<host::Audio>();
   std::vector<float> mixes[2];
   for (int withClick = 0; withClick < 2; ++withClick) {
@@ -163,9 +146,9 @@ TEST(OptionsPanel, EffectsTurnedToZeroAreSilentWhileTheMusicPlays) {
   EXPECT_EQ(mixes[0], mixes[1]) << "the click was heard with the effects at zero";
 
   // One step up and the click is heard again.
-  click(s, "Settings Button");
-  click(s, "Effects Up");
-  click(s, "Options Done");
+  s.click("Settings Button");
+  s.click("Effects Up");
+  s.click("Options Done");
   s.start("MainMenu");
   s.run(10);
   audio.clearCaptured();
@@ -181,26 +164,26 @@ TEST(OptionsPanel, AKeyAndAGamepadButtonReboundInThePausePanelJumpAndResetGivesT
   menu_test::Session s(960, 540);
   s.start("Level01");
   s.run(200);
-  tap(s, host::Key::Escape);
-  click(s, "Pause Options Button");
-  click(s, "Jump Key");
-  EXPECT_EQ(label(s, "Jump Key Caption"), "press...");
-  EXPECT_NE(label(s, "Options Hint").find("Jump"), std::string::npos);
-  tap(s, *host::Key::fromName("J"));
-  EXPECT_EQ(label(s, "Jump Key Caption"), "J");
+  s.tap(host::Key::Escape);
+  s.click("Pause Options Button");
+  s.click("Jump Key");
+  EXPECT_EQ(s.label("Jump Key Caption"), "press...");
+  EXPECT_NE(s.label("Options Hint").find("Jump"), std::string::npos);
+  s.tap(*host::Key::fromName("J"));
+  EXPECT_EQ(s.label("Jump Key Caption"), "J");
   // A gamepad row waits for a gamepad button: a key is not taken, Escape leaves it as it was.
-  click(s, "Jump Pad");
-  tap(s, *host::Key::fromName("K"));
-  EXPECT_EQ(label(s, "Jump Pad Caption"), "press...");
-  tap(s, host::Key::Escape);
-  EXPECT_EQ(label(s, "Jump Pad Caption"), "A");
+  s.click("Jump Pad");
+  s.tap(*host::Key::fromName("K"));
+  EXPECT_EQ(s.label("Jump Pad Caption"), "press...");
+  s.tap(host::Key::Escape);
+  EXPECT_EQ(s.label("Jump Pad Caption"), "A");
   EXPECT_TRUE(s.entity("Options Landscape").activeInHierarchy()) << "Escape while waiting closed the panel";
-  click(s, "Jump Pad");
-  tap(s, *host::Key::fromName("Pad:b"));
-  EXPECT_EQ(label(s, "Jump Pad Caption"), "B");
+  s.click("Jump Pad");
+  s.tap(*host::Key::fromName("Pad:b"));
+  EXPECT_EQ(s.label("Jump Pad Caption"), "B");
   EXPECT_EQ(s.store->getString("options.keys.Jump", ""), "J,Pad:b");
-  click(s, "Options Done");
-  click(s, "Resume Button");
+  s.click("Options Done");
+  s.click("Resume Button");
   s.run(30);
 
   EXPECT_GT(jumpOn(s, *host::Key::fromName("J")), 0.5f);
@@ -208,13 +191,13 @@ TEST(OptionsPanel, AKeyAndAGamepadButtonReboundInThePausePanelJumpAndResetGivesT
   EXPECT_LT(jumpOn(s, host::Key::Space), 0.1f);
   EXPECT_LT(jumpOn(s, *host::Key::fromName("Pad:a")), 0.1f);
 
-  tap(s, host::Key::Escape);
-  click(s, "Pause Options Button");
-  click(s, "Reset Keys");
-  EXPECT_EQ(label(s, "Jump Key Caption"), "Space");
+  s.tap(host::Key::Escape);
+  s.click("Pause Options Button");
+  s.click("Reset Keys");
+  EXPECT_EQ(s.label("Jump Key Caption"), "Space");
   EXPECT_FALSE(s.store->has("options.keys.Jump"));
-  click(s, "Options Done");
-  click(s, "Resume Button");
+  s.click("Options Done");
+  s.click("Resume Button");
   s.run(30);
   EXPECT_GT(jumpOn(s, host::Key::Space), 0.5f);
   EXPECT_LT(jumpOn(s, *host::Key::fromName("J")), 0.1f);
@@ -225,17 +208,17 @@ TEST(OptionsPanel, AKeyTakenFromAnotherActionLeavesThatOneAKey) {
   menu_test::Session s(960, 540);
   s.start("MainMenu");
   s.run(5);
-  click(s, "Settings Button");
+  s.click("Settings Button");
   // Space goes to Up: Jump, left without a key, gets Up's old one.
-  click(s, "Up Key");
-  tap(s, host::Key::Space);
-  EXPECT_EQ(label(s, "Up Key Caption"), "Space");
-  EXPECT_EQ(label(s, "Jump Key Caption"), "Up");
+  s.click("Up Key");
+  s.tap(host::Key::Space);
+  EXPECT_EQ(s.label("Up Key Caption"), "Space");
+  EXPECT_EQ(s.label("Jump Key Caption"), "Up");
   // D goes to Left: Right keeps its arrow.
-  click(s, "Left Key");
-  tap(s, *host::Key::fromName("D"));
-  EXPECT_EQ(label(s, "Left Key Caption"), "D");
-  EXPECT_EQ(label(s, "Right Key Caption"), "Right");
+  s.click("Left Key");
+  s.tap(*host::Key::fromName("D"));
+  EXPECT_EQ(s.label("Left Key Caption"), "D");
+  EXPECT_EQ(s.label("Right Key Caption"), "Right");
   const auto& in = s.game->system<host::Input>();
   EXPECT_EQ(GameOptions::boundKeys(in, "Jump"), (std::vector<std::string>{"Up", "Pad:a"}));
   EXPECT_EQ(GameOptions::boundKeys(in, "Right"), (std::vector<std::string>{"Right", "Pad:dpright"}));
@@ -248,14 +231,14 @@ TEST(OptionsPanel, ChoicesSurviveARestartAndADamagedValueShowsItsDefault) {
     menu_test::Session s(960, 540, false, file);
     s.start("MainMenu");
     s.run(5);
-    click(s, "Settings Button");
-    for (int i = 0; i < 3; ++i) click(s, "Music Down");
-    click(s, "Size Up");
-    click(s, "Opacity Down");
-    click(s, "Jump Buffer Switch");
-    click(s, "Jump Key");
-    tap(s, *host::Key::fromName("J"));
-    click(s, "Options Done");
+    s.click("Settings Button");
+    for (int i = 0; i < 3; ++i) s.click("Music Down");
+    s.click("Size Up");
+    s.click("Opacity Down");
+    s.click("Jump Buffer Switch");
+    s.click("Jump Key");
+    s.tap(*host::Key::fromName("J"));
+    s.click("Options Done");
     s.store->flush();
   }
   {
@@ -263,13 +246,13 @@ TEST(OptionsPanel, ChoicesSurviveARestartAndADamagedValueShowsItsDefault) {
     s.options->reload();
     s.start("MainMenu");
     s.run(5);
-    click(s, "Settings Button B");
-    EXPECT_EQ(label(s, "Music Value B"), "70%");
-    EXPECT_EQ(label(s, "Size Value B"), "110%");
-    EXPECT_EQ(label(s, "Opacity Value B"), "90%");
+    s.click("Settings Button B");
+    EXPECT_EQ(s.label("Music Value B"), "70%");
+    EXPECT_EQ(s.label("Size Value B"), "110%");
+    EXPECT_EQ(s.label("Opacity Value B"), "90%");
     EXPECT_EQ(switchShows(s, "Jump Buffer Switch B"), "Off") << "switched off from its default, on";
-    EXPECT_EQ(label(s, "Jump Key B Caption"), "J");
-    click(s, "Options Done B");
+    EXPECT_EQ(s.label("Jump Key B Caption"), "J");
+    s.click("Options Done B");
     // Damaged by hand: the music volume is not a number, the jump key no key at all.
     s.store->setString("options.musicVolume", "loud");
     s.store->setString("options.keys.Jump", "Nokey");
@@ -280,10 +263,10 @@ TEST(OptionsPanel, ChoicesSurviveARestartAndADamagedValueShowsItsDefault) {
     s.options->reload();
     s.start("MainMenu");
     s.run(5);
-    click(s, "Settings Button");
-    EXPECT_EQ(label(s, "Music Value"), "100%");
-    EXPECT_EQ(label(s, "Jump Key Caption"), "Space");
-    EXPECT_EQ(label(s, "Size Value"), "110%") << "a good value next to a damaged one stays";
+    s.click("Settings Button");
+    EXPECT_EQ(s.label("Music Value"), "100%");
+    EXPECT_EQ(s.label("Jump Key Caption"), "Space");
+    EXPECT_EQ(s.label("Size Value"), "110%") << "a good value next to a damaged one stays";
     EXPECT_EQ(s.game->faultCount(), 0);
   }
 }

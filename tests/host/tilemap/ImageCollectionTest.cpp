@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "MapGame.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/core/SceneLoader.h"
@@ -17,18 +18,8 @@
 
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(SKOKAN_TEST_DATA_DIR) / "data" / "assets";
-
-struct CollectionGame : ::testing::Test {
-  host::Game game{host::Project::load(kAssets)};
-  host::World2D& world = game.addSystem(std::make_unique<host::World2D>(game.project()));
-
-  host::Entity& named(const std::string& name) {
-    host::Entity* e = game.findByName(name);
-    if (!e) throw std::runtime_error("no entity " + name);
-    return *e;
-  }
-};
+using maptest::kAssets;
+struct CollectionGame : maptest::MapGame {};
 
 TEST_F(CollectionGame, EachPictureOfACollectionIsDrawnAtItsOwnSizeFromItsCell) {
   for (const char* map : {"Collection", "CollectionXml"}) {

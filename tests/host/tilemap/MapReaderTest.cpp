@@ -8,6 +8,7 @@
 #include <string>
 
 #include "HostileMaps.h"
+#include "MapGame.h"
 #include "host/core/Entity.h"
 #include "host/core/Game.h"
 #include "host/physics/Body2D.h"
@@ -22,18 +23,8 @@
 
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(SKOKAN_TEST_DATA_DIR) / "data" / "assets";
-
-struct MapGame : ::testing::Test {
-  host::Game game{host::Project::load(kAssets)};
-  host::World2D& world = game.addSystem(std::make_unique<host::World2D>(game.project()));
-
-  host::Entity& named(const std::string& name) {
-    host::Entity* e = game.findByName(name);
-    if (!e) throw std::runtime_error("no entity " + name);
-    return *e;
-  }
-};
+using maptest::kAssets;
+using maptest::MapGame;
 
 void expectNear(host::Vec3 got, host::Vec3 want) {
   EXPECT_NEAR(got.x, want.x, 1e-4);
